@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// UTF-16 views of wide strings. Where wchar_t is 32 bits a character outside
+// the Basic Multilingual Plane takes two UTF-16 code units; where it is 16 bits
+// these are identities.
+namespace utf16 {
+
+// Number of UTF-16 code units of the first length characters of text.
+size_t length(const wchar_t* text, size_t length);
+
+// Number of UTF-16 code units of a null-terminated text (0 for null).
+size_t length(const wchar_t* text);
+
+// Appends text as UTF-16 code units.
+void append(std::u16string& out, const wchar_t* text, size_t length);
+
+// Compares two null-terminated texts by UTF-16 code units, ASCII letters folded
+// to lower case when ignoreCase is set. Null sorts before every string.
+int compare(const wchar_t* a, const wchar_t* b, bool ignoreCase);
+
+}  // namespace utf16

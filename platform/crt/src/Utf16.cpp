@@ -1,0 +1,86 @@
+#include "Utf16.h"
+
+#include <cwchar>
+
+namespace utf16 {
+namespace {
+
+constexpr unsigned long kFirstSupplementary = 0x10000;
+
+bool isSupplementary(wchar_t c) {
+    return static_cast<unsigned long>(c) >= kFirstSupplementary;
+}
+
+// Walks a text one UTF-16 code unit at a time.
+class UnitReader {
+public:
+    explicit UnitReader(const wchar_t* text) : next_(text) {}
+
+    // The next code unit, or 0 at the terminator.
+    char16_t read() {
+        if (pendingTrail_ != 0) {
+            char16_t unit = pendingTrail_;
+            pendingTrail_ = 0;
+            return unit;
+        }
+        wchar_t c = *next_;
+        if (c == 0) return 0;
+        ++next_;
+        if (!isSupplementary(c)) return static_cast<char16_t>(c);
+        unsigned long offset = static_cast<unsigned long>(c) - kFirstSupplementary;
+        pendingTrail_ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+        return static_cast<char16_t>(0xD800 + (offset >> 10));
+    }
+
+private:
+    const wchar_t* next_;
+    char16_t pendingTrail_ = 0;
+};
+
+char16_t foldAscii(char16_t unit) {
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+}
+
+}  // namespace
+
+size_t length(const wchar_t* text, size_t length) {
+    size_t units = length;
+    if constexpr (sizeof(wchar_t) > 2) {
+        for (size_t i = 0; i < length; ++i) units += isSupplementary(text[i]) ? 1 : 0;
+    }
+    return units;
+}
+
+size_t length(const wchar_t* text) { return text ? length(text, std::wcslen(text)) : 0; }
+
+void append(std::u16string& out, const wchar_t* text, size_t length) {
+    out.reserve(out.size() + length);
+    for (size_t i = 0; i < length; ++i) {
+        wchar_t c = text[i];
+        if (!isSupplementary(c)) {
+            out.push_back(static_cast<char16_t>(c));
+            continue;
+        }
+        unsigned long offset = static_cast<unsigned long>(c) - kFirstSupplementary;
+        out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+    }
+}
+
+int compare(const wchar_t* a, const wchar_t* b, bool ignoreCase) {
+    if (a == nullptr || b == nullptr) return (a != nullptr) - (b != nullptr);
+    UnitReader left(a);
+    UnitReader right(b);
+    for (;;) {
+        char16_t l = left.read();
+        char16_t r = right.read();
+        if (ignoreCase) {
+            l = foldAscii(l);
+            r = foldAscii(r);
+        }
+        if (l != r) return l < r ? -1 : 1;
+        if (l == 0) return 0;
+    }
+}
+
+}  // namespace utf16

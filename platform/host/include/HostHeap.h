@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+// The host's allocator for nodes, strings and byte blocks. Every allocation is
+// counted by AllocationFaults, so a test can make any of them fail.
+class HostHeap {
+public:
+    // A block from malloc, or null when out of memory or an armed fault fires.
+    static void* allocate(size_t bytes);
+    static void release(void* block);
+    // Nodes made by acutNewRb and not yet released by acutRelRb.
+    static long liveNodes();
+};

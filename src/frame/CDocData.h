@@ -1,0 +1,4 @@
+#pragma once
+
+// The module's record for one open document. It holds nothing.
+class CDocData {};
