@@ -1,0 +1,46 @@
+# Fails when the module exports a symbol that is not one of the allowed names
+# (a C function, or a class and its members, vtable and type information), or
+# lacks one of them. Run with -DMODULE=<library> -DALLOWED=<names file>.
+cmake_policy(VERSION 3.25)
+file(STRINGS ${ALLOWED} allowed_names)
+execute_process(COMMAND nm -D --defined-only -C ${MODULE}
+                OUTPUT_VARIABLE symbols RESULT_VARIABLE nm_result)
+if(NOT nm_result EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${MODULE}")
+endif()
+
+# Symbols every shared library defines, and those the sanitizer runtime adds.
+set(linker_symbols "^(_init|_fini|_edata|_end|__bss_start)$|^__odr_asan|^___asan|^__asan")
+
+string(REPLACE "\n" ";" lines "${symbols}")
+set(found_names "")
+set(unexpected "")
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
+    continue()
+  endif()
+  set(symbol "${CMAKE_MATCH_1}")
+  if(symbol MATCHES "${linker_symbols}")
+    continue()
+  endif()
+  string(REGEX REPLACE "^(typeinfo name for |typeinfo for |vtable for )" "" owner "${symbol}")
+  string(REGEX REPLACE "(::|\\().*$" "" owner "${owner}")
+  if(owner IN_LIST allowed_names)
+    list(APPEND found_names ${owner})
+  else()
+    list(APPEND unexpected "${symbol}")
+  endif()
+endforeach()
+
+foreach(name IN LISTS allowed_names)
+  if(NOT name IN_LIST found_names)
+    list(APPEND unexpected "missing: ${name}")
+  endif()
+endforeach()
+if(unexpected)
+  list(JOIN unexpected "\n  " report)
+  message(FATAL_ERROR "module exports differ from the allowed names:\n  ${report}")
+endif()
+list(REMOVE_DUPLICATES found_names)
+list(LENGTH found_names count)
+message(STATUS "module exports ${count} allowed names and nothing else")
