@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "CInvalidArgException.h"
+#include "CString.h"
+
+namespace {
+
+TEST(CStringTest, FormatReplacesTheText) {
+    CString text(L"old");
+    text.Format(L"(%s . %g)", L"code", 2.5);
+    EXPECT_STREQ(text, L"(code . 2.5)");
+    text.AppendFormat(L"%d", -3);
+    EXPECT_STREQ(text, L"(code . 2.5)-3");
+}
+
+TEST(CStringTest, TrimRemovesWhiteSpaceAtTheEndsOnly) {
+    CString text(L" \t a b \r\n");
+    EXPECT_STREQ(CString(text).TrimLeft(), L"a b \r\n");
+    EXPECT_STREQ(CString(text).TrimRight(), L" \t a b");
+    EXPECT_STREQ(text.Trim(), L"a b");
+    EXPECT_STREQ(CString(L"   ").Trim(), L"");
+}
+
+TEST(CStringTest, ComparesOrdinallyAndIgnoringCase) {
+    CString text(L"Alpha");
+    EXPECT_LT(text.Compare(L"alpha"), 0);
+    EXPECT_EQ(text.CompareNoCase(L"ALPHA"), 0);
+    EXPECT_TRUE(text == L"Alpha");
+    EXPECT_TRUE(text != CString(L"alpha"));
+    EXPECT_GT(text.Compare(nullptr), 0);  // null reads as empty
+}
+
+TEST(CStringTest, NullAndNegativeLengthsGiveEmptyText) {
+    EXPECT_TRUE(CString(static_cast<const wchar_t*>(nullptr)).IsEmpty());
+    EXPECT_TRUE(CString(L"abc", -1).IsEmpty());
+    EXPECT_TRUE(CString(L'x', 0).IsEmpty());
+    EXPECT_STREQ(CString(L"abcdef").Mid(2, 100), L"cdef");
+    EXPECT_STREQ(CString(L"abc").Left(-1), L"");
+    EXPECT_STREQ(CString(L"abc").Right(2), L"bc");
+}
+
+TEST(CStringTest, IndexOutsideTheTextThrowsInvalidArgument) {
+    CString text(L"ab");
+    EXPECT_EQ(text.GetAt(1), L'b');
+    try {
+        text.GetAt(2);
+        FAIL() << "no exception";
+    } catch (CInvalidArgException* error) {
+        error->Delete();
+    }
+}
+
+TEST(CStringTest, BufferRoundTrip) {
+    CString text;
+    wchar_t* buffer = text.GetBuffer(8);
+    buffer[0] = L'h';
+    buffer[1] = L'i';
+    buffer[2] = L'\0';
+    text.ReleaseBuffer();
+    EXPECT_EQ(text.GetLength(), 2);
+    EXPECT_STREQ(text, L"hi");
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "AllocationFaults.h"
+#include "Utf16.h"
+#include "wcsrt.h"
+
+namespace {
+
+int sign(int value) { return (value > 0) - (value < 0); }
+
+struct CompareCase {
+    const wchar_t* a;
+    const wchar_t* b;
+    int ordinal;     // sign of the ordinal comparison
+    int ignoreCase;  // sign of the comparison ignoring case
+};
+
+// U+FF21 (fullwidth A) is one UTF-16 unit above the surrogates; U+1F600 is a
+// surrogate pair beginning 0xD83D, so it sorts below U+FF21 in UTF-16 order
+// although its code point is higher.
+const CompareCase kCompareCases[] = {
+    {L"abc", L"abc", 0, 0},
+    {L"abc", L"ABC", 1, 0},
+    {L"Alpha", L"alpha", -1, 0},
+    {L"beta", L"Alpha", 1, 1},
+    {L"_", L"a", -1, -1},
+    {L"_", L"A", 1, -1},  // lower case letters sort after the underscore
+    {L"ab", L"abc", -1, -1},
+    {L"", L"a", -1, -1},
+    {L"\U0001F600", L"\uFF21", -1, -1},
+    {L"\U0001F600", L"\u00E9", 1, 1},
+    {L"\u00C9", L"\u00E9", -1, -1},  // only ASCII letters fold
+    {nullptr, L"", -1, -1},
+    {nullptr, nullptr, 0, 0},
+};
+
+TEST(WideStringTest, ComparisonsFollowUtf16UnitsAndAsciiFolding) {
+    for (const CompareCase& c : kCompareCases) {
+        SCOPED_TRACE(::testing::Message() << (c.a ? c.a : L"(null)") << " vs "
+                                          << (c.b ? c.b : L"(null)"));
+        EXPECT_EQ(sign(utf16::compare(c.a, c.b, false)), c.ordinal);
+        EXPECT_EQ(sign(_wcsicmp(c.a, c.b)), c.ignoreCase);
+        EXPECT_EQ(sign(_wcsicmp(c.b, c.a)), -c.ignoreCase);
+    }
+}
+
+TEST(WideStringTest, LengthAndEncodingCountSurrogatePairs) {
+    const wchar_t text[] = L"a\U0001F600b";
+    EXPECT_EQ(utf16::length(text), 4u);
+    std::u16string units;
+    utf16::append(units, text, 3);
+    EXPECT_EQ(units, std::u16string(u"a\xD83D\xDE00" u"b"));
+    EXPECT_EQ(utf16::length(nullptr), 0u);
+}
+
+TEST(WideStringTest, DuplicateCopiesAndHonoursFaults) {
+    wchar_t* copy = _wcsdup(L"text");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy, L"text");
+    std::free(copy);
+    EXPECT_EQ(_wcsdup(nullptr), nullptr);
+    AllocationFaults::failAt(1);
+    EXPECT_EQ(_wcsdup(L"text"), nullptr);
+    EXPECT_TRUE(AllocationFaults::fired());
+    AllocationFaults::reset();
+}
+
+int format(std::wstring& out, const wchar_t* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    int length = _vscwprintf(fmt, args);
+    va_end(args);
+    out.assign(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    va_start(args, fmt);
+    int written = _vsnwprintf(out.data(), out.size(), fmt, args);
+    va_end(args);
+    out.resize(static_cast<size_t>(length > 0 ? length : 0));
+    EXPECT_EQ(written, length);
+    return length;
+}
+
+TEST(WideStringTest, FormatReadsBareStringsAsWide) {
+    std::wstring out;
+    format(out, L"%s|%c|%hs|%5.1f|%%|%8lx|%02hX", L"wide", L'w', "narrow", 2.25, 0x12abUL,
+           static_cast<unsigned short>(0x7));
+    EXPECT_EQ(out, L"wide|w|narrow|  2.2|%|    12ab|07");
+}
+
+TEST(WideStringTest, FormatSizesLongTexts) {
+    std::wstring longText(5000, L'x');
+    std::wstring out;
+    EXPECT_EQ(format(out, L"[%s]", longText.c_str()), 5002);
+    EXPECT_EQ(out, L"[" + longText + L"]");
+}
+
+}  // namespace
