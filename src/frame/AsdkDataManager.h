@@ -9,7 +9,7 @@
 // manager for its whole life.
 template <class T>
 class AsdkDataManager : public AcApDocManagerReactor {
-public:
+  public:
     AsdkDataManager() { acDocManagerPtr()->addReactor(this); }
     AsdkDataManager(const AsdkDataManager&) = delete;
     AsdkDataManager& operator=(const AsdkDataManager&) = delete;
@@ -20,12 +20,10 @@ public:
         dataByDocument.clear();
     }
 
-    void documentToBeDestroyed(AcApDocument* document) override {
-        dataByDocument.erase(document);
-    }
+    void documentToBeDestroyed(AcApDocument* document) override { dataByDocument.erase(document); }
 
     const std::map<AcApDocument*, T>& records() const { return dataByDocument; }
 
-protected:
+  protected:
     std::map<AcApDocument*, T> dataByDocument;
 };

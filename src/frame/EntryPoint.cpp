@@ -28,4 +28,6 @@ extern "C" AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode message, void* appPa
     return AcRx::kRetOK;
 }
 
-extern "C" int acrxGetApiVersion() { return AcRx::kApiVersion; }
+extern "C" int acrxGetApiVersion() {
+    return AcRx::kApiVersion;
+}

@@ -28,9 +28,13 @@ void ArxDbgRbList::copyFrom(const ArxDbgRbList& other) {
     tail = ArxRbOper::tailOfResbufChain(head);
 }
 
-resbuf* ArxDbgRbList::data() { return head; }
+resbuf* ArxDbgRbList::data() {
+    return head;
+}
 
-bool ArxDbgRbList::isEmpty() { return head == nullptr; }
+bool ArxDbgRbList::isEmpty() {
+    return head == nullptr;
+}
 
 int ArxDbgRbList::length() {
     int count = 0;
@@ -76,7 +80,9 @@ resbuf* ArxDbgRbList::predecessorOf(resbuf* node) {
     return nullptr;
 }
 
-resbuf* ArxDbgRbList::detach(resbuf* node) { return detach(node, node); }
+resbuf* ArxDbgRbList::detach(resbuf* node) {
+    return detach(node, node);
+}
 
 resbuf* ArxDbgRbList::detach(resbuf* first, resbuf* last) {
     if (head == nullptr || first == nullptr || last == nullptr) return nullptr;
@@ -94,17 +100,25 @@ resbuf* ArxDbgRbList::detach(resbuf* first, resbuf* last) {
     return first;
 }
 
-resbuf* ArxDbgRbList::detachHead() { return detach(head); }
+resbuf* ArxDbgRbList::detachHead() {
+    return detach(head);
+}
 
-resbuf* ArxDbgRbList::detachTail() { return detach(tail); }
+resbuf* ArxDbgRbList::detachTail() {
+    return detach(tail);
+}
 
 void ArxDbgRbList::remove(resbuf* node) {
     if (detach(node) == node && node != nullptr) acutRelRb(node);
 }
 
-void ArxDbgRbList::removeHead() { remove(head); }
+void ArxDbgRbList::removeHead() {
+    remove(head);
+}
 
-void ArxDbgRbList::removeTail() { remove(tail); }
+void ArxDbgRbList::removeTail() {
+    remove(tail);
+}
 
 void ArxDbgRbList::removeAll() {
     if (head != nullptr) acutRelRb(head);

@@ -12,7 +12,7 @@
 // detach(first, last) gets last at or after first, and that append is not
 // given the list itself.
 class CADUTIL_API ArxDbgRbList {
-public:
+  public:
     ArxDbgRbList();
     // Takes ownership of chain (null gives an empty list). Walks the chain.
     explicit ArxDbgRbList(resbuf* chain);
@@ -53,7 +53,7 @@ public:
     // Hands the whole chain to the caller; the list ends empty.
     resbuf* orphanData();
 
-private:
+  private:
     bool addToEmptyList(resbuf* node);
     // The node whose rbnext is node, or null when the chain ends first.
     resbuf* predecessorOf(resbuf* node);

@@ -19,16 +19,39 @@ struct CodeRange {
 // Group-code ranges and their data types, tested in this order; the first
 // range holding a code gives its type. 1004 must come before 999 .. 1009.
 constexpr CodeRange kGroupCodeTypes[] = {
-    {0, 9, RTSTR},          {10, 17, RT3DPOINT},    {38, 59, RTREAL},
-    {60, 79, RTSHORT},      {90, 99, RTLONG},       {100, 102, RTSTR},
-    {105, 105, RTSTR},      {110, 112, RTSTR},      {140, 149, RTREAL},
-    {170, 179, RTSHORT},    {210, 219, RT3DPOINT},  {270, 299, RTSHORT},
-    {300, 309, RTSTR},      {310, 369, RTENAME},    {370, 379, RTSHORT},
-    {380, 389, RTSHORT},    {390, 399, RTENAME},    {400, 409, RTSHORT},
-    {410, 419, RTSTR},      {1004, 1004, kBinaryChunk}, {999, 1009, RTSTR},
-    {1010, 1013, RT3DPOINT}, {1038, 1059, RTREAL},  {1060, 1070, RTSHORT},
+    {0, 9, RTSTR},           {10, 17, RT3DPOINT},        {38, 59, RTREAL},
+    {60, 79, RTSHORT},       {90, 99, RTLONG},           {100, 102, RTSTR},
+    {105, 105, RTSTR},       {110, 112, RTSTR},          {140, 149, RTREAL},
+    {170, 179, RTSHORT},     {210, 219, RT3DPOINT},      {270, 299, RTSHORT},
+    {300, 309, RTSTR},       {310, 369, RTENAME},        {370, 379, RTSHORT},
+    {380, 389, RTSHORT},     {390, 399, RTENAME},        {400, 409, RTSHORT},
+    {410, 419, RTSTR},       {1004, 1004, kBinaryChunk}, {999, 1009, RTSTR},
+    {1010, 1013, RT3DPOINT}, {1038, 1059, RTREAL},       {1060, 1070, RTSHORT},
     {1071, 1071, RTLONG},
 };
+
+constexpr int kFirstDataType = RTNONE;
+
+// The ranges above resolved for every group code below the first data type,
+// so that classifying a node is one look-up.
+struct GroupCodeTable {
+    int16_t dataType[kFirstDataType];
+
+    constexpr GroupCodeTable() : dataType() {
+        for (int code = 0; code < kFirstDataType; ++code) dataType[code] = typeByRanges(code);
+    }
+
+    static constexpr int16_t typeByRanges(int code) {
+        for (const CodeRange& range : kGroupCodeTypes) {
+            if (code >= range.first && code <= range.last) {
+                return static_cast<int16_t>(range.dataType);
+            }
+        }
+        return RTNONE;
+    }
+};
+
+constexpr GroupCodeTable kGroupCodeTable;
 
 // Copies a binary chunk's bytes into a new malloc block; false when the block
 // cannot be allocated.
@@ -82,7 +105,7 @@ bool copyValue(const resbuf& source, resbuf& copy) {
 
 // Links each copy after the previous one, from the head of a new chain.
 class ChainBuilder {
-public:
+  public:
     void add(resbuf* node) {
         if (node == nullptr) return;
         if (head_ == nullptr) {
@@ -94,7 +117,7 @@ public:
     }
     resbuf* head() const { return head_; }
 
-private:
+  private:
     resbuf* head_ = nullptr;
     resbuf* tail_ = nullptr;
 };
@@ -104,11 +127,9 @@ private:
 ArxRbOper& ArxRbOper::operator=(const ArxRbOper&) = default;
 
 int ArxRbOper::dxfCodeToDataType(int code) {
-    for (const CodeRange& range : kGroupCodeTypes) {
-        if (code >= range.first && code <= range.last) return range.dataType;
-    }
-    if (code < 0 || code >= RTNONE) return code;
-    return RTNONE;
+    // Negative codes and the host's own data types stand for themselves.
+    if (code < 0 || code >= kFirstDataType) return code;
+    return kGroupCodeTable.dataType[code];
 }
 
 resbuf* ArxRbOper::duplicateResbufNode(resbuf* node) {

@@ -11,7 +11,7 @@
 // returned is new and the caller's, to be freed with acutRelRb; the source
 // nodes are never changed.
 class CADUTIL_API ArxRbOper {
-public:
+  public:
     // Does nothing: the class holds no data.
     ArxRbOper& operator=(const ArxRbOper& other);
 

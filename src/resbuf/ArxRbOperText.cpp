@@ -20,10 +20,8 @@ const wchar_t* entityNameFormat(int code) {
         const wchar_t* format;
     };
     static constexpr NameRange kNameRanges[] = {
-        {330, 339, L"<Soft Pointer: %8lx>"},
-        {340, 349, L"<Hard Pointer: %8lx>"},
-        {350, 359, L"<Soft Ownership: %8lx>"},
-        {360, 369, L"<Hard Ownership: %8lx>"},
+        {330, 339, L"<Soft Pointer: %8lx>"},   {340, 349, L"<Hard Pointer: %8lx>"},
+        {350, 359, L"<Soft Ownership: %8lx>"}, {360, 369, L"<Hard Ownership: %8lx>"},
         {390, 398, L"<Hard Pointer: %8lx>"},
     };
     for (const NameRange& range : kNameRanges) {
@@ -50,27 +48,61 @@ void formatValue(const resbuf* node, CString& valueText) {
             valueText.Format(L"Binary Chunk: \"%s\"", hexText.GetString());
             break;
         }
-        case -6: valueText = L"Extension Dictionary"; break;
-        case -5: valueText = L"Persistent Reactors"; break;
-        case -4: formatString(L"Conditional Operator: \"%s\"", value.rstring, valueText); break;
-        case -3: valueText = L"Start of Xdata"; break;
-        case -2: valueText.Format(L"<Entity Name Reference: %8lx>", nameWord(node)); break;
+        case -6:
+            valueText = L"Extension Dictionary";
+            break;
+        case -5:
+            valueText = L"Persistent Reactors";
+            break;
+        case -4:
+            formatString(L"Conditional Operator: \"%s\"", value.rstring, valueText);
+            break;
+        case -3:
+            valueText = L"Start of Xdata";
+            break;
+        case -2:
+            valueText.Format(L"<Entity Name Reference: %8lx>", nameWord(node));
+            break;
         case -1:
-        case RTENAME: valueText.Format(entityNameFormat(node->restype), nameWord(node)); break;
-        case RTREAL: valueText.Format(L"%g", value.rreal); break;
-        case RTPOINT: valueText.Format(L"(%g, %g)", value.rpoint[0], value.rpoint[1]); break;
-        case RTSHORT: valueText.Format(L"%d", static_cast<int>(value.rint)); break;
-        case RTSTR: formatString(L"\"%s\"", value.rstring, valueText); break;
-        case RTPICKS: valueText.Format(L"<Selection Set: %8lx>", nameWord(node)); break;
+        case RTENAME:
+            valueText.Format(entityNameFormat(node->restype), nameWord(node));
+            break;
+        case RTREAL:
+            valueText.Format(L"%g", value.rreal);
+            break;
+        case RTPOINT:
+            valueText.Format(L"(%g, %g)", value.rpoint[0], value.rpoint[1]);
+            break;
+        case RTSHORT:
+            valueText.Format(L"%d", static_cast<int>(value.rint));
+            break;
+        case RTSTR:
+            formatString(L"\"%s\"", value.rstring, valueText);
+            break;
+        case RTPICKS:
+            valueText.Format(L"<Selection Set: %8lx>", nameWord(node));
+            break;
         case RT3DPOINT:
             valueText.Format(L"(%g, %g, %g)", value.rpoint[0], value.rpoint[1], value.rpoint[2]);
             break;
-        case RTLONG: valueText.Format(L"%ld", static_cast<long>(value.rlong)); break;
-        case RTLB: valueText = L"List Begin"; break;
-        case RTLE: valueText = L"List End"; break;
-        case RTNIL: valueText = L"NIL"; break;
-        case RTT: valueText = L"T"; break;
-        default: valueText = L"*Unknown*"; break;
+        case RTLONG:
+            valueText.Format(L"%ld", static_cast<long>(value.rlong));
+            break;
+        case RTLB:
+            valueText = L"List Begin";
+            break;
+        case RTLE:
+            valueText = L"List End";
+            break;
+        case RTNIL:
+            valueText = L"NIL";
+            break;
+        case RTT:
+            valueText = L"T";
+            break;
+        default:
+            valueText = L"*Unknown*";
+            break;
     }
 }
 

@@ -13,7 +13,7 @@ struct Record {
 
 // Gives the test a way to put records in; the module itself never does.
 class RecordingManager : public AsdkDataManager<Record> {
-public:
+  public:
     void put(AcApDocument* document, int value) { dataByDocument[document].value = value; }
 };
 

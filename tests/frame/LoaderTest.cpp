@@ -16,7 +16,7 @@ AcRxDynamicLinker* hostLinker() {
 }
 
 class LoaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         linker = hostLinker();
         ASSERT_NE(linker, nullptr);

@@ -13,7 +13,7 @@ namespace tn = test_nodes;
 namespace {
 
 class CopyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { nodesBefore = HostHeap::liveNodes(); }
     void TearDown() override {
         AllocationFaults::reset();
@@ -29,26 +29,33 @@ bool sameNode(const resbuf* source, const resbuf* copy) {
     const ads_u_val& a = source->resval;
     const ads_u_val& b = copy->resval;
     switch (ArxRbOper::dxfCodeToDataType(source->restype)) {
-        case RTSHORT: return a.rint == b.rint;
-        case RTREAL: return a.rreal == b.rreal;
-        case RTLONG: return a.rlong == b.rlong;
+        case RTSHORT:
+            return a.rint == b.rint;
+        case RTREAL:
+            return a.rreal == b.rreal;
+        case RTLONG:
+            return a.rlong == b.rlong;
         case RTSTR:
         case -4:
             if (a.rstring == nullptr || b.rstring == nullptr) return a.rstring == b.rstring;
             return a.rstring != b.rstring && std::wcscmp(a.rstring, b.rstring) == 0;
         case RT3DPOINT:
-        case RTPOINT: return std::memcmp(a.rpoint, b.rpoint, sizeof(ads_point)) == 0;
+        case RTPOINT:
+            return std::memcmp(a.rpoint, b.rpoint, sizeof(ads_point)) == 0;
         case RTENAME:
         case RTPICKS:
         case -1:
-        case -2: return a.rlname[0] == b.rlname[0] && a.rlname[1] == b.rlname[1];
-        case -3: return true;
+        case -2:
+            return a.rlname[0] == b.rlname[0] && a.rlname[1] == b.rlname[1];
+        case -3:
+            return true;
         case 1004:
             return a.rbinary.clen == b.rbinary.clen &&
                    (a.rbinary.clen == 0 ||
                     (a.rbinary.buf != b.rbinary.buf &&
                      std::memcmp(a.rbinary.buf, b.rbinary.buf, a.rbinary.clen) == 0));
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -56,7 +63,11 @@ TEST_F(CopyTest, CopiesEveryCopyableKindByValue) {
     resbuf* sources[] = {
         tn::shortValue(1070, -5),
         tn::real(1040, 2.5),
-        [] { resbuf* n = tn::make(1071); n->resval.rlong = -70000; return n; }(),
+        [] {
+            resbuf* n = tn::make(1071);
+            n->resval.rlong = -70000;
+            return n;
+        }(),
         tn::text(1000, L"text"),
         tn::text(1000, nullptr),
         tn::text(-4, L"<or"),
@@ -82,7 +93,8 @@ TEST_F(CopyTest, CopiesEveryCopyableKindByValue) {
 }
 
 TEST_F(CopyTest, KindsWithoutACopyGiveNull) {
-    for (int code : std::initializer_list<int>{20, 1020, 5000, RTLB, RTLE, RTNIL, RTT, -5, -6, 4999, 5011}) {
+    for (int code :
+         std::initializer_list<int>{20, 1020, 5000, RTLB, RTLE, RTNIL, RTT, -5, -6, 4999, 5011}) {
         resbuf* source = tn::make(code);
         EXPECT_EQ(ArxRbOper::duplicateResbufNode(source), nullptr) << "code " << code;
         acutRelRb(source);
@@ -122,9 +134,9 @@ const RunCase kRunCases[] = {
 };
 
 TEST_F(CopyTest, RunCopies) {
-    resbuf* source = tn::chain({tn::shortValue(1070, 0), tn::shortValue(1070, 1),
-                                tn::shortValue(1070, 2), tn::shortValue(1070, 3),
-                                tn::shortValue(1070, 4)});
+    resbuf* source =
+        tn::chain({tn::shortValue(1070, 0), tn::shortValue(1070, 1), tn::shortValue(1070, 2),
+                   tn::shortValue(1070, 3), tn::shortValue(1070, 4)});
     std::vector<resbuf*> nodes = tn::nodesOf(source);
     for (const RunCase& c : kRunCases) {
         resbuf* copy = ArxRbOper::duplicateResbufChain(nodes[c.start], nodes[c.end]);
@@ -212,8 +224,10 @@ Difference compareCopy(const std::vector<resbuf*>& sources, resbuf* copy) {
         if (!sameNode(sources[next], node)) {
             bool lostString = ArxRbOper::dxfCodeToDataType(node->restype) == RTSTR &&
                               node->resval.rstring == nullptr;
-            if (lostString) ++difference.nullStrings;
-            else difference.faithful = false;
+            if (lostString)
+                ++difference.nullStrings;
+            else
+                difference.faithful = false;
         }
         ++next;
     }
@@ -222,9 +236,9 @@ Difference compareCopy(const std::vector<resbuf*>& sources, resbuf* copy) {
 }
 
 TEST_F(CopyTest, ChainCopyUnderEachAllocationFaultLosesOneNodeOrOneString) {
-    resbuf* source = tn::chain({tn::text(1000, L"tag"), tn::real(1040, 1.5),
-                                tn::chunk({1, 2, 3}), tn::point(1010, 1, 2, 3),
-                                tn::text(1003, L"layer"), tn::name(330, 9)});
+    resbuf* source =
+        tn::chain({tn::text(1000, L"tag"), tn::real(1040, 1.5), tn::chunk({1, 2, 3}),
+                   tn::point(1010, 1, 2, 3), tn::text(1003, L"layer"), tn::name(330, 9)});
     std::vector<resbuf*> sources = tn::nodesOf(source);
     forEachFault([source] { return ArxRbOper::duplicateResbufChain(source); },
                  [&sources](resbuf* copy, bool faulted) {

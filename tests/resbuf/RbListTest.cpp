@@ -10,7 +10,7 @@ namespace tn = test_nodes;
 namespace {
 
 class RbListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { nodesBefore = HostHeap::liveNodes(); }
     void TearDown() override {
         AllocationFaults::reset();
@@ -23,8 +23,10 @@ protected:
         resbuf* tail = nullptr;
         for (int16_t value : list) {
             resbuf* node = tn::shortValue(1070, value);
-            if (head == nullptr) head = node;
-            else tail->rbnext = node;
+            if (head == nullptr)
+                head = node;
+            else
+                tail->rbnext = node;
             tail = node;
         }
         return head;
@@ -124,10 +126,8 @@ struct RunCase {
 };
 
 const RunCase kRunCases[] = {
-    {"one inner node", 2, 2, {2}, {0, 1, 3, 4}, 4},
-    {"head run", 0, 1, {0, 1}, {2, 3, 4}, 4},
-    {"run to the tail", 2, 4, {2, 3, 4}, {0, 1}, 1},
-    {"the tail alone", 4, 4, {4}, {0, 1, 2, 3}, 3},
+    {"one inner node", 2, 2, {2}, {0, 1, 3, 4}, 4},  {"head run", 0, 1, {0, 1}, {2, 3, 4}, 4},
+    {"run to the tail", 2, 4, {2, 3, 4}, {0, 1}, 1}, {"the tail alone", 4, 4, {4}, {0, 1, 2, 3}, 3},
     {"everything", 0, 4, {0, 1, 2, 3, 4}, {}, -1},
 };
 

@@ -64,8 +64,10 @@ inline resbuf* chain(std::initializer_list<resbuf*> nodes) {
     resbuf* head = nullptr;
     resbuf* tail = nullptr;
     for (resbuf* node : nodes) {
-        if (head == nullptr) head = node;
-        else tail->rbnext = node;
+        if (head == nullptr)
+            head = node;
+        else
+            tail->rbnext = node;
         tail = node;
     }
     return head;

@@ -18,7 +18,10 @@ struct RenderCase {
 
 // The node makers are plain functions so that each case owns a fresh node.
 const RenderCase kRenderCases[] = {
-    {[] { return tn::chunk({0x00, 0xAB, 0x7F}); }, L"1004", L"Binary Chunk: \"00AB7F\""},
+    {[] {
+         return tn::chunk({0x00, 0xAB, 0x7F});
+     },
+     L"1004", L"Binary Chunk: \"00AB7F\""},
     {[] { return tn::chunk({}); }, L"1004", L"Binary Chunk: \"\""},
     {[] { return tn::make(-6); }, L"-6", L"Extension Dictionary"},
     {[] { return tn::make(-5); }, L"-5", L"Persistent Reactors"},
@@ -94,7 +97,7 @@ TEST(TextTest, ChunkClaimingBytesItDoesNotHaveRendersEmpty) {
 }
 
 class PrintTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         HostCommandLine::setSink([this](const std::wstring& text) { printed += text; });
     }

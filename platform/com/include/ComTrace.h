@@ -7,7 +7,7 @@
 // What the automation layer saw, for tests: the type each VariantClear call
 // found in the value it cleared, in call order.
 class ComTrace {
-public:
+  public:
     static const std::vector<VARTYPE>& clearedTypes();
     static void reset();
 };

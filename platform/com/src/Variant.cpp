@@ -1,5 +1,6 @@
-#include "ComTrace.h"
 #include "Variant.h"
+
+#include "ComTrace.h"
 
 namespace {
 
@@ -10,9 +11,21 @@ std::vector<VARTYPE>& clearedLog() {
 
 bool isKnownType(VARTYPE vt) {
     switch (vt) {
-        case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R4: case VT_R8:
-        case VT_DATE: case VT_ERROR: case VT_BOOL: case VT_I1: case VT_UI1: case VT_UI2:
-        case VT_UI4: case VT_INT: case VT_UINT:
+        case VT_EMPTY:
+        case VT_NULL:
+        case VT_I2:
+        case VT_I4:
+        case VT_R4:
+        case VT_R8:
+        case VT_DATE:
+        case VT_ERROR:
+        case VT_BOOL:
+        case VT_I1:
+        case VT_UI1:
+        case VT_UI2:
+        case VT_UI4:
+        case VT_INT:
+        case VT_UINT:
             return true;
         default:
             return false;
@@ -35,6 +48,10 @@ HRESULT VariantClear(VARIANT* v) {
     return S_OK;
 }
 
-const std::vector<VARTYPE>& ComTrace::clearedTypes() { return clearedLog(); }
+const std::vector<VARTYPE>& ComTrace::clearedTypes() {
+    return clearedLog();
+}
 
-void ComTrace::reset() { clearedLog().clear(); }
+void ComTrace::reset() {
+    clearedLog().clear();
+}

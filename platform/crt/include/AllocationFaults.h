@@ -8,7 +8,7 @@
 // later one fails too. The usual loop raises n from 1 until an operation runs
 // with no fault fired (fired() stays false).
 class AllocationFaults {
-public:
+  public:
     static void failAt(long nth, bool persistent = false);
     // Disarms the countdown and forgets whether a fault fired.
     static void reset();

@@ -12,7 +12,9 @@ void AllocationFaults::failAt(long nth, bool persistent) {
     faultFired = false;
 }
 
-void AllocationFaults::reset() { failAt(0); }
+void AllocationFaults::reset() {
+    failAt(0);
+}
 
 bool AllocationFaults::shouldFail() {
     if (faultFired && persistentFault) return true;
@@ -22,4 +24,6 @@ bool AllocationFaults::shouldFail() {
     return true;
 }
 
-bool AllocationFaults::fired() { return faultFired; }
+bool AllocationFaults::fired() {
+    return faultFired;
+}

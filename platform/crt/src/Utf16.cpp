@@ -13,7 +13,7 @@ bool isSupplementary(wchar_t c) {
 
 // Walks a text one UTF-16 code unit at a time.
 class UnitReader {
-public:
+  public:
     explicit UnitReader(const wchar_t* text) : next_(text) {}
 
     // The next code unit, or 0 at the terminator.
@@ -32,7 +32,7 @@ public:
         return static_cast<char16_t>(0xD800 + (offset >> 10));
     }
 
-private:
+  private:
     const wchar_t* next_;
     char16_t pendingTrail_ = 0;
 };
@@ -51,7 +51,9 @@ size_t length(const wchar_t* text, size_t length) {
     return units;
 }
 
-size_t length(const wchar_t* text) { return text ? length(text, std::wcslen(text)) : 0; }
+size_t length(const wchar_t* text) {
+    return text ? length(text, std::wcslen(text)) : 0;
+}
 
 void append(std::u16string& out, const wchar_t* text, size_t length) {
     out.reserve(out.size() + length);

@@ -16,13 +16,14 @@ wchar_t* _wcsdup(const wchar_t* str) {
     return copy;
 }
 
-int _wcsicmp(const wchar_t* a, const wchar_t* b) { return utf16::compare(a, b, true); }
+int _wcsicmp(const wchar_t* a, const wchar_t* b) {
+    return utf16::compare(a, b, true);
+}
 
 namespace {
 
 bool isLengthModifier(wchar_t c) {
-    return c == L'h' || c == L'l' || c == L'L' || c == L'j' || c == L'z' || c == L't' ||
-           c == L'q';
+    return c == L'h' || c == L'l' || c == L'L' || c == L'j' || c == L'z' || c == L't' || c == L'q';
 }
 
 bool isFlagWidthOrPrecision(wchar_t c) {
@@ -52,8 +53,10 @@ std::wstring toLibraryFormat(const wchar_t* format) {
         }
         ++p;
         if (conversion == L's' || conversion == L'c') {
-            if (modifiers == L"h") modifiers.clear();      // narrow
-            else if (modifiers.empty()) modifiers = L"l";  // wide
+            if (modifiers == L"h")
+                modifiers.clear();  // narrow
+            else if (modifiers.empty())
+                modifiers = L"l";  // wide
         } else if (conversion == L'S' || conversion == L'C') {
             conversion = conversion == L'S' ? L's' : L'c';  // opposite width: narrow
             modifiers.clear();

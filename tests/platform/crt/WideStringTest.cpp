@@ -9,7 +9,9 @@
 
 namespace {
 
-int sign(int value) { return (value > 0) - (value < 0); }
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
 struct CompareCase {
     const wchar_t* a;
@@ -39,8 +41,8 @@ const CompareCase kCompareCases[] = {
 
 TEST(WideStringTest, ComparisonsFollowUtf16UnitsAndAsciiFolding) {
     for (const CompareCase& c : kCompareCases) {
-        SCOPED_TRACE(::testing::Message() << (c.a ? c.a : L"(null)") << " vs "
-                                          << (c.b ? c.b : L"(null)"));
+        SCOPED_TRACE(::testing::Message()
+                     << (c.a ? c.a : L"(null)") << " vs " << (c.b ? c.b : L"(null)"));
         EXPECT_EQ(sign(utf16::compare(c.a, c.b, false)), c.ordinal);
         EXPECT_EQ(sign(_wcsicmp(c.a, c.b)), c.ignoreCase);
         EXPECT_EQ(sign(_wcsicmp(c.b, c.a)), -c.ignoreCase);
@@ -52,7 +54,8 @@ TEST(WideStringTest, LengthAndEncodingCountSurrogatePairs) {
     EXPECT_EQ(utf16::length(text), 4u);
     std::u16string units;
     utf16::append(units, text, 3);
-    EXPECT_EQ(units, std::u16string(u"a\xD83D\xDE00" u"b"));
+    EXPECT_EQ(units, std::u16string(u"a\xD83D\xDE00"
+                                    u"b"));
     EXPECT_EQ(utf16::length(nullptr), 0u);
 }
 

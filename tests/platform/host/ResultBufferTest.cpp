@@ -12,7 +12,7 @@
 namespace {
 
 class ResultBufferTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { nodesBefore = HostHeap::liveNodes(); }
     void TearDown() override {
         AllocationFaults::reset();
@@ -50,7 +50,9 @@ TEST_F(ResultBufferTest, ReleaseFreesTheWholeChainWithItsPayloads) {
     EXPECT_EQ(acutRelRb(text), RTNORM);
 }
 
-TEST_F(ResultBufferTest, ReleaseOfNullIsAnError) { EXPECT_EQ(acutRelRb(nullptr), RTERROR); }
+TEST_F(ResultBufferTest, ReleaseOfNullIsAnError) {
+    EXPECT_EQ(acutRelRb(nullptr), RTERROR);
+}
 
 TEST_F(ResultBufferTest, NewStringOfNullLeavesTheDestinationNull) {
     wchar_t* dest = nullptr;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// UTF-8 views of wide strings, for names handed to the operating system (file
+// paths, program arguments).
+namespace utf8 {
+
+// Sets out to text in UTF-8. False, with out empty, when text is null or holds
+// a value that is not a Unicode scalar value (a lone surrogate, or above
+// U+10FFFF): such a name cannot be passed on unchanged.
+bool encode(const wchar_t* text, std::string& out);
+
+}  // namespace utf8

@@ -1,0 +1,61 @@
+#include "Utf8.h"
+
+namespace utf8 {
+namespace {
+
+constexpr unsigned long kLastScalar = 0x10FFFF;
+
+bool isSurrogate(unsigned long c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// Reads one character, joining a UTF-16 surrogate pair where wchar_t is 16
+// bits; 0 marks a value that cannot be encoded.
+unsigned long readScalar(const wchar_t*& next) {
+    unsigned long c = static_cast<unsigned long>(*next++);
+    if constexpr (sizeof(wchar_t) == 2) {
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            unsigned long trail = static_cast<unsigned long>(*next);
+            if (trail < 0xDC00 || trail > 0xDFFF) return 0;
+            ++next;
+            return 0x10000 + ((c - 0xD800) << 10) + (trail - 0xDC00);
+        }
+    }
+    return isSurrogate(c) || c > kLastScalar ? 0 : c;
+}
+
+void appendScalar(std::string& out, unsigned long c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace
+
+bool encode(const wchar_t* text, std::string& out) {
+    out.clear();
+    if (text == nullptr) return false;
+    for (const wchar_t* next = text; *next != 0;) {
+        unsigned long c = readScalar(next);
+        if (c == 0) {
+            out.clear();
+            return false;
+        }
+        appendScalar(out, c);
+    }
+    return true;
+}
+
+}  // namespace utf8
