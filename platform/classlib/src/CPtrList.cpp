@@ -1,0 +1,5 @@
+#include "CPtrList.h"
+
+CPtrList::CPtrList(int blockSize) : LinkedList(blockSize) {}
+
+CPtrList::~CPtrList() = default;

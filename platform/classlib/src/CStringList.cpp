@@ -1,0 +1,5 @@
+#include "CStringList.h"
+
+CStringList::CStringList(int blockSize) : LinkedList(blockSize) {}
+
+CStringList::~CStringList() = default;
