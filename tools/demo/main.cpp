@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "AcRxDynamicLinker.h"
 #include "AcRxDictionary.h"
+#include "AcRxDynamicLinker.h"
 #include "ArxRbOper.h"
 #include "HostModuleLoader.h"
 #include "acut.h"
@@ -54,9 +54,21 @@ resbuf* sampleChain() {
         newNode(-3),
         stringNode(1001, L"DEMO_APP"),
         stringNode(1000, L"ID"),
-        [] { resbuf* n = newNode(1071); n->resval.rlong = 42; return n; }(),
-        [] { resbuf* n = newNode(1070); n->resval.rint = -7; return n; }(),
-        [] { resbuf* n = newNode(1040); n->resval.rreal = 2.5; return n; }(),
+        [] {
+            resbuf* n = newNode(1071);
+            n->resval.rlong = 42;
+            return n;
+        }(),
+        [] {
+            resbuf* n = newNode(1070);
+            n->resval.rint = -7;
+            return n;
+        }(),
+        [] {
+            resbuf* n = newNode(1040);
+            n->resval.rreal = 2.5;
+            return n;
+        }(),
         pointNode(1010, 1.0, 2.0, 3.0),
         pointNode(RTPOINT, 4.5, 6.0, 0.0),
         chunkNode("\x00\xAB\x7F", 3),
@@ -75,7 +87,11 @@ resbuf* sampleChain() {
         newNode(-5),
         newNode(-6),
         newNode(RTLB),
-        [] { resbuf* n = newNode(RTSHORT); n->resval.rint = 3; return n; }(),
+        [] {
+            resbuf* n = newNode(RTSHORT);
+            n->resval.rint = 3;
+            return n;
+        }(),
         newNode(RTLE),
         newNode(RTNIL),
         newNode(RTT),
