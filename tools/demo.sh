@@ -4,5 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 cadutil_install_packages
-cadutil_build release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-"$CADUTIL_ROOT/build/release/tools/demo/cadutil_demo"
+build="$CADUTIL_ROOT/build/release"
+cmake -S "$CADUTIL_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$CADUTIL_JOBS" --target cadutil_demo >/dev/null
+"$build/tools/demo/cadutil_demo"
