@@ -1,0 +1,86 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "AcDb.h"
+#include "AcDbHandle.h"
+#include "AcDbObject.h"
+#include "AcDbObjectId.h"
+#include "AcRxObject.h"
+
+class AcDbRegAppTable;
+
+// A drawing database: it owns its objects, each under a handle unique in the
+// database, and keeps them in the order they were added (the order in which a
+// drawing file lists them). A new database holds its registered-application
+// table and the record "ACAD", as every drawing does.
+//
+// Objects are reached by id with acdbOpenObject. The ids, the objects and what
+// the database hands out are valid while the database lives.
+class AcDbDatabase : public AcRxObject {
+  public:
+    AcDbDatabase();
+    AcDbDatabase(const AcDbDatabase&) = delete;
+    AcDbDatabase& operator=(const AcDbDatabase&) = delete;
+    ~AcDbDatabase() override;
+
+    AcRxClass* isA() const override;
+    static AcRxClass* desc();
+
+    // Opens the registered-application table for mode; table is null on failure.
+    Acad::ErrorStatus getSymbolTable(AcDbRegAppTable*& table, AcDb::OpenMode mode);
+
+    // Takes object, which belongs to no database, under the next free handle;
+    // it is then open for write. eNullPtr, or eAlreadyInDb (object kept by the
+    // caller).
+    Acad::ErrorStatus addAcDbObject(AcDbObjectId& id, AcDbObject* object);
+    // As above, under a handle of the caller's, as a reader of a saved drawing
+    // gives it; eInvalidInput for the null handle, eDuplicateKey for one in use.
+    Acad::ErrorStatus addAcDbObject(AcDbObjectId& id, AcDbObject* object, const AcDbHandle& handle);
+
+    // The id of the object under handle; eKeyNotFound when there is none.
+    Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, const AcDbHandle& handle) const;
+    int numObjects() const { return static_cast<int>(objects_.size()); }
+    // The id of the index-th object in the order added; null outside the range.
+    AcDbObjectId objectIdAt(int index) const;
+    // The handle the next added object gets.
+    AcDbHandle handseed() const { return handseed_; }
+
+    // The registered-application table, whatever its open state; for the
+    // host's own checks (xdata names).
+    const AcDbRegAppTable* regAppTable() const { return regAppTable_; }
+
+    // The object an id of this database names, or null.
+    AcDbObject* objectOf(const AcDbObjectId& id) const;
+
+  private:
+    Acad::ErrorStatus take(AcDbObjectId& id, AcDbObject* object, const AcDbHandle& handle);
+
+    std::vector<std::unique_ptr<AcDbObject>> objects_;
+    std::map<AcDbHandle, AcDbObject*> byHandle_;
+    AcDbHandle handseed_{1};
+    AcDbRegAppTable* regAppTable_ = nullptr;
+};
+
+// Opens the object id names for mode: eNullObjectId for a null id,
+// eKeyNotFound when the database has no such object, eWasOpenForWrite or
+// eWasOpenForRead when the open states clash. object is null on failure.
+Acad::ErrorStatus acdbOpenObject(AcDbObject*& object, const AcDbObjectId& id, AcDb::OpenMode mode);
+
+// As above, for an object of class T; eNotThatKindOfClass (and nothing left
+// open) for an object of another class.
+template <class T>
+Acad::ErrorStatus acdbOpenObject(T*& object, const AcDbObjectId& id, AcDb::OpenMode mode) {
+    object = nullptr;
+    AcDbObject* opened = nullptr;
+    Acad::ErrorStatus status = acdbOpenObject(opened, id, mode);
+    if (status != Acad::eOk) return status;
+    if (!opened->isKindOf(T::desc())) {
+        opened->close();
+        return Acad::eNotThatKindOfClass;
+    }
+    object = static_cast<T*>(opened);
+    return Acad::eOk;
+}

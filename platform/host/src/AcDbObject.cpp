@@ -1,0 +1,101 @@
+#include "AcDbObject.h"
+
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcRxClass.h"
+#include "HostDatabaseFaults.h"
+#include "ObjectXdata.h"
+
+AcDbObject::AcDbObject() : xdata_(std::make_unique<ObjectXdata>()) {}
+
+AcDbObject::~AcDbObject() = default;
+
+AcRxClass* AcDbObject::desc() {
+    static AcRxClass objectClass(L"AcDbObject", AcRxObject::desc());
+    return &objectClass;
+}
+
+AcRxClass* AcDbObject::isA() const {
+    return desc();
+}
+
+AcRxClass* AcDbEntity::desc() {
+    static AcRxClass entityClass(L"AcDbEntity", AcDbObject::desc());
+    return &entityClass;
+}
+
+AcRxClass* AcDbEntity::isA() const {
+    return desc();
+}
+
+AcDbObjectId AcDbObject::objectId() const {
+    if (database_ == nullptr) return AcDbObjectId::kNull;
+    return AcDbObjectId(database_, handle_);
+}
+
+void AcDbObject::enterDatabase(AcDbDatabase* database, AcDbHandle handle) {
+    database_ = database;
+    handle_ = handle;
+    readers_ = 0;
+    writer_ = true;
+}
+
+bool AcDbObject::isReadEnabled() const {
+    return database_ == nullptr || writer_ || readers_ > 0;
+}
+
+bool AcDbObject::isWriteEnabled() const {
+    return database_ == nullptr || writer_;
+}
+
+Acad::ErrorStatus AcDbObject::open(AcDb::OpenMode mode) {
+    if (writer_) return Acad::eWasOpenForWrite;
+    if (mode == AcDb::kForWrite) {
+        if (readers_ > 0) return Acad::eWasOpenForRead;
+        writer_ = true;
+    } else {
+        ++readers_;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::upgradeOpen() {
+    Acad::ErrorStatus fault = HostDatabaseFaults::take(HostDatabaseFaults::Step::kUpgradeOpen);
+    if (fault != Acad::eOk) return fault;
+    if (database_ == nullptr) return Acad::eOk;
+    if (writer_) return Acad::eWasOpenForWrite;
+    if (readers_ == 0) return Acad::eNotOpenForRead;
+    if (readers_ > 1) return Acad::eHadMultipleReaders;
+    readers_ = 0;
+    writer_ = true;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::close() {
+    if (database_ == nullptr) return Acad::eNotInDatabase;
+    if (writer_) {
+        writer_ = false;
+    } else if (readers_ > 0) {
+        --readers_;
+    } else {
+        return Acad::eNotOpenForRead;
+    }
+    return Acad::eOk;
+}
+
+resbuf* AcDbObject::xData(const wchar_t* regappName) const {
+    if (!isReadEnabled()) return nullptr;
+    return regappName == nullptr ? xdata_->copyOfAll() : xdata_->copyOf(regappName);
+}
+
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
+    if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+    const AcDbRegAppTable* table = database_ != nullptr ? database_->regAppTable() : nullptr;
+    return xdata_->replace(xdata, table);
+}
+
+int acdbXdSize(const resbuf* rb, long* size) {
+    if (size == nullptr) return RTERROR;
+    *size = ObjectXdata::chainSize(rb);
+    return RTNORM;
+}

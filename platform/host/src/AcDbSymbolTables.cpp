@@ -1,0 +1,125 @@
+#include "AcDbDatabase.h"
+#include "AcDbRegAppTable.h"
+#include "AcDbRegAppTableRecord.h"
+#include "AcDbSymbolTableRecord.h"
+#include "AcRxClass.h"
+#include "HostDatabaseFaults.h"
+#include "Utf16.h"
+#include "wcsrt.h"
+
+namespace {
+
+constexpr size_t kMaxNameUnits = 255;
+
+bool isForbiddenInName(wchar_t c) {
+    static constexpr wchar_t kForbidden[] = L"<>/\\\":;?*|,=`";
+    if (c < 0x20) return true;
+    for (const wchar_t* f = kForbidden; *f != 0; ++f) {
+        if (*f == c) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// AcDbSymbolTableRecord
+
+AcRxClass* AcDbSymbolTableRecord::desc() {
+    static AcRxClass recordClass(L"AcDbSymbolTableRecord", AcDbObject::desc());
+    return &recordClass;
+}
+
+AcRxClass* AcDbSymbolTableRecord::isA() const {
+    return desc();
+}
+
+bool AcDbSymbolTableRecord::isValidName(const wchar_t* name) {
+    if (name == nullptr || *name == 0 || utf16::length(name) > kMaxNameUnits) return false;
+    for (const wchar_t* c = name; *c != 0; ++c) {
+        if (isForbiddenInName(*c)) return false;
+    }
+    return true;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::setName(const wchar_t* name) {
+    Acad::ErrorStatus fault = HostDatabaseFaults::take(HostDatabaseFaults::Step::kSetName);
+    if (fault != Acad::eOk) return fault;
+    if (name == nullptr) return Acad::eNullPtr;
+    if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+    if (!isValidName(name)) return Acad::eInvalidSymbolTableName;
+    name_ = name;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(const wchar_t*& name) const {
+    name = name_.c_str();
+    return Acad::eOk;
+}
+
+// AcDbRegAppTableRecord
+
+AcRxClass* AcDbRegAppTableRecord::desc() {
+    static AcRxClass recordClass(L"AcDbRegAppTableRecord", AcDbSymbolTableRecord::desc());
+    return &recordClass;
+}
+
+AcRxClass* AcDbRegAppTableRecord::isA() const {
+    return desc();
+}
+
+// AcDbRegAppTable
+
+AcRxClass* AcDbRegAppTable::desc() {
+    static AcRxClass tableClass(L"AcDbRegAppTable", AcDbObject::desc());
+    return &tableClass;
+}
+
+AcRxClass* AcDbRegAppTable::isA() const {
+    return desc();
+}
+
+const AcDbRegAppTableRecord* AcDbRegAppTable::recordNamed(const wchar_t* name) const {
+    if (name == nullptr) return nullptr;
+    for (const AcDbRegAppTableRecord* record : records_) {
+        if (_wcsicmp(record->name(), name) == 0) return record;
+    }
+    return nullptr;
+}
+
+bool AcDbRegAppTable::has(const wchar_t* name) const {
+    return recordNamed(name) != nullptr;
+}
+
+Acad::ErrorStatus AcDbRegAppTable::getAt(const wchar_t* name, AcDbObjectId& id) const {
+    const AcDbRegAppTableRecord* record = recordNamed(name);
+    if (record == nullptr) return Acad::eKeyNotFound;
+    id = record->objectId();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRegAppTable::add(AcDbRegAppTableRecord* record) {
+    AcDbObjectId id;
+    return add(id, record);
+}
+
+Acad::ErrorStatus AcDbRegAppTable::add(AcDbObjectId& id, AcDbRegAppTableRecord* record) {
+    Acad::ErrorStatus fault = HostDatabaseFaults::take(HostDatabaseFaults::Step::kAdd);
+    if (fault != Acad::eOk) return fault;
+    if (database() == nullptr || !isWriteEnabled()) return Acad::eNotOpenForWrite;
+    if (record == nullptr) return Acad::eNullPtr;
+    if (record->database() != nullptr) return Acad::eAlreadyInDb;
+    if (!AcDbSymbolTableRecord::isValidName(record->name())) {
+        return Acad::eInvalidSymbolTableName;
+    }
+    if (has(record->name())) return Acad::eDuplicateRecordName;
+    records_.reserve(records_.size() + 1);
+    Acad::ErrorStatus status = database()->addAcDbObject(id, record);
+    if (status == Acad::eOk) records_.push_back(record);
+    return status;
+}
+
+std::vector<AcDbObjectId> AcDbRegAppTable::recordIds() const {
+    std::vector<AcDbObjectId> ids;
+    for (const AcDbRegAppTableRecord* record : records_) ids.push_back(record->objectId());
+    return ids;
+}

@@ -1,0 +1,264 @@
+#include "ObjectXdata.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "AcDbObject.h"
+#include "AcDbRegAppTable.h"
+#include "AcDbRegAppTableRecord.h"
+#include "HostHeap.h"
+#include "Utf16.h"
+#include "acut.h"
+#include "wcsrt.h"
+
+namespace {
+
+constexpr int kStartOfXdata = -3;
+constexpr int kAppName = 1001;
+constexpr int kBinaryChunk = 1004;
+constexpr size_t kMaxStringUnits = 255;
+
+enum class Shape { kNone, kString, kChunk, kPoint, kReal, kShort, kLong };
+
+// How the host keeps the value of each xdata code; kNone for codes it refuses.
+Shape shapeOf(int code) {
+    switch (code) {
+        case 1000:
+        case 1001:
+        case 1002:
+        case 1003:
+        case 1005:
+            return Shape::kString;
+        case kBinaryChunk:
+            return Shape::kChunk;
+        case 1010:
+        case 1011:
+        case 1012:
+        case 1013:
+            return Shape::kPoint;
+        case 1040:
+        case 1041:
+        case 1042:
+            return Shape::kReal;
+        case 1070:
+            return Shape::kShort;
+        case 1071:
+            return Shape::kLong;
+        default:
+            return Shape::kNone;
+    }
+}
+
+const wchar_t* textOf(const resbuf& node) {
+    return node.resval.rstring != nullptr ? node.resval.rstring : L"";
+}
+
+long nodeSize(const resbuf& node) {
+    constexpr long kCodeBytes = 2;
+    switch (shapeOf(node.restype)) {
+        case Shape::kString:
+            return kCodeBytes + 2 + 2 * static_cast<long>(utf16::length(textOf(node)));
+        case Shape::kChunk:
+            return kCodeBytes + 1 + std::max<long>(0, node.resval.rbinary.clen);
+        case Shape::kPoint:
+            return kCodeBytes + 24;
+        case Shape::kReal:
+            return kCodeBytes + 8;
+        case Shape::kShort:
+            return kCodeBytes + 2;
+        case Shape::kLong:
+            return kCodeBytes + 4;
+        case Shape::kNone:
+            break;
+    }
+    return 0;
+}
+
+bool copyChunk(const ads_binary& source, ads_binary& copy) {
+    copy.clen = source.clen;
+    if (source.clen == 0) return true;
+    copy.buf = static_cast<char*>(HostHeap::allocate(static_cast<size_t>(source.clen)));
+    if (copy.buf == nullptr) return false;
+    std::memcpy(copy.buf, source.buf, static_cast<size_t>(source.clen));
+    return true;
+}
+
+// A host copy of one checked node, its string replaced by text when text is
+// given; null when out of memory.
+resbuf* copyNode(const resbuf& source, const wchar_t* text = nullptr) {
+    resbuf* copy = acutNewRb(source.restype);
+    if (copy == nullptr) return nullptr;
+    bool copied = true;
+    switch (shapeOf(source.restype)) {
+        case Shape::kString:
+            copied = acutNewString(text ? text : textOf(source), copy->resval.rstring) == Acad::eOk;
+            break;
+        case Shape::kChunk:
+            copied = copyChunk(source.resval.rbinary, copy->resval.rbinary);
+            break;
+        case Shape::kNone:
+            break;
+        default:
+            copy->resval = source.resval;
+            break;
+    }
+    if (!copied) {
+        acutRelRb(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+// Builds a chain node by node; frees what it built unless released.
+class ChainBuilder {
+  public:
+    ChainBuilder() = default;
+    ChainBuilder(const ChainBuilder&) = delete;
+    ChainBuilder& operator=(const ChainBuilder&) = delete;
+    ~ChainBuilder() {
+        if (head_ != nullptr) acutRelRb(head_);
+    }
+
+    // False (and node is not taken) when node is null.
+    bool add(resbuf* node) {
+        if (node == nullptr) return false;
+        (head_ == nullptr ? head_ : tail_->rbnext) = node;
+        tail_ = node;
+        return true;
+    }
+    bool addCopies(const resbuf* chain) {
+        for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
+            if (!add(copyNode(*node))) return false;
+        }
+        return true;
+    }
+    resbuf* release() {
+        resbuf* head = head_;
+        head_ = tail_ = nullptr;
+        return head;
+    }
+
+  private:
+    resbuf* head_ = nullptr;
+    resbuf* tail_ = nullptr;
+};
+
+}  // namespace
+
+void ObjectXdata::ReleaseChain::operator()(resbuf* chain) const {
+    acutRelRb(chain);
+}
+
+const resbuf* ObjectXdata::find(const wchar_t* regappName) const {
+    if (regappName == nullptr) return nullptr;
+    for (const Chain& group : groups_) {
+        if (_wcsicmp(textOf(*group), regappName) == 0) return group.get();
+    }
+    return nullptr;
+}
+
+resbuf* ObjectXdata::copyOf(const wchar_t* regappName) const {
+    const resbuf* group = find(regappName);
+    if (group == nullptr) return nullptr;
+    ChainBuilder copy;
+    return copy.addCopies(group) ? copy.release() : nullptr;
+}
+
+resbuf* ObjectXdata::copyOfAll() const {
+    if (groups_.empty()) return nullptr;
+    ChainBuilder copy;
+    if (!copy.add(acutNewRb(kStartOfXdata))) return nullptr;
+    for (const Chain& group : groups_) {
+        if (!copy.addCopies(group.get())) return nullptr;
+    }
+    return copy.release();
+}
+
+Acad::ErrorStatus ObjectXdata::checkNode(const resbuf& node, const AcDbRegAppTable* table) {
+    Shape shape = shapeOf(node.restype);
+    if (shape == Shape::kNone) return Acad::eInvalidResBuf;
+    if (node.restype == kAppName && (table == nullptr || !table->has(node.resval.rstring))) {
+        return Acad::eRegappIdNotFound;
+    }
+    if (node.restype == 1000 && utf16::length(textOf(node)) > kMaxStringUnits) {
+        return Acad::eStringTooLong;
+    }
+    const ads_binary& chunk = node.resval.rbinary;
+    if (shape == Shape::kChunk && (chunk.clen < 0 || (chunk.clen > 0 && chunk.buf == nullptr))) {
+        return Acad::eInvalidResBuf;
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus ObjectXdata::copyGroups(const resbuf* chain, const AcDbRegAppTable* table,
+                                          std::vector<Chain>& groups) {
+    if (chain == nullptr) return Acad::eNullPtr;
+    if (chain->restype != kAppName) return Acad::eBadDxfSequence;
+    for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
+        Acad::ErrorStatus status = checkNode(*node, table);
+        if (status != Acad::eOk) return status;
+    }
+    for (const resbuf* node = chain; node != nullptr;) {
+        ChainBuilder group;
+        const wchar_t* registered = table->recordNamed(node->resval.rstring)->name();
+        if (!group.add(copyNode(*node, registered))) return Acad::eOutOfMemory;
+        for (node = node->rbnext; node != nullptr && node->restype != kAppName;
+             node = node->rbnext) {
+            if (!group.add(copyNode(*node))) return Acad::eOutOfMemory;
+        }
+        Chain copied(group.release());
+        groups.push_back(std::move(copied));
+    }
+    return Acad::eOk;
+}
+
+std::vector<resbuf*> ObjectXdata::merged(const std::vector<Chain>& fresh) const {
+    std::vector<resbuf*> result;
+    for (const Chain& group : groups_) result.push_back(group.get());
+    for (const Chain& group : fresh) {
+        auto same = std::find_if(result.begin(), result.end(), [&group](const resbuf* kept) {
+            return _wcsicmp(textOf(*kept), textOf(*group)) == 0;
+        });
+        bool removes = group->rbnext == nullptr;
+        if (same == result.end()) {
+            if (!removes) result.push_back(group.get());
+        } else if (removes) {
+            result.erase(same);
+        } else {
+            *same = group.get();
+        }
+    }
+    return result;
+}
+
+Acad::ErrorStatus ObjectXdata::replace(const resbuf* chain, const AcDbRegAppTable* table) {
+    std::vector<Chain> fresh;
+    Acad::ErrorStatus status = copyGroups(chain, table, fresh);
+    if (status != Acad::eOk) return status;
+    std::vector<resbuf*> result = merged(fresh);
+    long total = 0;
+    for (const resbuf* group : result) total += chainSize(group);
+    if (total > AcDbObject::kMaxXdataBytes) return Acad::eXdataSizeExceeded;
+
+    // Commit: move every kept chain, old or new, into place; the rest is freed
+    // with the vectors that still own it.
+    std::vector<Chain> kept;
+    kept.reserve(result.size());
+    for (resbuf* group : result) {
+        for (std::vector<Chain>* owner : {&groups_, &fresh}) {
+            auto found = std::find_if(owner->begin(), owner->end(),
+                                      [group](const Chain& c) { return c.get() == group; });
+            if (found != owner->end()) kept.push_back(std::move(*found));
+        }
+    }
+    groups_.swap(kept);
+    return Acad::eOk;
+}
+
+long ObjectXdata::chainSize(const resbuf* chain) {
+    long total = 0;
+    for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
+        total += nodeSize(*node);
+    }
+    return total;
+}

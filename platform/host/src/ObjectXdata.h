@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "AcadErrorStatus.h"
+#include "resbuf.h"
+
+class AcDbRegAppTable;
+
+// The xdata one object keeps: one host-owned chain per application, each
+// beginning with its 1001 node, in the order the applications were first
+// attached. The rules are those described with AcDbObject.
+class ObjectXdata {
+  public:
+    // A copy of the named application's chain, or null.
+    resbuf* copyOf(const wchar_t* regappName) const;
+    // A -3 node and a copy of every chain, or null when there is none.
+    resbuf* copyOfAll() const;
+    // Replaces the groups that chain names; nothing changes on a refusal.
+    Acad::ErrorStatus replace(const resbuf* chain, const AcDbRegAppTable* table);
+
+    // Bytes one chain takes (acdbXdSize).
+    static long chainSize(const resbuf* chain);
+
+  private:
+    struct ReleaseChain {
+        void operator()(resbuf* chain) const;
+    };
+    using Chain = std::unique_ptr<resbuf, ReleaseChain>;
+
+    // Checks the caller's chain and makes one host copy per group, 1001 nodes
+    // carrying the names as registered.
+    static Acad::ErrorStatus copyGroups(const resbuf* chain, const AcDbRegAppTable* table,
+                                        std::vector<Chain>& groups);
+    static Acad::ErrorStatus checkNode(const resbuf& node, const AcDbRegAppTable* table);
+    // The groups as they stand once fresh is applied, in their order.
+    std::vector<resbuf*> merged(const std::vector<Chain>& fresh) const;
+    const resbuf* find(const wchar_t* regappName) const;
+
+    std::vector<Chain> groups_;
+};
