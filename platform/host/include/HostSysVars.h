@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "AcGePoint2d.h"
+#include "AcGePoint3d.h"
+#include "HostSysVarCall.h"
+#include "resbuf.h"
+
+// Test hooks of the host's system-variable table.
+//
+// The table starts with errno, cmdecho, cvport, filedia, snapang, viewdir,
+// viewsize, users1, dwgname, lastpoint and snapunit at their initial values.
+// Tests add variables, make reads or sets of a name fail, read values without
+// a logged call, and see every acedGetVar and acedSetVar call in order.
+class HostSysVars {
+  public:
+    // Puts the initial table back and forgets the calls and the failures.
+    static void reset();
+
+    // Add a variable, or replace the one of that name (ignoring case). Integer
+    // and real variables take values in min .. max. False for a null or empty
+    // name.
+    static bool addShort(const wchar_t* name, int16_t value, int16_t min, int16_t max,
+                         bool readOnly = false);
+    static bool addReal(const wchar_t* name, double value, double min, double max,
+                        bool readOnly = false);
+    static bool addString(const wchar_t* name, const wchar_t* value, bool readOnly = false);
+    static bool addPoint(const wchar_t* name, const AcGePoint2d& value, bool readOnly = false);
+    static bool addPoint(const wchar_t* name, const AcGePoint3d& value, bool readOnly = false);
+
+    // From now until reset, every read (set) of the variable name fails with
+    // status (a failure code, not RTNORM) and changes nothing.
+    static void failGets(const wchar_t* name, int status = RTERROR);
+    static void failSets(const wchar_t* name, int status = RTREJ);
+
+    // The variable's value now (monostate for an unknown name); not logged.
+    static HostSysVarValue value(const wchar_t* name);
+
+    static const std::vector<HostSysVarCall>& calls();
+    static void clearCalls();
+};

@@ -1,0 +1,248 @@
+#include "HostSysVars.h"
+
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "acedSysVar.h"
+#include "acut.h"
+#include "wcsrt.h"
+
+namespace {
+
+// System-variable names are matched ignoring case.
+struct NoCaseLess {
+    bool operator()(const std::wstring& a, const std::wstring& b) const {
+        return _wcsicmp(a.c_str(), b.c_str()) < 0;
+    }
+};
+
+struct Variable {
+    HostSysVarValue value;  // its alternative is the variable's type
+    double min;             // range of integer and real values
+    double max;
+    bool readOnly;
+};
+
+template <class T>
+using ByName = std::map<std::wstring, T, NoCaseLess>;
+
+struct SysVarState {
+    ByName<Variable> variables;
+    ByName<int> failedGets;
+    ByName<int> failedSets;
+    std::vector<HostSysVarCall> calls;
+};
+
+constexpr double kShortMin = std::numeric_limits<int16_t>::min();
+constexpr double kShortMax = std::numeric_limits<int16_t>::max();
+// Any finite real; infinities and NaN are refused.
+constexpr double kRealMin = std::numeric_limits<double>::lowest();
+constexpr double kRealMax = std::numeric_limits<double>::max();
+
+Variable shortVariable(int16_t value, int16_t min, int16_t max, bool readOnly) {
+    return {value, static_cast<double>(min), static_cast<double>(max), readOnly};
+}
+
+Variable otherVariable(HostSysVarValue value, bool readOnly) {
+    return {std::move(value), kRealMin, kRealMax, readOnly};
+}
+
+ByName<Variable> initialVariables() {
+    return {
+        {L"errno", shortVariable(0, 0, static_cast<int16_t>(kShortMax), false)},
+        {L"cmdecho", shortVariable(1, 0, 1, false)},
+        {L"cvport", shortVariable(2, 1, static_cast<int16_t>(kShortMax), false)},
+        {L"filedia", shortVariable(1, 0, 1, false)},
+        {L"snapang", otherVariable(0.0, false)},
+        {L"viewdir", otherVariable(AcGePoint3d(0.0, 0.0, 1.0), true)},
+        {L"viewsize", otherVariable(10.0, true)},
+        {L"users1", otherVariable(std::wstring(), false)},
+        {L"dwgname", otherVariable(std::wstring(L"Drawing1.dwg"), true)},
+        {L"lastpoint", otherVariable(AcGePoint3d(), false)},
+        {L"snapunit", otherVariable(AcGePoint2d(0.5, 0.5), false)},
+    };
+}
+
+SysVarState& state() {
+    static SysVarState current{initialVariables(), {}, {}, {}};
+    return current;
+}
+
+// A null text reads as empty.
+std::wstring textOf(const wchar_t* text) {
+    return text != nullptr ? text : L"";
+}
+
+Variable* find(const wchar_t* name) {
+    if (name == nullptr) return nullptr;
+    auto found = state().variables.find(name);
+    return found != state().variables.end() ? &found->second : nullptr;
+}
+
+std::optional<int> failureFor(const ByName<int>& failures, const wchar_t* name) {
+    auto found = failures.find(name);
+    if (found == failures.end()) return std::nullopt;
+    return found->second;
+}
+
+HostSysVarValue valueOf(const resbuf* node) {
+    const ads_point& p = node->resval.rpoint;
+    switch (node->restype) {
+        case RTSHORT:
+            return node->resval.rint;
+        case RTREAL:
+            return node->resval.rreal;
+        case RTSTR:
+            if (node->resval.rstring == nullptr) return std::monostate();
+            return std::wstring(node->resval.rstring);
+        case RTPOINT:
+            return AcGePoint2d(p[0], p[1]);
+        case RT3DPOINT:
+            return AcGePoint3d(p[0], p[1], p[2]);
+        default:
+            return std::monostate();
+    }
+}
+
+bool inRange(const Variable& variable, const HostSysVarValue& value) {
+    double number;
+    if (const auto* i = std::get_if<int16_t>(&value)) {
+        number = *i;
+    } else if (const auto* r = std::get_if<double>(&value)) {
+        number = *r;
+    } else {
+        return true;
+    }
+    return number >= variable.min && number <= variable.max;
+}
+
+void releaseHeldString(resbuf* result) {
+    if (result->restype == RTSTR) acutDelBuffer(result->resval.rstring);
+}
+
+void setPoint(resbuf* result, int16_t type, double x, double y, double z) {
+    result->restype = type;
+    result->resval.rpoint[0] = x;
+    result->resval.rpoint[1] = y;
+    result->resval.rpoint[2] = z;
+}
+
+// Writes value into result; RTERROR (result untouched) when a string copy
+// cannot be made.
+int store(const HostSysVarValue& value, resbuf* result) {
+    if (const auto* text = std::get_if<std::wstring>(&value)) {
+        wchar_t* copy = nullptr;
+        if (acutNewString(text->c_str(), copy) != Acad::eOk) return RTERROR;
+        releaseHeldString(result);
+        result->restype = RTSTR;
+        result->resval.rstring = copy;
+        return RTNORM;
+    }
+    releaseHeldString(result);
+    if (const auto* i = std::get_if<int16_t>(&value)) {
+        result->restype = RTSHORT;
+        result->resval.rint = *i;
+    } else if (const auto* r = std::get_if<double>(&value)) {
+        result->restype = RTREAL;
+        result->resval.rreal = *r;
+    } else if (const auto* p2 = std::get_if<AcGePoint2d>(&value)) {
+        setPoint(result, RTPOINT, p2->x, p2->y, 0.0);
+    } else if (const auto* p3 = std::get_if<AcGePoint3d>(&value)) {
+        setPoint(result, RT3DPOINT, p3->x, p3->y, p3->z);
+    }
+    return RTNORM;
+}
+
+int record(HostSysVarCall::Kind kind, const wchar_t* name, HostSysVarValue value, int status) {
+    state().calls.push_back({kind, textOf(name), std::move(value), status});
+    return status;
+}
+
+int read(const wchar_t* name, resbuf* result) {
+    const Variable* variable = find(name);
+    if (variable == nullptr || result == nullptr) return RTERROR;
+    if (auto failure = failureFor(state().failedGets, name)) return *failure;
+    return store(variable->value, result);
+}
+
+int write(const wchar_t* name, const HostSysVarValue& value) {
+    Variable* variable = find(name);
+    if (variable == nullptr) return RTERROR;
+    if (auto failure = failureFor(state().failedSets, name)) return *failure;
+    if (variable->readOnly || value.index() != variable->value.index() ||
+        !inRange(*variable, value)) {
+        return RTREJ;
+    }
+    variable->value = value;
+    return RTNORM;
+}
+
+bool add(const wchar_t* name, Variable variable) {
+    if (name == nullptr || *name == L'\0') return false;
+    state().variables.insert_or_assign(name, std::move(variable));
+    return true;
+}
+
+}  // namespace
+
+int acedGetVar(const wchar_t* name, resbuf* result) {
+    int status = read(name, result);
+    HostSysVarValue value;
+    if (status == RTNORM) value = valueOf(result);
+    return record(HostSysVarCall::Kind::get, name, std::move(value), status);
+}
+
+int acedSetVar(const wchar_t* name, const resbuf* value) {
+    HostSysVarValue passed;
+    if (value != nullptr) passed = valueOf(value);
+    return record(HostSysVarCall::Kind::set, name, passed, value ? write(name, passed) : RTREJ);
+}
+
+void HostSysVars::reset() {
+    state() = SysVarState{initialVariables(), {}, {}, {}};
+}
+
+bool HostSysVars::addShort(const wchar_t* name, int16_t value, int16_t min, int16_t max,
+                           bool readOnly) {
+    return add(name, shortVariable(value, min, max, readOnly));
+}
+
+bool HostSysVars::addReal(const wchar_t* name, double value, double min, double max,
+                          bool readOnly) {
+    return add(name, {value, min, max, readOnly});
+}
+
+bool HostSysVars::addString(const wchar_t* name, const wchar_t* value, bool readOnly) {
+    return add(name, otherVariable(textOf(value), readOnly));
+}
+
+bool HostSysVars::addPoint(const wchar_t* name, const AcGePoint2d& value, bool readOnly) {
+    return add(name, otherVariable(value, readOnly));
+}
+
+bool HostSysVars::addPoint(const wchar_t* name, const AcGePoint3d& value, bool readOnly) {
+    return add(name, otherVariable(value, readOnly));
+}
+
+void HostSysVars::failGets(const wchar_t* name, int status) {
+    state().failedGets.insert_or_assign(textOf(name), status);
+}
+
+void HostSysVars::failSets(const wchar_t* name, int status) {
+    state().failedSets.insert_or_assign(textOf(name), status);
+}
+
+HostSysVarValue HostSysVars::value(const wchar_t* name) {
+    const Variable* variable = find(name);
+    return variable != nullptr ? variable->value : HostSysVarValue();
+}
+
+const std::vector<HostSysVarCall>& HostSysVars::calls() {
+    return state().calls;
+}
+
+void HostSysVars::clearCalls() {
+    state().calls.clear();
+}
