@@ -1,0 +1,429 @@
+#include "ArxDbgAppXdataX.h"
+
+#include <cstdint>
+#include <cwchar>
+#include <memory>
+
+#include "AcDbDatabase.h"
+#include "AcDbObject.h"
+#include "AcDbRegAppTable.h"
+#include "AcDbRegAppTableRecord.h"
+#include "AcadString.h"
+#include "ArxRbOper.h"
+#include "acut.h"
+#include "wcsrt.h"
+
+namespace {
+
+// The group code each kind of item value carries, and the codes of the layout.
+namespace code {
+constexpr int kStartOfXdata = -3;
+constexpr int kString = 1000;  // also every tag
+constexpr int kAppName = 1001;
+constexpr int kControl = 1002;  // "{" and "}"
+constexpr int kLayer = 1003;
+constexpr int kHandle = 1005;
+constexpr int kPoint = 1010;
+constexpr int kPosition = 1011;
+constexpr int kDisplacement = 1012;
+constexpr int kDirection = 1013;
+constexpr int kReal = 1040;
+constexpr int kDistance = 1041;
+constexpr int kScale = 1042;
+constexpr int kInteger = 1070;
+constexpr int kLong = 1071;
+}  // namespace code
+
+// Characters enough for any handle's text form.
+constexpr size_t kHandleTextLength = 256;
+
+ads_u_val realValue(double value) {
+    ads_u_val held{};
+    held.rreal = value;
+    return held;
+}
+
+ads_u_val pointValue(double x, double y, double z) {
+    ads_u_val held{};
+    held.rpoint[0] = x;
+    held.rpoint[1] = y;
+    held.rpoint[2] = z;
+    return held;
+}
+
+// The setters only read the string; the node gets a copy.
+ads_u_val stringValue(const wchar_t* value) {
+    ads_u_val held{};
+    held.rstring = const_cast<wchar_t*>(value != nullptr ? value : L"");
+    return held;
+}
+
+// Writes value into node as the node's code holds it; false, with the node
+// unchanged, when a string copy cannot be allocated.
+bool writeValue(resbuf& node, const ads_u_val& value) {
+    switch (ArxRbOper::dxfCodeToDataType(node.restype)) {
+        case RTSTR: {
+            wchar_t* copy = nullptr;
+            if (acutNewString(value.rstring, copy) != Acad::eOk) return false;
+            if (node.resval.rstring != nullptr) acutDelBuffer(node.resval.rstring);
+            node.resval.rstring = copy;
+            return true;
+        }
+        case RTSHORT:
+            node.resval.rint = value.rint;
+            return true;
+        case RTLONG:
+            node.resval.rlong = value.rlong;
+            return true;
+        case RTREAL:
+            node.resval.rreal = value.rreal;
+            return true;
+        case RT3DPOINT:
+            for (int i = 0; i < 3; ++i) node.resval.rpoint[i] = value.rpoint[i];
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A new unlinked node of code holding value, or null.
+resbuf* newValueNode(int code, const ads_u_val& value) {
+    resbuf* node = acutNewRb(code);
+    if (node != nullptr && !writeValue(*node, value)) {
+        acutRelRb(node);
+        return nullptr;
+    }
+    return node;
+}
+
+// A new 1001 node holding appName, or null when the host cannot allocate it.
+resbuf* newNameNode(const wchar_t* appName) {
+    return newValueNode(code::kAppName, stringValue(appName));
+}
+
+// Frees chain's first node when it has code; returns what follows.
+resbuf* dropHead(resbuf* chain, int headCode) {
+    if (chain == nullptr || chain->restype != headCode) return chain;
+    resbuf* rest = chain->rbnext;
+    chain->rbnext = nullptr;
+    acutRelRb(chain);
+    return rest;
+}
+
+// Closes a host object when it goes out of scope.
+struct ClosesOnExit {
+    AcDbObject* object;
+    ~ClosesOnExit() { object->close(); }
+};
+
+void addRecord(AcDbRegAppTable& table, const wchar_t* appName) {
+    auto record = std::make_unique<AcDbRegAppTableRecord>();
+    if (record->setName(appName) == Acad::eOk && table.add(record.get()) == Acad::eOk) {
+        record.release()->close();  // the database owns it now
+    }
+}
+
+// Adds appName to db's registered applications when it is missing.
+void registerApplication(const wchar_t* appName, AcDbDatabase* db) {
+    AcDbRegAppTable* table = nullptr;
+    if (db == nullptr || db->getSymbolTable(table, AcDb::kForRead) != Acad::eOk ||
+        table == nullptr) {
+        return;
+    }
+    ClosesOnExit closes{table};
+    if (!table->has(appName) && table->upgradeOpen() == Acad::eOk) addRecord(*table, appName);
+}
+
+}  // namespace
+
+ArxDbgAppXdataX::ArxDbgAppXdataX(const wchar_t* appName, AcDbDatabase* db) : nameNode(nullptr) {
+    const wchar_t* name = appName != nullptr ? appName : L"";
+    registerApplication(name, db);
+    nameNode = newNameNode(name);
+}
+
+ArxDbgAppXdataX::~ArxDbgAppXdataX() {
+    if (nameNode != nullptr) acutRelRb(nameNode);
+}
+
+// The chain: store and exchange
+
+void ArxDbgAppXdataX::getXdata(AcDbObject* obj) {
+    itemChain.removeAll();
+    if (obj != nullptr) adoptResbufChain(obj->xData(getAppName()));
+}
+
+Acad::ErrorStatus ArxDbgAppXdataX::setXdata(AcDbObject* obj) {
+    if (obj == nullptr) return Acad::eNullPtr;
+    if (nameNode == nullptr) return Acad::eOutOfMemory;
+    nameNode->rbnext = itemChain.data();
+    Acad::ErrorStatus status = obj->setXData(nameNode);
+    nameNode->rbnext = nullptr;
+    return status;
+}
+
+void ArxDbgAppXdataX::adoptResbufChain(resbuf* chain) {
+    itemChain.removeAll();
+    itemChain.adoptData(dropHead(dropHead(chain, code::kStartOfXdata), code::kAppName));
+}
+
+resbuf* ArxDbgAppXdataX::allocResbufChain() {
+    resbuf* copy = ArxRbOper::duplicateResbufChain(nameNode);
+    if (copy != nullptr) copy->rbnext = ArxRbOper::duplicateResbufChain(itemChain.data());
+    return copy;
+}
+
+const wchar_t* ArxDbgAppXdataX::getAppName() const {
+    return nameNode != nullptr ? nameNode->resval.rstring : AcadString::nullStr;
+}
+
+bool ArxDbgAppXdataX::isEmpty() {
+    return itemChain.isEmpty();
+}
+
+// The walk
+
+bool ArxDbgAppXdataX::isBeginList(resbuf* node) {
+    return node->restype == code::kControl && node->resval.rstring != nullptr &&
+           std::wcscmp(node->resval.rstring, AcadString::openBrace) == 0;
+}
+
+bool ArxDbgAppXdataX::isEndList(resbuf* node) {
+    return node->restype == code::kControl && node->resval.rstring != nullptr &&
+           std::wcscmp(node->resval.rstring, AcadString::endBrace) == 0;
+}
+
+int ArxDbgAppXdataX::levelChange(resbuf* node) {
+    if (isBeginList(node)) return 1;
+    return isEndList(node) ? -1 : 0;
+}
+
+// Control strings move the level; a 1000 node at level 0 is a tag, and the
+// walk then steps over its value: a single node, or (a 1002 value) the list
+// the level count passes over. visit(tag) returning true stops the walk there.
+template <class Visit>
+resbuf* ArxDbgAppXdataX::walkTags(Visit visit) {
+    int level = 0;
+    resbuf* node = itemChain.data();
+    while (node != nullptr) {
+        if (node->restype == code::kControl) {
+            level += levelChange(node);
+            node = node->rbnext;
+            continue;
+        }
+        if (node->restype != code::kString || level != 0) {
+            node = node->rbnext;
+            continue;
+        }
+        if (visit(node)) return node;
+        resbuf* value = node->rbnext;
+        if (value == nullptr) return nullptr;
+        node = value->restype == code::kControl ? value : value->rbnext;
+    }
+    return nullptr;
+}
+
+resbuf* ArxDbgAppXdataX::findItemStart(const wchar_t* tag) {
+    if (tag == nullptr) return nullptr;
+    return walkTags([tag](resbuf* found) { return _wcsicmp(found->resval.rstring, tag) == 0; });
+}
+
+resbuf* ArxDbgAppXdataX::findItemEnd(resbuf* itemStart) {
+    int level = 0;
+    for (resbuf* node = itemStart->rbnext ? itemStart->rbnext : itemStart; node != nullptr;
+         node = node->rbnext) {
+        level += levelChange(node);
+        if (level == 0) return node;
+    }
+    return nullptr;
+}
+
+resbuf* ArxDbgAppXdataX::detach(const wchar_t* tag) {
+    resbuf* start = findItemStart(tag);
+    if (start == nullptr || start->rbnext == nullptr) return nullptr;
+    resbuf* end = findItemEnd(start);
+    if (end == nullptr) return nullptr;
+    return itemChain.detach(start, end);
+}
+
+bool ArxDbgAppXdataX::remove(const wchar_t* tag) {
+    resbuf* item = detach(tag);
+    if (item == nullptr) return false;
+    acutRelRb(item);
+    return true;
+}
+
+void ArxDbgAppXdataX::GetFlagArray(CStringArray& tags) {
+    tags.RemoveAll();
+    walkTags([&tags](resbuf* tag) {
+        if (tag->resval.rstring != nullptr && *tag->resval.rstring != 0) {
+            tags.Add(tag->resval.rstring);
+        }
+        return false;
+    });
+}
+
+// Getters
+
+resbuf* ArxDbgAppXdataX::findValue(const wchar_t* tag, int valueCode) {
+    resbuf* start = findItemStart(tag);
+    if (start == nullptr || start->rbnext == nullptr || start->rbnext->restype != valueCode) {
+        return nullptr;
+    }
+    return start->rbnext;
+}
+
+bool ArxDbgAppXdataX::getGenericReal(const wchar_t* tag, double& value, int valueCode) {
+    resbuf* node = findValue(tag, valueCode);
+    if (node == nullptr) return false;
+    value = node->resval.rreal;
+    return true;
+}
+
+bool ArxDbgAppXdataX::getGenericString(const wchar_t* tag, CString& value, int valueCode) {
+    resbuf* node = findValue(tag, valueCode);
+    if (node == nullptr) return false;
+    value = node->resval.rstring;
+    return true;
+}
+
+bool ArxDbgAppXdataX::getGenericPoint(const wchar_t* tag, AcGePoint3d& value, int valueCode) {
+    resbuf* node = findValue(tag, valueCode);
+    if (node == nullptr) return false;
+    value = AcGePoint3d(node->resval.rpoint[0], node->resval.rpoint[1], node->resval.rpoint[2]);
+    return true;
+}
+
+bool ArxDbgAppXdataX::getInteger(const wchar_t* tag, int& value) {
+    resbuf* node = findValue(tag, code::kInteger);
+    if (node == nullptr) return false;
+    value = node->resval.rint;
+    return true;
+}
+
+bool ArxDbgAppXdataX::getLong(const wchar_t* tag, long& value) {
+    resbuf* node = findValue(tag, code::kLong);
+    if (node == nullptr) return false;
+    value = node->resval.rlong;
+    return true;
+}
+
+bool ArxDbgAppXdataX::getDirection(const wchar_t* tag, AcGeVector3d& value) {
+    resbuf* node = findValue(tag, code::kDirection);
+    if (node == nullptr) return false;
+    value = AcGeVector3d(node->resval.rpoint[0], node->resval.rpoint[1], node->resval.rpoint[2]);
+    return true;
+}
+
+bool ArxDbgAppXdataX::getReal(const wchar_t* tag, double& value) {
+    return getGenericReal(tag, value, code::kReal);
+}
+
+bool ArxDbgAppXdataX::getDistance(const wchar_t* tag, double& value) {
+    return getGenericReal(tag, value, code::kDistance);
+}
+
+bool ArxDbgAppXdataX::getScale(const wchar_t* tag, double& value) {
+    return getGenericReal(tag, value, code::kScale);
+}
+
+bool ArxDbgAppXdataX::getString(const wchar_t* tag, CString& value) {
+    return getGenericString(tag, value, code::kString);
+}
+
+bool ArxDbgAppXdataX::getLayer(const wchar_t* tag, CString& value) {
+    return getGenericString(tag, value, code::kLayer);
+}
+
+bool ArxDbgAppXdataX::getHandle(const wchar_t* tag, AcDbHandle& value) {
+    CString text;
+    if (!getGenericString(tag, text, code::kHandle)) return false;
+    value = text.GetString();
+    return true;
+}
+
+bool ArxDbgAppXdataX::getPoint(const wchar_t* tag, AcGePoint3d& value) {
+    return getGenericPoint(tag, value, code::kPoint);
+}
+
+bool ArxDbgAppXdataX::getPosition(const wchar_t* tag, AcGePoint3d& value) {
+    return getGenericPoint(tag, value, code::kPosition);
+}
+
+bool ArxDbgAppXdataX::getDisplacement(const wchar_t* tag, AcGePoint3d& value) {
+    return getGenericPoint(tag, value, code::kDisplacement);
+}
+
+// Setters
+
+bool ArxDbgAppXdataX::addItem(const wchar_t* tag, resbuf* value) {
+    if (value == nullptr) return false;
+    resbuf* tagNode = newValueNode(code::kString, stringValue(tag));
+    if (tagNode == nullptr) {
+        acutRelRb(value);
+        return false;
+    }
+    itemChain.addTail(tagNode);
+    itemChain.addTail(value);
+    return true;
+}
+
+bool ArxDbgAppXdataX::setGeneric(const wchar_t* tag, int valueCode, const ads_u_val& value) {
+    if (tag == nullptr || *tag == 0) return false;
+    resbuf* start = findItemStart(tag);
+    if (start == nullptr) return addItem(tag, newValueNode(valueCode, value));
+    resbuf* node = start->rbnext;
+    if (node == nullptr || node->restype != valueCode) return false;
+    return writeValue(*node, value);
+}
+
+bool ArxDbgAppXdataX::setInteger(const wchar_t* tag, int value) {
+    ads_u_val held{};
+    held.rint = static_cast<int16_t>(value);
+    return setGeneric(tag, code::kInteger, held);
+}
+
+bool ArxDbgAppXdataX::setLong(const wchar_t* tag, long value) {
+    if (value < INT32_MIN || value > INT32_MAX) return false;
+    ads_u_val held{};
+    held.rlong = static_cast<int32_t>(value);
+    return setGeneric(tag, code::kLong, held);
+}
+
+bool ArxDbgAppXdataX::setReal(const wchar_t* tag, double value) {
+    return setGeneric(tag, code::kReal, realValue(value));
+}
+
+bool ArxDbgAppXdataX::setDistance(const wchar_t* tag, double value) {
+    return setGeneric(tag, code::kDistance, realValue(value));
+}
+
+bool ArxDbgAppXdataX::setScale(const wchar_t* tag, double value) {
+    return setGeneric(tag, code::kScale, realValue(value));
+}
+
+bool ArxDbgAppXdataX::setString(const wchar_t* tag, const wchar_t* value) {
+    return setGeneric(tag, code::kString, stringValue(value));
+}
+
+bool ArxDbgAppXdataX::setHandle(const wchar_t* tag, const AcDbHandle& value) {
+    wchar_t text[kHandleTextLength];
+    value.getIntoAsciiBuffer(text, kHandleTextLength);
+    return setGeneric(tag, code::kHandle, stringValue(text));
+}
+
+bool ArxDbgAppXdataX::setPoint(const wchar_t* tag, const AcGePoint3d& value) {
+    return setGeneric(tag, code::kPoint, pointValue(value.x, value.y, value.z));
+}
+
+bool ArxDbgAppXdataX::setPosition(const wchar_t* tag, const AcGePoint3d& value) {
+    return setGeneric(tag, code::kPosition, pointValue(value.x, value.y, value.z));
+}
+
+bool ArxDbgAppXdataX::setDisplacement(const wchar_t* tag, const AcGePoint3d& value) {
+    return setGeneric(tag, code::kDisplacement, pointValue(value.x, value.y, value.z));
+}
+
+bool ArxDbgAppXdataX::setDirection(const wchar_t* tag, const AcGeVector3d& value) {
+    return setGeneric(tag, code::kDirection, pointValue(value.x, value.y, value.z));
+}
