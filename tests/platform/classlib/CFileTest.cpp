@@ -1,0 +1,248 @@
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cwchar>
+#include <fstream>
+#include <string>
+
+#include "../../support/FileErrorCause.h"
+#include "../../support/TempFolder.h"
+#include "CFile.h"
+#include "CFileException.h"
+#include "CFileFaults.h"
+
+namespace {
+
+std::wstring wide(const std::filesystem::path& path) {
+    return path.wstring();
+}
+
+// Number of descriptors the process holds.
+int openDescriptors() {
+    int count = 0;
+    DIR* folder = opendir("/proc/self/fd");
+    while (dirent* entry = readdir(folder)) count += entry->d_name[0] != '.';
+    closedir(folder);
+    return count;
+}
+
+class CFileTest : public ::testing::Test {
+  protected:
+    void TearDown() override { CFileFaults::reset(); }
+
+    std::wstring pathOf(const std::string& name) const { return wide(folder / name); }
+
+    TempFolder folder;
+};
+
+struct OpenCase {
+    const char* name;
+    bool existing;
+    unsigned flags;
+    bool opens;
+    const char* after;  // the file after writing "xy" (null: no file)
+};
+
+class CFileOpenTest : public CFileTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(CFileOpenTest, ModesDecideCreationAndTruncation) {
+    const OpenCase& c = GetParam();
+    if (c.existing) TempFolder::write(folder / "f", "abcdef");
+    CFile file;
+    CFileException error;
+    ASSERT_EQ(file.Open(pathOf("f").c_str(), c.flags, &error), c.opens);
+    if (c.opens) {
+        EXPECT_TRUE(file.IsOpen());
+        EXPECT_EQ(file.GetFilePath(), pathOf("f").c_str());
+        file.Write("xy", 2);
+        file.Close();
+        EXPECT_FALSE(file.IsOpen());
+    } else {
+        EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+        EXPECT_EQ(error.m_lOsError, ENOENT);
+        EXPECT_EQ(error.m_strFileName, pathOf("f").c_str());
+    }
+    if (c.after == nullptr) {
+        EXPECT_FALSE(std::filesystem::exists(folder / "f"));
+    } else {
+        EXPECT_EQ(TempFolder::read(folder / "f"), c.after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CFileOpenTest,
+    ::testing::Values(
+        OpenCase{"CreateTruncates", true, CFile::modeCreate | CFile::modeWrite, true, "xy"},
+        OpenCase{"CreateMakesAMissingFile", false, CFile::modeCreate | CFile::modeWrite, true,
+                 "xy"},
+        OpenCase{"NoTruncateKeepsTheRest", true,
+                 CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite, true, "xycdef"},
+        OpenCase{"WriteAloneKeepsTheRest", true, CFile::modeWrite | CFile::shareDenyWrite, true,
+                 "xycdef"},
+        OpenCase{"WriteAloneNeedsTheFile", false, CFile::modeWrite | CFile::typeBinary, false,
+                 nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OpenFailure {
+    const char* name;
+    std::wstring path;  // relative names are in the test's folder
+    int cause;
+};
+
+class CFileOpenFailureTest : public CFileTest, public ::testing::WithParamInterface<OpenFailure> {};
+
+TEST_P(CFileOpenFailureTest, ReportsTheCauseByTheResult) {
+    const OpenFailure& c = GetParam();
+    std::filesystem::create_directory(folder / "folder");
+    TempFolder::write(folder / "plain", "");
+    bool asGiven = c.path.empty() || c.path[0] == L'/';
+    std::wstring path = asGiven ? c.path : wide(folder.path()) + L"/" + c.path;
+    int before = openDescriptors();
+    CFile file;
+    CFileException error;
+    EXPECT_FALSE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, &error));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(error.m_cause, c.cause);
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_FALSE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));  // no error object
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, CFileOpenFailureTest,
+    ::testing::Values(OpenFailure{"Folder", L"folder", CFileException::accessDenied},
+                      OpenFailure{"MissingFolder", L"missing/f", CFileException::fileNotFound},
+                      OpenFailure{"FileAsFolder", L"plain/g", CFileException::badPath},
+                      OpenFailure{"UnwritableFolder", L"/sys/cadutil-file",
+                                  CFileException::accessDenied},
+                      OpenFailure{"RootFolder", L"/", CFileException::accessDenied},
+                      OpenFailure{"EmptyName", L"", CFileException::fileNotFound},
+                      OpenFailure{"LoneSurrogate", L"\xD800", CFileException::badPath}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CFileTest, WriteToAFullDeviceThrowsDiskFull) {
+    CFile file;
+    ASSERT_TRUE(file.Open(L"/dev/full", CFile::modeWrite));
+    try {
+        file.Write("x", 1);
+        FAIL() << "no exception";
+    } catch (CFileException* error) {
+        EXPECT_EQ(error->m_cause, CFileException::diskFull);
+        EXPECT_EQ(error->m_lOsError, ENOSPC);
+        EXPECT_EQ(error->m_strFileName, L"/dev/full");
+        error->Delete();
+    }
+    EXPECT_TRUE(file.IsOpen());
+}
+
+TEST_F(CFileTest, InjectedWriteFailureHitsTheChosenCall) {
+    CFile file;
+    ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeCreate | CFile::modeWrite));
+    CFileFaults::failAt(CFileFaults::write, 2, EIO);
+    file.Write("ab", 2);
+    EXPECT_EQ(fileErrorCause([&] { file.Write("cd", 2); }), CFileException::hardIO);
+    file.Write("ef", 2);  // the fault fired once
+    file.Close();
+    EXPECT_EQ(TempFolder::read(folder / "f"), "abef");
+}
+
+TEST_F(CFileTest, FailingCloseStillReleasesTheFile) {
+    int before = openDescriptors();
+    CFile file;
+    ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeCreate | CFile::modeWrite));
+    file.Write("ab", 2);
+    CFileFaults::failAt(CFileFaults::close, 1, EIO);
+    EXPECT_EQ(fileErrorCause([&] { file.Close(); }), CFileException::hardIO);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(fileErrorCause([&] { file.Close(); }), -1);  // nothing left to close
+}
+
+TEST_F(CFileTest, DestructorClosesQuietly) {
+    int before = openDescriptors();
+    CFileFaults::failAt(CFileFaults::close, 1, EIO);
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeCreate | CFile::modeWrite));
+        EXPECT_EQ(openDescriptors(), before + 1);
+    }
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(CFileTest, SetLengthCutsAndExtendsWithZeros) {
+    TempFolder::write(folder / "f", "abcdef");
+    CFile file;
+    ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeWrite));
+    file.SetLength(2);
+    EXPECT_EQ(TempFolder::read(folder / "f"), "ab");
+    file.SetLength(4);
+    file.Close();
+    EXPECT_EQ(TempFolder::read(folder / "f"), std::string("ab\0\0", 4));
+    EXPECT_EQ(fileErrorCause([&] { file.SetLength(0); }), CFileException::invalidFile);
+}
+
+TEST_F(CFileTest, WriteWithoutAFileThrowsInvalidFile) {
+    CFile file;
+    EXPECT_EQ(fileErrorCause([&] { file.Write("x", 1); }), CFileException::invalidFile);
+}
+
+TEST_F(CFileTest, RenameReplacesTheTarget) {
+    TempFolder::write(folder / "old", "new content");
+    TempFolder::write(folder / "target", "old content");
+    CFile::Rename(pathOf("old").c_str(), pathOf("target").c_str());
+    EXPECT_EQ(folder.names(), std::set<std::string>{"target"});
+    EXPECT_EQ(TempFolder::read(folder / "target"), "new content");
+}
+
+TEST_F(CFileTest, RenameAndRemoveThrowTheirFailures) {
+    TempFolder::write(folder / "a", "a");
+    std::filesystem::create_directories(folder / "full/inside");
+    EXPECT_EQ(
+        fileErrorCause([&] { CFile::Rename(pathOf("missing").c_str(), pathOf("b").c_str()); }),
+        CFileException::fileNotFound);
+    EXPECT_EQ(fileErrorCause([&] { CFile::Rename(pathOf("a").c_str(), pathOf("full").c_str()); }),
+              CFileException::accessDenied);
+    EXPECT_EQ(fileErrorCause([&] { CFile::Remove(pathOf("missing").c_str()); }),
+              CFileException::fileNotFound);
+    EXPECT_EQ(fileErrorCause([&] { CFile::Remove(pathOf("full").c_str()); }),
+              CFileException::accessDenied);
+    CFileFaults::failAt(CFileFaults::rename, 1, EIO);
+    EXPECT_EQ(fileErrorCause([&] { CFile::Rename(pathOf("a").c_str(), pathOf("b").c_str()); }),
+              CFileException::hardIO);
+    CFileFaults::failAt(CFileFaults::remove, 1, EIO);
+    EXPECT_EQ(fileErrorCause([&] { CFile::Remove(pathOf("a").c_str()); }), CFileException::hardIO);
+    EXPECT_EQ(TempFolder::read(folder / "a"), "a");
+    CFile::Remove(pathOf("a").c_str());
+    EXPECT_FALSE(std::filesystem::exists(folder / "a"));
+}
+
+TEST_F(CFileTest, ErrorMessageNamesTheCauseAndTheFile) {
+    wchar_t message[1024];
+    CFileException notFound(CFileException::fileNotFound, ENOENT, L"C:/a.txt");
+    EXPECT_TRUE(notFound.GetErrorMessage(message, 1024));
+    EXPECT_STREQ(message, L"C:/a.txt was not found.");
+    EXPECT_TRUE(CFileException(CFileException::diskFull).GetErrorMessage(message, 1024));
+    EXPECT_STREQ(message, L"The disk is full: an unnamed file could not be written.");
+
+    // A long name is cut to the buffer, terminator included.
+    std::wstring longName(2000, L'n');
+    CFileException accessDenied(CFileException::accessDenied, EACCES, longName.c_str());
+    EXPECT_TRUE(accessDenied.GetErrorMessage(message, 1024));
+    EXPECT_EQ(std::wcslen(message), 1023u);
+    EXPECT_EQ(std::wstring(message, 11), L"Access to n");
+    EXPECT_FALSE(accessDenied.GetErrorMessage(nullptr, 1024));
+}
+
+TEST_F(CFileTest, ThrowFunctionRaisesTheGivenError) {
+    try {
+        AfxThrowFileException(CFileException::sharingViolation, EBUSY, L"f");
+        ADD_FAILURE() << "no exception";
+    } catch (CFileException* error) {
+        EXPECT_EQ(error->m_cause, CFileException::sharingViolation);
+        EXPECT_EQ(error->m_lOsError, EBUSY);
+        EXPECT_EQ(error->m_strFileName, L"f");
+        error->Delete();
+    }
+}
+
+}  // namespace
