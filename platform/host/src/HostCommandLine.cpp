@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Utf8.h"
+
 namespace {
 
 HostCommandLine::Sink& installedSink() {
@@ -10,37 +12,29 @@ HostCommandLine::Sink& installedSink() {
     return sink;
 }
 
-void appendUtf8(std::string& out, unsigned long c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
-// The terminal gets UTF-8 whatever the process locale is.
+// The terminal gets UTF-8 whatever the process locale is; a value that is no
+// character shows as U+FFFD.
 std::string toUtf8(const std::wstring& text) {
     std::string out;
-    out.reserve(text.size());
-    for (wchar_t c : text) appendUtf8(out, static_cast<unsigned long>(c));
+    if (utf8::encode(text.c_str(), out)) return out;
+    std::wstring readable = text;
+    for (wchar_t& c : readable) {
+        auto value = static_cast<unsigned long>(c);
+        if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) c = L'\uFFFD';
+    }
+    utf8::encode(readable.c_str(), out);
     return out;
 }
 
 }  // namespace
 
-void HostCommandLine::setSink(Sink sink) { installedSink() = std::move(sink); }
+void HostCommandLine::setSink(Sink sink) {
+    installedSink() = std::move(sink);
+}
 
-void HostCommandLine::resetSink() { installedSink() = nullptr; }
+void HostCommandLine::resetSink() {
+    installedSink() = nullptr;
+}
 
 void HostCommandLine::write(const std::wstring& text) {
     if (installedSink()) {
