@@ -72,8 +72,8 @@ class AcDbObject : public AcRxObject {
     // eNotInDatabase for an object outside any database.
     Acad::ErrorStatus close();
 
-    resbuf* xData(const wchar_t* regappName = nullptr) const;
-    Acad::ErrorStatus setXData(const resbuf* xdata);
+    virtual resbuf* xData(const wchar_t* regappName = nullptr) const;
+    virtual Acad::ErrorStatus setXData(const resbuf* xdata);
 
     // Largest number of xdata bytes one object holds.
     static constexpr long kMaxXdataBytes = 16384;

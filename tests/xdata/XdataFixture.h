@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../support/XdataChains.h"
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AllocationFaults.h"
+#include "ArxDbgAppXdataX.h"
+#include "HostDatabaseFaults.h"
+#include "HostHeap.h"
+
+// A database with one entity open for write. At the end every node the test
+// made is freed, except those the entity keeps as its xdata.
+class XdataFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        entity = new AcDbEntity;
+        ASSERT_EQ(db.addAcDbObject(entityId, entity), Acad::eOk);
+    }
+    // The check runs in the destructor, after the stores of derived fixtures
+    // are gone.
+    ~XdataFixture() override {
+        AllocationFaults::reset();
+        HostDatabaseFaults::reset();
+        xdata_chains::Chain kept(entity->xData());
+        long held = kept ? xdata_chains::length(kept.get()) - 1 : 0;
+        kept.reset();
+        EXPECT_EQ(HostHeap::liveNodes(), nodesBefore + held) << "nodes leaked";
+        entity->close();
+    }
+
+    // The store's chain as text: its name node, then its items.
+    static std::wstring held(ArxDbgAppXdataX& store) {
+        xdata_chains::Chain copy(store.allocResbufChain());
+        return xdata_chains::describe(copy.get());
+    }
+    // What the entity keeps for appName, as text.
+    std::wstring persisted(const wchar_t* appName) {
+        xdata_chains::Chain copy(entity->xData(appName));
+        return xdata_chains::describe(copy.get());
+    }
+
+    long nodesBefore = HostHeap::liveNodes();  // before any derived fixture's store
+    AcDbDatabase db;
+    AcDbEntity* entity = nullptr;
+    AcDbObjectId entityId;
+};
