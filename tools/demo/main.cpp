@@ -1,12 +1,18 @@
 // Shows the module at work: the host loads it, a client builds a chain with
 // one node of every kind the rendering knows and prints it on the command
-// line, and the host unloads the module.
+// line, a client records items of every kind in an entity's xdata and reads
+// them back, and the host unloads the module.
 
 #include <cstdio>
 #include <cstring>
 
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
 #include "AcRxDictionary.h"
 #include "AcRxDynamicLinker.h"
+#include "ArxDbgAppXdataX.h"
+#include "ArxDbgAppXdataXList.h"
+#include "ArxDbgAppXdataXListIterator.h"
 #include "ArxRbOper.h"
 #include "HostModuleLoader.h"
 #include "acut.h"
@@ -103,6 +109,68 @@ resbuf* sampleChain() {
     return nodes[0];
 }
 
+// Sets one item of every kind the store writes.
+void setEveryKind(ArxDbgAppXdataX& store, const AcDbHandle& owner) {
+    store.setLong(L"ID", 42);
+    store.setInteger(L"COUNT", 7);
+    store.setReal(L"RATIO", 0.75);
+    store.setDistance(L"WIDTH", 12.5);
+    store.setScale(L"SCALE", 2);
+    store.setString(L"NAME", L"demo");
+    store.setHandle(L"OWNER", owner);
+    store.setPoint(L"BASE", AcGePoint3d(1, 2, 3));
+    store.setPosition(L"AT", AcGePoint3d(10, 20, 0));
+    store.setDisplacement(L"SHIFT", AcGePoint3d(0.5, 0, 0));
+    store.setDirection(L"NORMAL", AcGeVector3d(0, 0, 1));
+}
+
+void printTags(ArxDbgAppXdataX& store) {
+    CStringArray tags;
+    store.GetFlagArray(tags);
+    std::printf("  %ls: %d items:", store.getAppName(), tags.GetSize());
+    for (int i = 0; i < tags.GetSize(); ++i) std::printf(" %ls", tags[i].GetString());
+    std::printf("\n");
+}
+
+// The request from end to end: a client records items on an entity through a
+// store and writes them; a fresh store and the per-application list read them
+// back; the entity's xdata is printed on the command line.
+bool showXdata() {
+    AcDbDatabase db;
+    auto* entity = new AcDbEntity;  // the database owns it once added
+    AcDbObjectId entityId;
+    if (db.addAcDbObject(entityId, entity) != Acad::eOk) return false;
+
+    ArxDbgAppXdataX writer(L"APP", entity->database());
+    writer.getXdata(entity);
+    setEveryKind(writer, entity->objectHandle());
+    ArxDbgAppXdataX other(L"OTHER", entity->database());
+    other.setString(L"NOTE", L"a second application");
+    if (writer.setXdata(entity) != Acad::eOk || other.setXdata(entity) != Acad::eOk) {
+        entity->close();
+        return false;
+    }
+
+    ArxDbgAppXdataX reader(L"app", entity->database());
+    reader.getXdata(entity);
+    long id = 0;
+    CString name;
+    reader.getLong(L"id", id);
+    reader.getString(L"NAME", name);
+    std::printf("A fresh store reads back ID = %ld and NAME = \"%ls\".\n", id, name.GetString());
+
+    ArxDbgAppXdataXList list(entity);
+    std::printf("The entity's xdata splits into %d stores:\n", list.entries());
+    for (ArxDbgAppXdataXListIterator it(list); !it.done(); it.next()) printTags(*it.item());
+
+    std::printf("\nThe entity's xdata, as printResbufChain shows it:");
+    resbuf* all = entity->xData();
+    ArxRbOper::printResbufChain(all);
+    acutRelRb(all);
+    entity->close();
+    return true;
+}
+
 }  // namespace
 
 int main() {
@@ -121,6 +189,12 @@ int main() {
     resbuf* chain = sampleChain();
     ArxRbOper::printResbufChain(chain);
     acutRelRb(chain);
+
+    std::printf("\n\n");
+    if (!showXdata()) {
+        std::fprintf(stderr, "the host refused the xdata\n");
+        return 1;
+    }
 
     std::printf("\n\n");
     if (!host.unload()) {
