@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -12,7 +13,7 @@
 #include "Utf16.h"
 #include "WinError.h"
 
-// The table is written from the memory of a char16_t string as it stands.
+// UTF-16 units are written from memory as they stand: little-endian order.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "UTF-16LE is written as stored");
 
 namespace {
@@ -20,50 +21,82 @@ namespace {
 constexpr int kDefaultWidth = 20;
 // Names tried for the new file before giving up (each is taken by someone).
 constexpr int kTempNameAttempts = 100;
-// The most bytes handed to one CFile::Write.
-constexpr std::size_t kWriteChunk = std::size_t{1} << 30;
+// UTF-16 units gathered before they are handed to the file.
+constexpr std::size_t kBufferUnits = 32 * 1024;
 
-// The table grows only through utf16::append: the growth members of
-// std::u16string, instantiated here, would be exported with the module, as the
-// standard library gives them default visibility.
-constexpr wchar_t kSpaces[] = L"                                ";
-constexpr std::size_t kSpaceRun = sizeof(kSpaces) / sizeof(kSpaces[0]) - 1;
+// Writes the table into a file a buffer at a time, so that a table of any
+// size costs one buffer of memory and the buffer stays in the cache.
+class TableWriter {
+  public:
+    TableWriter(CFile& file, int width)
+        : file_(file), width_(width), buffer_(new char16_t[kBufferUnits]) {}
 
-void appendSpaces(std::u16string& table, long long count) {
-    while (count > 0) {
-        const std::size_t run = static_cast<std::size_t>(std::min<long long>(count, kSpaceRun));
-        utf16::append(table, kSpaces, run);
-        count -= static_cast<long long>(run);
+    // Appends text stripped of white space at its ends and preceded by enough
+    // spaces to fill width + 1 UTF-16 units.
+    void field(const CString& text) {
+        field_ = text;
+        field_.Trim();
+        units_.clear();
+        utf16::append(units_, field_, static_cast<std::size_t>(field_.GetLength()));
+        appendSpaces(static_cast<long long>(width_) + 1 - static_cast<long long>(units_.size()));
+        appendUnits(units_.data(), units_.size());
     }
-}
 
-// Appends text stripped of white space at its ends and preceded by enough
-// spaces to fill width + 1 UTF-16 units. field is working storage, reused so
-// that a text costs no allocation of its own.
-void appendField(std::u16string& table, CString& field, const wchar_t* text, int width) {
-    field = text;
-    field.Trim();
-    const std::size_t length = static_cast<std::size_t>(field.GetLength());
-    const long long units = static_cast<long long>(utf16::length(field, length));
-    appendSpaces(table, static_cast<long long>(width) + 1 - units);
-    utf16::append(table, field, length);
-}
+    void endLine() { appendUnits(u"\r\n", 2); }
 
-// The whole table: values nCols to a line, the last line completed with empty
-// fields; empty for no values.
-std::u16string buildTable(int nCols, const CStringArray& values, int width) {
-    std::u16string table;
-    CString field;
+    // Hands what is gathered to the file.
+    void flush() {
+        if (size_ > 0) file_.Write(buffer_.get(), static_cast<unsigned>(size_ * sizeof(char16_t)));
+        size_ = 0;
+    }
+
+  private:
+    // Room for at least one unit, flushing when the buffer is full.
+    std::size_t room() {
+        if (size_ == kBufferUnits) flush();
+        return kBufferUnits - size_;
+    }
+
+    void appendSpaces(long long count) {
+        while (count > 0) {
+            const std::size_t run = std::min(room(), static_cast<std::size_t>(count));
+            std::fill_n(buffer_.get() + size_, run, u' ');
+            size_ += run;
+            count -= static_cast<long long>(run);
+        }
+    }
+
+    void appendUnits(const char16_t* units, std::size_t count) {
+        while (count > 0) {
+            const std::size_t run = std::min(room(), count);
+            std::copy_n(units, run, buffer_.get() + size_);
+            size_ += run;
+            units += run;
+            count -= run;
+        }
+    }
+
+    CFile& file_;
+    const int width_;
+    CString field_;         // the text being stripped, reused for every text
+    std::u16string units_;  // its UTF-16 units, reused likewise
+    std::unique_ptr<char16_t[]> buffer_;
+    std::size_t size_ = 0;  // units gathered in buffer_
+};
+
+// Writes values nCols to a line, the last line completed with empty fields;
+// nothing for no values.
+void writeTable(CFile& file, int nCols, const CStringArray& values, int width) {
+    TableWriter table(file, width);
+    const CString empty;
     const long long count = values.GetSize();
     for (long long first = 0; first < count; first += nCols) {
         for (long long index = first; index < first + nCols; ++index) {
-            const wchar_t* text =
-                index < count ? values.GetAt(static_cast<int>(index)).GetString() : L"";
-            appendField(table, field, text, width);
+            table.field(index < count ? values.GetAt(static_cast<int>(index)) : empty);
         }
-        utf16::append(table, L"\r\n", 2);
+        table.endLine();
     }
-    return table;
+    table.flush();
 }
 
 // False when a file exists at path and cannot be opened for writing; a
@@ -121,17 +154,6 @@ class TempFile {
     CString path_;
 };
 
-void writeTable(CFile& file, const std::u16string& table) {
-    const char* next = reinterpret_cast<const char*>(table.data());
-    std::size_t left = table.size() * sizeof(char16_t);
-    while (left > 0) {
-        const std::size_t count = std::min(left, kWriteChunk);
-        file.Write(next, static_cast<unsigned>(count));
-        next += count;
-        left -= count;
-    }
-}
-
 }  // namespace
 
 NotepadOper::NotepadOper() : m_nWidth(kDefaultWidth) {}
@@ -153,8 +175,6 @@ void NotepadOper::SetExportFile(CString file) {
 
 int NotepadOper::ExportToNotepad(int nCols, CStringArray& values) {
     if (nCols <= 0) nCols = 1;
-    const std::u16string table = buildTable(nCols, values, m_nWidth);
-
     if (m_strExportFile.IsEmpty() || !targetAcceptsWriting(m_strExportFile)) return 0;
     TempFile temp;
     if (!temp.create(m_strExportFile)) return 0;
@@ -165,7 +185,7 @@ int NotepadOper::ExportToNotepad(int nCols, CStringArray& values) {
                        &error)) {
             return 0;
         }
-        writeTable(file, table);
+        writeTable(file, nCols, values, m_nWidth);
         file.Close();
     }
     CFile::Rename(temp.path(), m_strExportFile);

@@ -169,6 +169,22 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"BasicPlaneCharacterCountsOne", 4, 1, {L"\x9519\x8BEF"}, u"   \x9519\x8BEF\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Tables larger than the writer's buffer, and a field padded beyond it.
+TEST_F(NotepadOperTest, LargeTablesAreWrittenWhole) {
+    EXPECT_EQ(exportTexts(100000, 1, {L" a "}), 1);
+    EXPECT_EQ(TempFolder::read(target()), littleEndian(spaces(100000) + u"a\r\n"));
+
+    std::vector<const wchar_t*> texts(5000, L"ab");
+    texts.push_back(L"c");
+    std::u16string line = spaces(19) + u"ab" + spaces(19) + u"ab" + spaces(19) + u"ab\r\n";
+    std::u16string table;
+    for (int i = 0; i < 5000 / 3; ++i) table += line;
+    table += spaces(19) + u"ab" + spaces(19) + u"ab" + spaces(20) + u"c\r\n";
+    EXPECT_EQ(exportTexts(20, 3, texts), 1);
+    EXPECT_EQ(TempFolder::read(target()), littleEndian(table));
+    EXPECT_EQ(calls.size(), 2u);
+}
+
 TEST_F(NotepadOperTest, DefaultsGiveEightyEightBytesForTwoShortTexts) {
     CStringArray values = arrayOf({L"x", L"yz"});
     exporter.SetExportFile(pathOf("out.txt").c_str());
@@ -258,6 +274,7 @@ TEST_F(NotepadOperTest, TargetThatCannotBeOpenedLeavesNoNewFile) {
 struct FileFailure {
     const char* name;
     CFileFaults::Operation operation;
+    long nth;
     int osError;
     int cause;
 };
@@ -272,8 +289,10 @@ class NotepadFailureTest : public NotepadOperTest,
 TEST_P(NotepadFailureTest, OldFileStaysAndNoNewFileIsLeft) {
     const FileFailure& c = GetParam();
     TempFolder::write(target(), "old content");
-    CFileFaults::failAt(c.operation, 1, c.osError);
-    EXPECT_EQ(fileErrorCause([&] { exportTexts(20, 2, {L"x", L"yz"}); }), c.cause);
+    CFileFaults::failAt(c.operation, c.nth, c.osError);
+    // Long enough to take more than one write.
+    EXPECT_EQ(fileErrorCause([&] { exportTexts(20, 2, std::vector<const wchar_t*>(4000, L"x")); }),
+              c.cause);
     EXPECT_EQ(TempFolder::read(target()), "old content");
     EXPECT_EQ(folder.names(), std::set<std::string>{"out.txt"});
     EXPECT_TRUE(calls.empty());
@@ -281,10 +300,11 @@ TEST_P(NotepadFailureTest, OldFileStaysAndNoNewFileIsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, NotepadFailureTest,
-    ::testing::Values(FileFailure{"Write", CFileFaults::write, ENOSPC, CFileException::diskFull},
-                      FileFailure{"Close", CFileFaults::close, EIO, CFileException::hardIO},
-                      FileFailure{"Rename", CFileFaults::rename, EACCES,
-                                  CFileException::accessDenied}),
+    ::testing::Values(
+        FileFailure{"FirstWrite", CFileFaults::write, 1, ENOSPC, CFileException::diskFull},
+        FileFailure{"LaterWrite", CFileFaults::write, 2, EIO, CFileException::hardIO},
+        FileFailure{"Close", CFileFaults::close, 1, EIO, CFileException::hardIO},
+        FileFailure{"Rename", CFileFaults::rename, 1, EACCES, CFileException::accessDenied}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotepadOperTest, FailedFirstExportLeavesNoFileAtAll) {
