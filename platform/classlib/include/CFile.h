@@ -35,10 +35,11 @@ class CFile : public CObject {
     // Closes the file if it is still open, ignoring any failure.
     ~CFile() override;
 
-    // Opens fileName. modeCreate creates a missing file and, without
-    // modeNoTruncate, empties an existing one; without modeCreate the file must
-    // exist. A folder is not a file. On failure returns false and, when error
-    // is given, sets its cause, system error and file name.
+    // Opens fileName, closing (quietly) a file this object still has open.
+    // modeCreate creates a missing file and, without modeNoTruncate, empties
+    // an existing one; without modeCreate the file must exist. A folder is not
+    // a file. On failure returns false and, when error is given, sets its
+    // cause, system error and file name.
     bool Open(const wchar_t* fileName, unsigned openFlags, CFileException* error = nullptr);
 
     // Writes count bytes at the current position.

@@ -88,8 +88,10 @@ bool CFile::Open(const wchar_t* fileName, unsigned openFlags, CFileException* er
     Abort();
     int fd = openDescriptor(fileName, openFlags);
     if (fd < 0) {
-        if (error != nullptr)
-            *error = CFileException(CFileException::ErrnoToException(errno), errno, fileName);
+        int osError = errno;
+        if (error != nullptr) {
+            *error = CFileException(CFileException::ErrnoToException(osError), osError, fileName);
+        }
         return false;
     }
     fd_ = fd;
