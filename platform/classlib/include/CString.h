@@ -8,7 +8,9 @@
 class CString {
 public:
     CString() = default;
-    CString(const wchar_t* text) : text_(text ? text : L"") {}  // NOLINT: converts as the library's does
+    // Out of line, like every member that builds the text: a client built
+    // with hidden visibility then instantiates no string templates of its own.
+    CString(const wchar_t* text);  // NOLINT: converts as the library's does
     CString(const wchar_t* text, int length);
     CString(wchar_t c, int repeat = 1);
     CString(const CString&) = default;

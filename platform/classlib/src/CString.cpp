@@ -18,6 +18,8 @@ size_t clampCount(int count, size_t limit) {
 
 }  // namespace
 
+CString::CString(const wchar_t* text) : text_(text ? text : L"") {}
+
 CString::CString(const wchar_t* text, int length) {
     if (text != nullptr && length > 0) text_.assign(text, static_cast<size_t>(length));
 }
