@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/RaisesInvalidArg.h"
+#include "RaisesInvalidArg.h"
 #include "SdSortedStrList.h"
 #include "SdStrListIterator.h"
 #include "SdUnsortedStrList.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "../support/RaisesInvalidArg.h"
+#include "RaisesInvalidArg.h"
 #include "AcDbDatabase.h"
 #include "AcDbObject.h"
 #include "SdStrObjIdList.h"

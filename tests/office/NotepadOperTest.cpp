@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/FileErrorCause.h"
-#include "../support/TempFolder.h"
+#include "FileErrorCause.h"
+#include "TempFolder.h"
 #include "CFileFaults.h"
 #include "NotepadOper.h"
 #include "ShellApi.h"

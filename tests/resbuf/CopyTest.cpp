@@ -6,9 +6,9 @@
 #include "AllocationFaults.h"
 #include "ArxRbOper.h"
 #include "HostHeap.h"
-#include "TestNodes.h"
+#include "TestChains.h"
 
-namespace tn = test_nodes;
+namespace tn = test_chains;
 
 namespace {
 
@@ -61,13 +61,9 @@ bool sameNode(const resbuf* source, const resbuf* copy) {
 
 TEST_F(CopyTest, CopiesEveryCopyableKindByValue) {
     resbuf* sources[] = {
-        tn::shortValue(1070, -5),
+        tn::integer(-5),
         tn::real(1040, 2.5),
-        [] {
-            resbuf* n = tn::make(1071);
-            n->resval.rlong = -70000;
-            return n;
-        }(),
+        tn::longInteger(-70000),
         tn::text(1000, L"text"),
         tn::text(1000, nullptr),
         tn::text(-4, L"<or"),
@@ -78,7 +74,7 @@ TEST_F(CopyTest, CopiesEveryCopyableKindByValue) {
         tn::name(-1, 1, 2),
         tn::name(-2, 3, 4),
         tn::name(RTPICKS, 5, 6),
-        tn::make(-3),
+        tn::node(-3),
         tn::chunk({0x00, 0xAB, 0x7F}),
         tn::chunk({}),
     };
@@ -95,7 +91,7 @@ TEST_F(CopyTest, CopiesEveryCopyableKindByValue) {
 TEST_F(CopyTest, KindsWithoutACopyGiveNull) {
     for (int code :
          std::initializer_list<int>{20, 1020, 5000, RTLB, RTLE, RTNIL, RTT, -5, -6, 4999, 5011}) {
-        resbuf* source = tn::make(code);
+        resbuf* source = tn::node(code);
         EXPECT_EQ(ArxRbOper::duplicateResbufNode(source), nullptr) << "code " << code;
         acutRelRb(source);
     }
@@ -103,15 +99,15 @@ TEST_F(CopyTest, KindsWithoutACopyGiveNull) {
 }
 
 TEST_F(CopyTest, ChainCopyLeavesOutWhatCannotBeCopied) {
-    resbuf* source = tn::chain({tn::shortValue(1070, 1), tn::make(RTLB), tn::real(1040, 2),
-                                tn::make(20), tn::text(1000, L"x")});
+    resbuf* source = tn::link(
+        {tn::integer(1), tn::node(RTLB), tn::real(1040, 2), tn::node(20), tn::text(1000, L"x")});
     resbuf* copy = ArxRbOper::duplicateResbufChain(source);
     EXPECT_EQ(tn::codesOf(copy), (std::vector<int>{1070, 1040, 1000}));
     EXPECT_EQ(tn::codesOf(source), (std::vector<int>{1070, RTLB, 1040, 20, 1000}));
     acutRelRb(copy);
     acutRelRb(source);
 
-    resbuf* nothingCopyable = tn::chain({tn::make(RTLB), tn::make(RTLE)});
+    resbuf* nothingCopyable = tn::link({tn::node(RTLB), tn::node(RTLE)});
     EXPECT_EQ(ArxRbOper::duplicateResbufChain(nothingCopyable), nullptr);
     acutRelRb(nothingCopyable);
     EXPECT_EQ(ArxRbOper::duplicateResbufChain(nullptr), nullptr);
@@ -135,8 +131,7 @@ const RunCase kRunCases[] = {
 
 TEST_F(CopyTest, RunCopies) {
     resbuf* source =
-        tn::chain({tn::shortValue(1070, 0), tn::shortValue(1070, 1), tn::shortValue(1070, 2),
-                   tn::shortValue(1070, 3), tn::shortValue(1070, 4)});
+        tn::link({tn::integer(0), tn::integer(1), tn::integer(2), tn::integer(3), tn::integer(4)});
     std::vector<resbuf*> nodes = tn::nodesOf(source);
     for (const RunCase& c : kRunCases) {
         resbuf* copy = ArxRbOper::duplicateResbufChain(nodes[c.start], nodes[c.end]);
@@ -152,10 +147,10 @@ TEST_F(CopyTest, RunCopies) {
 
 TEST_F(CopyTest, TailOfChain) {
     EXPECT_EQ(ArxRbOper::tailOfResbufChain(nullptr), nullptr);
-    resbuf* one = tn::make(1070);
+    resbuf* one = tn::node(1070);
     EXPECT_EQ(ArxRbOper::tailOfResbufChain(one), one);
-    resbuf* last = tn::make(1040);
-    one->rbnext = tn::chain({tn::make(1000), last});
+    resbuf* last = tn::node(1040);
+    one->rbnext = tn::link({tn::node(1000), last});
     EXPECT_EQ(ArxRbOper::tailOfResbufChain(one), last);
     acutRelRb(one);
 }
@@ -237,8 +232,8 @@ Difference compareCopy(const std::vector<resbuf*>& sources, resbuf* copy) {
 
 TEST_F(CopyTest, ChainCopyUnderEachAllocationFaultLosesOneNodeOrOneString) {
     resbuf* source =
-        tn::chain({tn::text(1000, L"tag"), tn::real(1040, 1.5), tn::chunk({1, 2, 3}),
-                   tn::point(1010, 1, 2, 3), tn::text(1003, L"layer"), tn::name(330, 9)});
+        tn::link({tn::text(1000, L"tag"), tn::real(1040, 1.5), tn::chunk({1, 2, 3}),
+                  tn::point(1010, 1, 2, 3), tn::text(1003, L"layer"), tn::name(330, 9)});
     std::vector<resbuf*> sources = tn::nodesOf(source);
     forEachFault([source] { return ArxRbOper::duplicateResbufChain(source); },
                  [&sources](resbuf* copy, bool faulted) {

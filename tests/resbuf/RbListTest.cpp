@@ -3,9 +3,9 @@
 #include "AllocationFaults.h"
 #include "ArxDbgRbList.h"
 #include "HostHeap.h"
-#include "TestNodes.h"
+#include "TestChains.h"
 
-namespace tn = test_nodes;
+namespace tn = test_chains;
 
 namespace {
 
@@ -22,7 +22,7 @@ class RbListTest : public ::testing::Test {
         resbuf* head = nullptr;
         resbuf* tail = nullptr;
         for (int16_t value : list) {
-            resbuf* node = tn::shortValue(1070, value);
+            resbuf* node = tn::integer(value);
             if (head == nullptr)
                 head = node;
             else
@@ -40,7 +40,7 @@ class RbListTest : public ::testing::Test {
 
     // The list's last node, as addTail's effect shows it.
     static resbuf* lastOf(ArxDbgRbList& list) {
-        resbuf* probe = tn::make(0);
+        resbuf* probe = tn::node(0);
         list.addTail(probe);
         std::vector<resbuf*> nodes = tn::nodesOf(list.data());
         resbuf* last = nodes.size() > 1 ? nodes[nodes.size() - 2] : nullptr;
@@ -70,23 +70,23 @@ TEST_F(RbListTest, EmptyLists) {
 
 TEST_F(RbListTest, AddingAtEitherEnd) {
     ArxDbgRbList list;
-    resbuf* only = tn::shortValue(1070, 2);
+    resbuf* only = tn::integer(2);
     list.addHead(only);
     EXPECT_EQ(list.data(), only);
     EXPECT_EQ(list.detachTail(), only);
     list.addTail(only);
-    list.addHead(tn::shortValue(1070, 1));
-    list.addTail(tn::shortValue(1070, 3));
+    list.addHead(tn::integer(1));
+    list.addTail(tn::integer(3));
     EXPECT_EQ(valuesOf(list), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(list.length(), 3);
 }
 
 TEST_F(RbListTest, ChainTakenOverFindsItsTail) {
     ArxDbgRbList list(values({1, 2, 3}));
-    list.addTail(tn::shortValue(1070, 4));
+    list.addTail(tn::integer(4));
     EXPECT_EQ(valuesOf(list), (std::vector<int>{1, 2, 3, 4}));
     list.adoptData(values({7, 8}));
-    list.addTail(tn::shortValue(1070, 9));
+    list.addTail(tn::integer(9));
     EXPECT_EQ(valuesOf(list), (std::vector<int>{7, 8, 9}));
     list.adoptData(nullptr);
     EXPECT_TRUE(list.isEmpty());
@@ -106,7 +106,7 @@ TEST_F(RbListTest, DetachTailMovesTheTailBack) {
 
 TEST_F(RbListTest, DetachOfNodesNotInTheList) {
     ArxDbgRbList list(values({1, 2}));
-    resbuf* stranger = tn::shortValue(1070, 9);
+    resbuf* stranger = tn::integer(9);
     EXPECT_EQ(list.detach(stranger), nullptr);
     EXPECT_EQ(list.detach(nullptr), nullptr);
     EXPECT_EQ(list.detach(stranger, stranger), nullptr);
@@ -166,9 +166,9 @@ TEST_F(RbListTest, AppendMovesEveryNode) {
     EXPECT_TRUE(other.isEmpty());
     EXPECT_EQ(valuesOf(list), (std::vector<int>{1, 2}));
 
-    other.addTail(tn::shortValue(1070, 3));  // the emptied list is usable again
+    other.addTail(tn::integer(3));  // the emptied list is usable again
     list.append(other);
-    list.addTail(tn::shortValue(1070, 4));
+    list.addTail(tn::integer(4));
     EXPECT_EQ(valuesOf(list), (std::vector<int>{1, 2, 3, 4}));
     list.append(empty);
     EXPECT_EQ(list.length(), 4);
@@ -187,7 +187,7 @@ TEST_F(RbListTest, CopiesAreDeepAndIndependent) {
     ArxDbgRbList copy(source);
     EXPECT_EQ(valuesOf(copy), (std::vector<int>{1, 2}));
     EXPECT_NE(copy.data(), source.data());
-    copy.addTail(tn::shortValue(1070, 3));
+    copy.addTail(tn::integer(3));
     EXPECT_EQ(source.length(), 2);
 
     ArxDbgRbList target(values({9, 9, 9}));
@@ -212,7 +212,7 @@ TEST_F(RbListTest, CopyUnderAllocationFaultStaysWellFormed) {
         bool faulted = AllocationFaults::fired();
         AllocationFaults::reset();
         EXPECT_EQ(copy.length(), faulted ? 2 : 3) << "fault " << nth;
-        copy.addTail(tn::shortValue(1070, 4));
+        copy.addTail(tn::integer(4));
         EXPECT_EQ(valuesOf(copy).back(), 4);
     }
 }

@@ -4,9 +4,9 @@
 
 #include "ArxRbOper.h"
 #include "HostCommandLine.h"
-#include "TestNodes.h"
+#include "TestChains.h"
 
-namespace tn = test_nodes;
+namespace tn = test_chains;
 
 namespace {
 
@@ -23,17 +23,17 @@ const RenderCase kRenderCases[] = {
      },
      L"1004", L"Binary Chunk: \"00AB7F\""},
     {[] { return tn::chunk({}); }, L"1004", L"Binary Chunk: \"\""},
-    {[] { return tn::make(-6); }, L"-6", L"Extension Dictionary"},
-    {[] { return tn::make(-5); }, L"-5", L"Persistent Reactors"},
+    {[] { return tn::node(-6); }, L"-6", L"Extension Dictionary"},
+    {[] { return tn::node(-5); }, L"-5", L"Persistent Reactors"},
     {[] { return tn::text(-4, L"<or"); }, L"-4", L"Conditional Operator: \"<or\""},
     {[] { return tn::text(-4, nullptr); }, L"-4", L"(NULL)"},
-    {[] { return tn::make(-3); }, L"-3", L"Start of Xdata"},
+    {[] { return tn::node(-3); }, L"-3", L"Start of Xdata"},
     {[] { return tn::name(-2, 0x12AB); }, L"-2", L"<Entity Name Reference:     12ab>"},
     {[] { return tn::name(-1, 0x12AB); }, L"-1", L"<Entity Name:     12ab>"},
     {[] { return tn::real(1040, 2.5); }, L"1040", L"2.5"},
     {[] { return tn::real(RTREAL, 1e20); }, L"5001", L"1e+20"},
     {[] { return tn::point(RTPOINT, 1.5, -2, 9); }, L"5002", L"(1.5, -2)"},
-    {[] { return tn::shortValue(1070, -32768); }, L"1070", L"-32768"},
+    {[] { return tn::integer(-32768); }, L"1070", L"-32768"},
     {[] { return tn::text(1000, L"100%d"); }, L"1000", L"\"100%d\""},
     {[] { return tn::text(1000, nullptr); }, L"1000", L"(NULL)"},
     {[] { return tn::name(RTENAME, 0x1F); }, L"5006", L"<Entity Name:       1f>"},
@@ -47,21 +47,16 @@ const RenderCase kRenderCases[] = {
     {[] { return tn::name(340, -1); }, L"340", L"<Hard Pointer: ffffffff>"},
     {[] { return tn::name(RTPICKS, 7); }, L"5007", L"<Selection Set:        7>"},
     {[] { return tn::point(1011, 1, 2, 3.25); }, L"1011", L"(1, 2, 3.25)"},
-    {[] {
-         resbuf* n = tn::make(1071);
-         n->resval.rlong = -2147483647 - 1;
-         return n;
-     },
-     L"1071", L"-2147483648"},
-    {[] { return tn::make(RTLB); }, L"5016", L"List Begin"},
-    {[] { return tn::make(RTLE); }, L"5017", L"List End"},
-    {[] { return tn::make(RTNIL); }, L"5019", L"NIL"},
-    {[] { return tn::make(RTT); }, L"5021", L"T"},
-    {[] { return tn::make(20); }, L"20", L"*Unknown*"},
-    {[] { return tn::make(1020); }, L"1020", L"*Unknown*"},
-    {[] { return tn::make(RTNONE); }, L"5000", L"*Unknown*"},
-    {[] { return tn::make(5004); }, L"5004", L"*Unknown*"},
-    {[] { return tn::make(-7); }, L"-7", L"*Unknown*"},
+    {[] { return tn::longInteger(-2147483647 - 1); }, L"1071", L"-2147483648"},
+    {[] { return tn::node(RTLB); }, L"5016", L"List Begin"},
+    {[] { return tn::node(RTLE); }, L"5017", L"List End"},
+    {[] { return tn::node(RTNIL); }, L"5019", L"NIL"},
+    {[] { return tn::node(RTT); }, L"5021", L"T"},
+    {[] { return tn::node(20); }, L"20", L"*Unknown*"},
+    {[] { return tn::node(1020); }, L"1020", L"*Unknown*"},
+    {[] { return tn::node(RTNONE); }, L"5000", L"*Unknown*"},
+    {[] { return tn::node(5004); }, L"5004", L"*Unknown*"},
+    {[] { return tn::node(-7); }, L"-7", L"*Unknown*"},
 };
 
 TEST(TextTest, EachKindRendersAsItsCodeAndValue) {
@@ -87,7 +82,7 @@ TEST(TextTest, HexDigitsOfBytes) {
 }
 
 TEST(TextTest, ChunkClaimingBytesItDoesNotHaveRendersEmpty) {
-    resbuf* node = tn::make(1004);
+    resbuf* node = tn::node(1004);
     node->resval.rbinary.clen = 12;  // buf stays null
     CString code;
     CString value;
@@ -106,14 +101,14 @@ class PrintTest : public ::testing::Test {
 };
 
 TEST_F(PrintTest, OneLinePerNodeEachBeginningWithALineBreak) {
-    resbuf* chain = tn::chain({tn::shortValue(1070, 5), tn::real(1040, 2.5)});
+    resbuf* chain = tn::link({tn::integer(5), tn::real(1040, 2.5)});
     ArxRbOper::printResbufChain(chain);
     EXPECT_EQ(printed, L"\n(1070 . 5)\n(1040 . 2.5)");
     acutRelRb(chain);
 }
 
 TEST_F(PrintTest, TextIsPrintedVerbatimAndUnknownNodesDoNotStopThePrint) {
-    resbuf* chain = tn::chain({tn::text(1000, L"50%d %s %n"), tn::make(20), tn::make(-3)});
+    resbuf* chain = tn::link({tn::text(1000, L"50%d %s %n"), tn::node(20), tn::node(-3)});
     ArxRbOper::printResbufChain(chain);
     EXPECT_EQ(printed, L"\n(1000 . \"50%d %s %n\")\n(20 . *Unknown*)\n(-3 . Start of Xdata)");
     acutRelRb(chain);

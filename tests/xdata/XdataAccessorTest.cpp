@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace xdata_chains;
+using namespace test_chains;
 
 // One kind of value: its code, a setter that writes a sample under a tag, and
 // a getter that reads it back and tells whether it is the sample. Layer names

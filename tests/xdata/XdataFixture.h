@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../support/XdataChains.h"
+#include "TestChains.h"
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AllocationFaults.h"
@@ -25,8 +25,8 @@ class XdataFixture : public ::testing::Test {
     ~XdataFixture() override {
         AllocationFaults::reset();
         HostDatabaseFaults::reset();
-        xdata_chains::Chain kept(entity->xData());
-        long held = kept ? xdata_chains::length(kept.get()) - 1 : 0;
+        test_chains::Chain kept(entity->xData());
+        long held = kept ? test_chains::length(kept.get()) - 1 : 0;
         kept.reset();
         EXPECT_EQ(HostHeap::liveNodes(), nodesBefore + held) << "nodes leaked";
         entity->close();
@@ -34,13 +34,13 @@ class XdataFixture : public ::testing::Test {
 
     // The store's chain as text: its name node, then its items.
     static std::wstring held(ArxDbgAppXdataX& store) {
-        xdata_chains::Chain copy(store.allocResbufChain());
-        return xdata_chains::describe(copy.get());
+        test_chains::Chain copy(store.allocResbufChain());
+        return test_chains::describe(copy.get());
     }
     // What the entity keeps for appName, as text.
     std::wstring persisted(const wchar_t* appName) {
-        xdata_chains::Chain copy(entity->xData(appName));
-        return xdata_chains::describe(copy.get());
+        test_chains::Chain copy(entity->xData(appName));
+        return test_chains::describe(copy.get());
     }
 
     long nodesBefore = HostHeap::liveNodes();  // before any derived fixture's store

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace xdata_chains;
+using namespace test_chains;
 
 // An object whose whole xdata is a chain the test gives, as no host would
 // make it: for the shapes the host never produces.

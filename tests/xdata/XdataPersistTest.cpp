@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace xdata_chains;
+using namespace test_chains;
 
 class PersistTest : public XdataFixture {
   protected:

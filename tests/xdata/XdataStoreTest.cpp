@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace xdata_chains;
+using namespace test_chains;
 
 std::vector<std::wstring> flags(ArxDbgAppXdataX& store) {
     CStringArray tags;

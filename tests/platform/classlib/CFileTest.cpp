@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "../../support/FileErrorCause.h"
-#include "../../support/TempFolder.h"
+#include "FileErrorCause.h"
+#include "TempFolder.h"
 #include "CFile.h"
 #include "CFileException.h"
 #include "CFileFaults.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "../../support/RaisesInvalidArg.h"
+#include "RaisesInvalidArg.h"
 #include "CPtrList.h"
 
 namespace {

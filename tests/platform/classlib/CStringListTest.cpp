@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../../support/RaisesInvalidArg.h"
+#include "RaisesInvalidArg.h"
 #include "CStringList.h"
 
 namespace {

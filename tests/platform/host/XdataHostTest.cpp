@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../../support/XdataChains.h"
+#include "TestChains.h"
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbRegAppTable.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace xdata_chains;
+using namespace test_chains;
 
 // A database with the applications APP and OTHER registered and one entity,
 // open for write.

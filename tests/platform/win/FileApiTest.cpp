@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../../support/TempFolder.h"
+#include "TempFolder.h"
 #include "FileApi.h"
 #include "WinError.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "../../support/TempFolder.h"
+#include "TempFolder.h"
 #include "ShellApi.h"
 #include "ShellExecuteHook.h"
 

@@ -10,9 +10,9 @@
 
 #include "acut.h"
 
-// Makers and readers of xdata chains for the tests; every node and string
-// comes from the host, as the host's own chains do.
-namespace xdata_chains {
+// Makers and readers of result-buffer chains for the tests; every node and
+// string comes from the host, as the host's own chains do.
+namespace test_chains {
 
 struct ReleaseChain {
     void operator()(resbuf* chain) const { acutRelRb(chain); }
@@ -68,6 +68,20 @@ inline resbuf* chunk(int16_t length) {
     return made;
 }
 
+// A binary chunk holding bytes.
+inline resbuf* chunk(const std::vector<unsigned char>& bytes) {
+    resbuf* made = chunk(static_cast<int16_t>(bytes.size()));
+    if (!bytes.empty()) std::memcpy(made->resval.rbinary.buf, bytes.data(), bytes.size());
+    return made;
+}
+
+inline resbuf* name(int code, int32_t first, int32_t second = 0) {
+    resbuf* made = node(code);
+    made->resval.rlname[0] = first;
+    made->resval.rlname[1] = second;
+    return made;
+}
+
 inline resbuf* open() {
     return text(1002, L"{");
 }
@@ -88,6 +102,18 @@ inline resbuf* link(std::initializer_list<resbuf*> nodes) {
 
 inline Chain chain(std::initializer_list<resbuf*> nodes) {
     return Chain(link(nodes));
+}
+
+inline std::vector<resbuf*> nodesOf(resbuf* chain) {
+    std::vector<resbuf*> nodes;
+    for (; chain != nullptr; chain = chain->rbnext) nodes.push_back(chain);
+    return nodes;
+}
+
+inline std::vector<int> codesOf(const resbuf* chain) {
+    std::vector<int> codes;
+    for (; chain != nullptr; chain = chain->rbnext) codes.push_back(chain->restype);
+    return codes;
 }
 
 inline int length(const resbuf* chain) {
@@ -127,4 +153,4 @@ inline std::wstring describe(const resbuf* chain) {
     return out;
 }
 
-}  // namespace xdata_chains
+}  // namespace test_chains
