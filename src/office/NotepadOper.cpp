@@ -36,10 +36,13 @@ class TableWriter {
     void field(const CString& text) {
         field_ = text;
         field_.Trim();
-        units_.clear();
-        utf16::append(units_, field_, static_cast<std::size_t>(field_.GetLength()));
-        appendSpaces(static_cast<long long>(width_) + 1 - static_cast<long long>(units_.size()));
-        appendUnits(units_.data(), units_.size());
+        const auto length = static_cast<std::size_t>(field_.GetLength());
+        // A character takes at most two units: encode once into the scratch
+        // buffer, then the unit count gives the padding.
+        if (units_.size() < 2 * length) units_.resize(2 * length);
+        const std::size_t units = utf16::encode(field_, length, units_.data());
+        appendSpaces(static_cast<long long>(width_) + 1 - static_cast<long long>(units));
+        appendUnits(units_.data(), units);
     }
 
     void endLine() { appendUnits(u"\r\n", 2); }
@@ -60,7 +63,7 @@ class TableWriter {
     void appendSpaces(long long count) {
         while (count > 0) {
             const std::size_t run = std::min(room(), static_cast<std::size_t>(count));
-            std::fill_n(buffer_.get() + size_, run, u' ');
+            std::char_traits<char16_t>::assign(buffer_.get() + size_, run, u' ');
             size_ += run;
             count -= static_cast<long long>(run);
         }
@@ -69,7 +72,7 @@ class TableWriter {
     void appendUnits(const char16_t* units, std::size_t count) {
         while (count > 0) {
             const std::size_t run = std::min(room(), count);
-            std::copy_n(units, run, buffer_.get() + size_);
+            std::char_traits<char16_t>::copy(buffer_.get() + size_, units, run);
             size_ += run;
             units += run;
             count -= run;

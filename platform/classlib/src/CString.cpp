@@ -10,7 +10,9 @@
 namespace {
 
 // White space as the runtime's default locale knows it.
-bool isWhiteSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+bool isWhiteSpace(wchar_t c) {
+    return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
 
 size_t clampCount(int count, size_t limit) {
     return count <= 0 ? 0 : std::min(static_cast<size_t>(count), limit);
@@ -75,17 +77,19 @@ int CString::CompareNoCase(const wchar_t* other) const {
     return _wcsicmp(text_.c_str(), other ? other : L"");
 }
 
-CString& CString::Trim() { return TrimLeft().TrimRight(); }
+CString& CString::Trim() {
+    return TrimLeft().TrimRight();
+}
 
 CString& CString::TrimLeft() {
     auto first = std::find_if_not(text_.begin(), text_.end(), isWhiteSpace);
-    text_.erase(text_.begin(), first);
+    if (first != text_.begin()) text_.erase(text_.begin(), first);
     return *this;
 }
 
 CString& CString::TrimRight() {
     auto last = std::find_if_not(text_.rbegin(), text_.rend(), isWhiteSpace);
-    text_.erase(last.base(), text_.end());
+    if (last != text_.rbegin()) text_.erase(last.base(), text_.end());
     return *this;
 }
 
@@ -98,7 +102,9 @@ CString CString::Right(int count) const {
     return CString(text_.substr(text_.size() - n).c_str());
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength());
+}
 
 CString CString::Mid(int first, int count) const {
     size_t start = clampCount(first, text_.size());
@@ -194,10 +200,24 @@ CString operator+(const CString& left, wchar_t right) {
     return result;
 }
 
-bool operator==(const CString& left, const CString& right) { return left.Compare(right) == 0; }
-bool operator==(const CString& left, const wchar_t* right) { return left.Compare(right) == 0; }
-bool operator==(const wchar_t* left, const CString& right) { return right.Compare(left) == 0; }
-bool operator!=(const CString& left, const CString& right) { return !(left == right); }
-bool operator!=(const CString& left, const wchar_t* right) { return !(left == right); }
-bool operator!=(const wchar_t* left, const CString& right) { return !(left == right); }
-bool operator<(const CString& left, const CString& right) { return left.Compare(right) < 0; }
+bool operator==(const CString& left, const CString& right) {
+    return left.Compare(right) == 0;
+}
+bool operator==(const CString& left, const wchar_t* right) {
+    return left.Compare(right) == 0;
+}
+bool operator==(const wchar_t* left, const CString& right) {
+    return right.Compare(left) == 0;
+}
+bool operator!=(const CString& left, const CString& right) {
+    return !(left == right);
+}
+bool operator!=(const CString& left, const wchar_t* right) {
+    return !(left == right);
+}
+bool operator!=(const wchar_t* left, const CString& right) {
+    return !(left == right);
+}
+bool operator<(const CString& left, const CString& right) {
+    return left.Compare(right) < 0;
+}

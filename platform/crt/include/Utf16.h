@@ -14,6 +14,10 @@ size_t length(const wchar_t* text, size_t length);
 // Number of UTF-16 code units of a null-terminated text (0 for null).
 size_t length(const wchar_t* text);
 
+// Writes the first length characters of text as UTF-16 code units at out,
+// which has room for length(text, length) units; returns the units written.
+size_t encode(const wchar_t* text, size_t length, char16_t* out);
+
 // Appends text as UTF-16 code units.
 void append(std::u16string& out, const wchar_t* text, size_t length);
 

@@ -55,18 +55,25 @@ size_t length(const wchar_t* text) {
     return text ? length(text, std::wcslen(text)) : 0;
 }
 
-void append(std::u16string& out, const wchar_t* text, size_t length) {
-    out.reserve(out.size() + length);
+size_t encode(const wchar_t* text, size_t length, char16_t* out) {
+    char16_t* next = out;
     for (size_t i = 0; i < length; ++i) {
         wchar_t c = text[i];
         if (!isSupplementary(c)) {
-            out.push_back(static_cast<char16_t>(c));
+            *next++ = static_cast<char16_t>(c);
             continue;
         }
         unsigned long offset = static_cast<unsigned long>(c) - kFirstSupplementary;
-        out.push_back(static_cast<char16_t>(0xD800 + (offset >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+        *next++ = static_cast<char16_t>(0xD800 + (offset >> 10));
+        *next++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
     }
+    return static_cast<size_t>(next - out);
+}
+
+void append(std::u16string& out, const wchar_t* text, size_t length) {
+    size_t start = out.size();
+    out.resize(start + utf16::length(text, length));
+    encode(text, length, &out[start]);
 }
 
 int compare(const wchar_t* a, const wchar_t* b, bool ignoreCase) {
