@@ -39,10 +39,13 @@ class TableWriter {
         const auto length = static_cast<std::size_t>(field_.GetLength());
         // A character takes at most two units: encode once into the scratch
         // buffer, then the unit count gives the padding.
-        if (units_.size() < 2 * length) units_.resize(2 * length);
-        const std::size_t units = utf16::encode(field_, length, units_.data());
+        if (unitCapacity_ < 2 * length) {
+            unitCapacity_ = 2 * length;
+            units_.reset(new char16_t[unitCapacity_]);
+        }
+        const std::size_t units = utf16::encode(field_, length, units_.get());
         appendSpaces(static_cast<long long>(width_) + 1 - static_cast<long long>(units));
-        appendUnits(units_.data(), units);
+        appendUnits(units_.get(), units);
     }
 
     void endLine() { appendUnits(u"\r\n", 2); }
@@ -81,8 +84,11 @@ class TableWriter {
 
     CFile& file_;
     const int width_;
-    CString field_;         // the text being stripped, reused for every text
-    std::u16string units_;  // its UTF-16 units, reused likewise
+    CString field_;  // the text being stripped, reused for every text
+    // Its UTF-16 units, reused likewise. Not a standard string: the module
+    // would export that string's members, which keep default visibility.
+    std::unique_ptr<char16_t[]> units_;
+    std::size_t unitCapacity_ = 0;
     std::unique_ptr<char16_t[]> buffer_;
     std::size_t size_ = 0;  // units gathered in buffer_
 };
