@@ -35,8 +35,7 @@ struct SysVarState {
     std::vector<HostSysVarCall> calls;
 };
 
-constexpr double kShortMin = std::numeric_limits<int16_t>::min();
-constexpr double kShortMax = std::numeric_limits<int16_t>::max();
+constexpr int16_t kShortMax = std::numeric_limits<int16_t>::max();
 // Any finite real; infinities and NaN are refused.
 constexpr double kRealMin = std::numeric_limits<double>::lowest();
 constexpr double kRealMax = std::numeric_limits<double>::max();
@@ -51,9 +50,9 @@ Variable otherVariable(HostSysVarValue value, bool readOnly) {
 
 ByName<Variable> initialVariables() {
     return {
-        {L"errno", shortVariable(0, 0, static_cast<int16_t>(kShortMax), false)},
+        {L"errno", shortVariable(0, 0, kShortMax, false)},
         {L"cmdecho", shortVariable(1, 0, 1, false)},
-        {L"cvport", shortVariable(2, 1, static_cast<int16_t>(kShortMax), false)},
+        {L"cvport", shortVariable(2, 1, kShortMax, false)},
         {L"filedia", shortVariable(1, 0, 1, false)},
         {L"snapang", otherVariable(0.0, false)},
         {L"viewdir", otherVariable(AcGePoint3d(0.0, 0.0, 1.0), true)},
