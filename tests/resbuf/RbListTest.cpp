@@ -193,7 +193,8 @@ TEST_F(RbListTest, CopiesAreDeepAndIndependent) {
     ArxDbgRbList target(values({9, 9, 9}));
     target = source;  // the old chain is freed: the leak check sees it
     EXPECT_EQ(valuesOf(target), (std::vector<int>{1, 2}));
-    target = target;
+    ArxDbgRbList& same = target;
+    target = same;  // assignment to itself
     EXPECT_EQ(valuesOf(target), (std::vector<int>{1, 2}));
 
     ArxDbgRbList empty;

@@ -162,7 +162,8 @@ TEST_F(ListTest, CopiesShareNothingWithTheirSource) {
     ASSERT_TRUE(assigned.at(1)->getInteger(L"TB", value));
     EXPECT_EQ(value, 2);
     EXPECT_EQ(names(assigned), L"A B ");
-    assigned = assigned;
+    ArxDbgAppXdataXList& same = assigned;
+    assigned = same;  // assignment to itself
     EXPECT_EQ(names(assigned), L"A B ");
     assigned = ArxDbgAppXdataXList(nullptr);
     EXPECT_TRUE(assigned.isEmpty());
