@@ -4,12 +4,8 @@
 #include "acedSysVar.h"
 #include "acut.h"
 
-// The name is assigned, not constructed from the text, so that an unoptimised
-// build instantiates no standard-library string template in the module (such an
-// instantiation would be exported along with the module's classes).
 SdSysVarNode::SdSysVarNode(const wchar_t* name, const resbuf* newValue)
-    : savedValue(acutNewRb(RTSHORT)) {
-    this->name = name;
+    : name(name), savedValue(acutNewRb(RTSHORT)) {
     // Without a node to save into, the variable counts as unreadable.
     if (savedValue == nullptr) return;
     if (acedGetVar(name, savedValue) != RTNORM) {
