@@ -4,20 +4,11 @@
 #include <string>
 
 #include "AcRxClass.h"
+#include "RuntimeClass.h"
 
-AcRxClass* AcApDocument::desc() {
-    static AcRxClass documentClass(L"AcApDocument", AcRxObject::desc());
-    return &documentClass;
-}
+HOST_DEFINE_RX_CLASS(AcApDocument, AcRxObject)
 
-AcRxClass* AcApDocument::isA() const { return desc(); }
-
-AcRxClass* AcApDocManagerReactor::desc() {
-    static AcRxClass reactorClass(L"AcApDocManagerReactor", AcRxObject::desc());
-    return &reactorClass;
-}
-
-AcRxClass* AcApDocManagerReactor::isA() const { return desc(); }
+HOST_DEFINE_RX_CLASS(AcApDocManagerReactor, AcRxObject)
 
 void AcApDocManagerReactor::documentCreateStarted(AcApDocument*) {}
 void AcApDocManagerReactor::documentCreated(AcApDocument*) {}
@@ -37,12 +28,7 @@ void AcApDocManagerReactor::documentToBeDeactivated(AcApDocument*) {}
 void AcApDocManagerReactor::documentActivationModified(bool) {}
 void AcApDocManagerReactor::documentActivated(AcApDocument*) {}
 
-AcRxClass* AcApDocManager::desc() {
-    static AcRxClass managerClass(L"AcApDocManager", AcRxObject::desc());
-    return &managerClass;
-}
-
-AcRxClass* AcApDocManager::isA() const { return desc(); }
+HOST_DEFINE_RX_CLASS(AcApDocManager, AcRxObject)
 
 void AcApDocManager::addReactor(AcApDocManagerReactor* reactor) {
     if (reactor == nullptr) return;

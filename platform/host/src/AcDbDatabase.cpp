@@ -4,6 +4,7 @@
 #include "AcDbRegAppTableRecord.h"
 #include "AcRxClass.h"
 #include "HostDatabaseFaults.h"
+#include "RuntimeClass.h"
 
 AcDbDatabase::AcDbDatabase() {
     AcDbObjectId id;
@@ -21,14 +22,7 @@ AcDbDatabase::AcDbDatabase() {
 
 AcDbDatabase::~AcDbDatabase() = default;
 
-AcRxClass* AcDbDatabase::desc() {
-    static AcRxClass databaseClass(L"AcDbDatabase", AcRxObject::desc());
-    return &databaseClass;
-}
-
-AcRxClass* AcDbDatabase::isA() const {
-    return desc();
-}
+HOST_DEFINE_RX_CLASS(AcDbDatabase, AcRxObject)
 
 Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbRegAppTable*& table, AcDb::OpenMode mode) {
     table = nullptr;

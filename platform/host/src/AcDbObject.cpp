@@ -5,28 +5,15 @@
 #include "AcRxClass.h"
 #include "HostDatabaseFaults.h"
 #include "ObjectXdata.h"
+#include "RuntimeClass.h"
 
 AcDbObject::AcDbObject() : xdata_(std::make_unique<ObjectXdata>()) {}
 
 AcDbObject::~AcDbObject() = default;
 
-AcRxClass* AcDbObject::desc() {
-    static AcRxClass objectClass(L"AcDbObject", AcRxObject::desc());
-    return &objectClass;
-}
+HOST_DEFINE_RX_CLASS(AcDbObject, AcRxObject)
 
-AcRxClass* AcDbObject::isA() const {
-    return desc();
-}
-
-AcRxClass* AcDbEntity::desc() {
-    static AcRxClass entityClass(L"AcDbEntity", AcDbObject::desc());
-    return &entityClass;
-}
-
-AcRxClass* AcDbEntity::isA() const {
-    return desc();
-}
+HOST_DEFINE_RX_CLASS(AcDbEntity, AcDbObject)
 
 AcDbObjectId AcDbObject::objectId() const {
     if (database_ == nullptr) return AcDbObjectId::kNull;

@@ -4,6 +4,7 @@
 #include "AcDbSymbolTableRecord.h"
 #include "AcRxClass.h"
 #include "HostDatabaseFaults.h"
+#include "RuntimeClass.h"
 #include "Utf16.h"
 #include "wcsrt.h"
 
@@ -24,14 +25,7 @@ bool isForbiddenInName(wchar_t c) {
 
 // AcDbSymbolTableRecord
 
-AcRxClass* AcDbSymbolTableRecord::desc() {
-    static AcRxClass recordClass(L"AcDbSymbolTableRecord", AcDbObject::desc());
-    return &recordClass;
-}
-
-AcRxClass* AcDbSymbolTableRecord::isA() const {
-    return desc();
-}
+HOST_DEFINE_RX_CLASS(AcDbSymbolTableRecord, AcDbObject)
 
 bool AcDbSymbolTableRecord::isValidName(const wchar_t* name) {
     if (name == nullptr || *name == 0 || utf16::length(name) > kMaxNameUnits) return false;
@@ -58,25 +52,11 @@ Acad::ErrorStatus AcDbSymbolTableRecord::getName(const wchar_t*& name) const {
 
 // AcDbRegAppTableRecord
 
-AcRxClass* AcDbRegAppTableRecord::desc() {
-    static AcRxClass recordClass(L"AcDbRegAppTableRecord", AcDbSymbolTableRecord::desc());
-    return &recordClass;
-}
-
-AcRxClass* AcDbRegAppTableRecord::isA() const {
-    return desc();
-}
+HOST_DEFINE_RX_CLASS(AcDbRegAppTableRecord, AcDbSymbolTableRecord)
 
 // AcDbRegAppTable
 
-AcRxClass* AcDbRegAppTable::desc() {
-    static AcRxClass tableClass(L"AcDbRegAppTable", AcDbObject::desc());
-    return &tableClass;
-}
-
-AcRxClass* AcDbRegAppTable::isA() const {
-    return desc();
-}
+HOST_DEFINE_RX_CLASS(AcDbRegAppTable, AcDbObject)
 
 const AcDbRegAppTableRecord* AcDbRegAppTable::recordNamed(const wchar_t* name) const {
     if (name == nullptr) return nullptr;

@@ -2,6 +2,7 @@
 #include "AcRxDictionary.h"
 #include "AcRxDynamicLinker.h"
 #include "AcRxObject.h"
+#include "RuntimeClass.h"
 
 // AcRxObject
 
@@ -12,17 +13,29 @@ AcRxClass* AcRxObject::desc() {
     return &rootClass;
 }
 
-AcRxClass* AcRxObject::isA() const { return desc(); }
+AcRxClass* AcRxObject::isA() const {
+    return desc();
+}
 
-AcRxObject* AcRxObject::clone() const { return nullptr; }
+AcRxObject* AcRxObject::clone() const {
+    return nullptr;
+}
 
-Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject*) { return Acad::eNotApplicable; }
+Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject*) {
+    return Acad::eNotApplicable;
+}
 
-bool AcRxObject::isEqualTo(const AcRxObject* other) const { return other == this; }
+bool AcRxObject::isEqualTo(const AcRxObject* other) const {
+    return other == this;
+}
 
-AcRx::Ordering AcRxObject::comparedTo(const AcRxObject*) const { return AcRx::kNotOrderable; }
+AcRx::Ordering AcRxObject::comparedTo(const AcRxObject*) const {
+    return AcRx::kNotOrderable;
+}
 
-AcRxObject* AcRxObject::subQueryX(const AcRxClass*) const { return nullptr; }
+AcRxObject* AcRxObject::subQueryX(const AcRxClass*) const {
+    return nullptr;
+}
 
 bool AcRxObject::isKindOf(const AcRxClass* candidate) const {
     return isA()->isDerivedFrom(candidate);
@@ -32,12 +45,7 @@ bool AcRxObject::isKindOf(const AcRxClass* candidate) const {
 
 AcRxClass::AcRxClass(const wchar_t* name, AcRxClass* parent) : name_(name), parent_(parent) {}
 
-AcRxClass* AcRxClass::desc() {
-    static AcRxClass classClass(L"AcRxClass", AcRxObject::desc());
-    return &classClass;
-}
-
-AcRxClass* AcRxClass::isA() const { return desc(); }
+HOST_DEFINE_RX_CLASS(AcRxClass, AcRxObject)
 
 bool AcRxClass::isDerivedFrom(const AcRxClass* candidate) const {
     for (const AcRxClass* c = this; c != nullptr; c = c->parent_) {
@@ -48,12 +56,7 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* candidate) const {
 
 // AcRxDictionary
 
-AcRxClass* AcRxDictionary::desc() {
-    static AcRxClass dictionaryClass(L"AcRxDictionary", AcRxObject::desc());
-    return &dictionaryClass;
-}
-
-AcRxClass* AcRxDictionary::isA() const { return desc(); }
+HOST_DEFINE_RX_CLASS(AcRxDictionary, AcRxObject)
 
 AcRxObject* AcRxDictionary::at(const wchar_t* key) const {
     if (key == nullptr) return nullptr;
@@ -92,12 +95,7 @@ AcRxDictionary* acrxSysRegistry() {
 
 // AcRxDynamicLinker
 
-AcRxClass* AcRxDynamicLinker::desc() {
-    static AcRxClass linkerClass(L"AcRxDynamicLinker", AcRxObject::desc());
-    return &linkerClass;
-}
-
-AcRxClass* AcRxDynamicLinker::isA() const { return desc(); }
+HOST_DEFINE_RX_CLASS(AcRxDynamicLinker, AcRxObject)
 
 bool AcRxDynamicLinker::unlockApplication(void* appId) const {
     calls_.push_back({L"unlockApplication", appId});

@@ -14,6 +14,10 @@ void* HostHeap::allocate(size_t bytes) {
     return std::malloc(bytes == 0 ? 1 : bytes);
 }
 
-void HostHeap::release(void* block) { std::free(block); }
+void HostHeap::release(void* block) {
+    std::free(block);
+}
 
-long HostHeap::liveNodes() { return host_detail::liveNodeCount; }
+long HostHeap::liveNodes() {
+    return host_detail::liveNodeCount;
+}

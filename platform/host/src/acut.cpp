@@ -19,8 +19,8 @@ bool ownsString(int code) {
         int first, last;
     };
     static constexpr Range kStringCodes[] = {
-        {0, 9},      {100, 102},  {105, 105},   {110, 112},   {300, 309}, {410, 419},
-        {999, 1003}, {1005, 1009}, {-4, -4},   {RTSTR, RTSTR},
+        {0, 9},     {100, 102},  {105, 105},   {110, 112}, {300, 309},
+        {410, 419}, {999, 1003}, {1005, 1009}, {-4, -4},   {RTSTR, RTSTR},
     };
     for (const Range& range : kStringCodes) {
         if (code >= range.first && code <= range.last) return true;
