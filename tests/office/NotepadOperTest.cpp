@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "FaultSites.h"
 #include "FileErrorCause.h"
-#include "TempFolder.h"
-#include "CFileFaults.h"
 #include "NotepadOper.h"
 #include "ShellApi.h"
 #include "ShellExecuteHook.h"
+#include "TempFolder.h"
 #include "Utf8.h"
 
 namespace {
@@ -87,7 +87,7 @@ class NotepadOperTest : public ::testing::Test {
     }
     void TearDown() override {
         ShellExecuteHook::resetRecorder();
-        CFileFaults::reset();
+        FaultSites::reset();
     }
 
     std::wstring pathOf(const std::string& name) const { return (folder / name).wstring(); }
@@ -264,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, NotepadUnwritableTest,
 
 TEST_F(NotepadOperTest, TargetThatCannotBeOpenedLeavesNoNewFile) {
     TempFolder::write(target(), "old");
-    CFileFaults::failAt(CFileFaults::open, 2, EACCES);  // the first open only looks at the target
+    FaultSites::failAt("file.open", 2, FaultSites::Mode::once,
+                       EACCES);  // the first open only looks at the target
     EXPECT_EQ(exportTexts(2, 1, {L"a"}), 0);
     EXPECT_EQ(TempFolder::read(target()), "old");
     EXPECT_EQ(folder.names(), std::set<std::string>{"out.txt"});
@@ -273,7 +274,7 @@ TEST_F(NotepadOperTest, TargetThatCannotBeOpenedLeavesNoNewFile) {
 
 struct FileFailure {
     const char* name;
-    CFileFaults::Operation operation;
+    const char* site;
     long nth;
     int osError;
     int cause;
@@ -289,7 +290,7 @@ class NotepadFailureTest : public NotepadOperTest,
 TEST_P(NotepadFailureTest, OldFileStaysAndNoNewFileIsLeft) {
     const FileFailure& c = GetParam();
     TempFolder::write(target(), "old content");
-    CFileFaults::failAt(c.operation, c.nth, c.osError);
+    FaultSites::failAt(c.site, c.nth, FaultSites::Mode::once, c.osError);
     // Long enough to take more than one write.
     EXPECT_EQ(fileErrorCause([&] { exportTexts(20, 2, std::vector<const wchar_t*>(4000, L"x")); }),
               c.cause);
@@ -300,15 +301,15 @@ TEST_P(NotepadFailureTest, OldFileStaysAndNoNewFileIsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, NotepadFailureTest,
-    ::testing::Values(
-        FileFailure{"FirstWrite", CFileFaults::write, 1, ENOSPC, CFileException::diskFull},
-        FileFailure{"LaterWrite", CFileFaults::write, 2, EIO, CFileException::hardIO},
-        FileFailure{"Close", CFileFaults::close, 1, EIO, CFileException::hardIO},
-        FileFailure{"Rename", CFileFaults::rename, 1, EACCES, CFileException::accessDenied}),
+    ::testing::Values(FileFailure{"FirstWrite", "file.write", 1, ENOSPC, CFileException::diskFull},
+                      FileFailure{"LaterWrite", "file.write", 2, EIO, CFileException::hardIO},
+                      FileFailure{"Close", "file.close", 1, EIO, CFileException::hardIO},
+                      FileFailure{"Rename", "file.rename", 1, EACCES,
+                                  CFileException::accessDenied}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotepadOperTest, FailedFirstExportLeavesNoFileAtAll) {
-    CFileFaults::failAt(CFileFaults::write, 1, ENOSPC);
+    FaultSites::failAt("file.write", 1, FaultSites::Mode::once, ENOSPC);
     EXPECT_EQ(fileErrorCause([&] { exportTexts(2, 1, {L"a"}); }), CFileException::diskFull);
     EXPECT_TRUE(folder.names().empty());
 }

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <functional>
 
-#include "AllocationFaults.h"
 #include "ArxRbOper.h"
+#include "FaultSites.h"
 #include "HostHeap.h"
 #include "TestChains.h"
 
@@ -16,7 +16,7 @@ class CopyTest : public ::testing::Test {
   protected:
     void SetUp() override { nodesBefore = HostHeap::liveNodes(); }
     void TearDown() override {
-        AllocationFaults::reset();
+        FaultSites::reset();
         EXPECT_EQ(HostHeap::liveNodes(), nodesBefore) << "nodes leaked";
     }
     long nodesBefore = 0;
@@ -185,10 +185,10 @@ TEST_F(CopyTest, PointArrayBecomesRt3dPointNodesInOrder) {
 void forEachFault(const std::function<resbuf*()>& operation,
                   const std::function<void(resbuf*, bool faulted)>& check) {
     for (long nth = 1;; ++nth) {
-        AllocationFaults::failAt(nth);
+        FaultSites::failAt("alloc", nth);
         resbuf* result = operation();
-        bool faulted = AllocationFaults::fired();
-        AllocationFaults::reset();
+        bool faulted = FaultSites::anyFired();
+        FaultSites::reset();
         check(result, faulted);
         if (result != nullptr) acutRelRb(result);
         if (!faulted) return;

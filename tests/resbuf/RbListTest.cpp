@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AllocationFaults.h"
 #include "ArxDbgRbList.h"
+#include "FaultSites.h"
 #include "HostHeap.h"
 #include "TestChains.h"
 
@@ -13,7 +13,7 @@ class RbListTest : public ::testing::Test {
   protected:
     void SetUp() override { nodesBefore = HostHeap::liveNodes(); }
     void TearDown() override {
-        AllocationFaults::reset();
+        FaultSites::reset();
         EXPECT_EQ(HostHeap::liveNodes(), nodesBefore) << "nodes leaked";
     }
 
@@ -208,10 +208,10 @@ TEST_F(RbListTest, CopiesAreDeepAndIndependent) {
 TEST_F(RbListTest, CopyUnderAllocationFaultStaysWellFormed) {
     ArxDbgRbList source(values({1, 2, 3}));
     for (long nth = 1; nth <= 4; ++nth) {
-        AllocationFaults::failAt(nth);
+        FaultSites::failAt("alloc", nth);
         ArxDbgRbList copy(source);
-        bool faulted = AllocationFaults::fired();
-        AllocationFaults::reset();
+        bool faulted = FaultSites::anyFired();
+        FaultSites::reset();
         EXPECT_EQ(copy.length(), faulted ? 2 : 3) << "fault " << nth;
         copy.addTail(tn::integer(4));
         EXPECT_EQ(valuesOf(copy).back(), 4);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "AllocationFaults.h"
+#include "FaultSites.h"
 #include "HostHeap.h"
 #include "HostSysVars.h"
 #include "SdSysVarStack.h"
@@ -40,7 +40,7 @@ class SdSysVarStackTest : public ::testing::Test {
         nodesBefore = HostHeap::liveNodes();
     }
     void TearDown() override {
-        AllocationFaults::reset();
+        FaultSites::reset();
         EXPECT_EQ(HostHeap::liveNodes(), nodesBefore) << "saved values leaked";
         HostSysVars::reset();
     }
@@ -168,7 +168,7 @@ TEST_F(SdSysVarStackTest, AStackWithoutPushesDoesNothingToTheHost) {
 }
 
 TEST_F(SdSysVarStackTest, AVariableThatCannotBeReadIsNeverChanged) {
-    HostSysVars::failGets(L"testint");
+    FaultSites::failAt("sysvar.get.testint", 1, FaultSites::Mode::fromThenOn, RTERROR);
     {
         SdSysVarStack stack;
         stack.push(L"testint", 1);
@@ -191,7 +191,8 @@ TEST_F(SdSysVarStackTest, ARefusedSetDoesNotStopTheStack) {
         stack.push(L"cmdecho", 5);     // out of range: refused, the value stays
         stack.push(L"viewsize", 3.0);  // read-only: refused
         EXPECT_EQ(HostSysVars::value(L"cmdecho"), shortValue(1));
-        HostSysVars::failSets(L"other");  // its restore will be refused
+        FaultSites::failAt("sysvar.set.other", 1, FaultSites::Mode::fromThenOn,
+                           RTREJ);  // its restore will be refused
         HostSysVars::clearCalls();
     }
     EXPECT_EQ(setsAsked(), (Sets{{L"viewsize", 10.0},
@@ -216,11 +217,11 @@ TEST_F(SdSysVarStackTest, WithoutMemoryToSaveIntoTheVariableIsLeftAlone) {
     HostSysVars::addString(L"users1", L"kept");
     {
         SdSysVarStack stack;
-        AllocationFaults::failAt(1);  // the node to save into
+        FaultSites::failAt("alloc", 1);  // the node to save into
         stack.push(L"testint", 1);
-        AllocationFaults::failAt(2);  // the copy of the saved string
+        FaultSites::failAt("alloc", 2);  // the copy of the saved string
         stack.push(L"users1", L"new");
-        AllocationFaults::reset();
+        FaultSites::reset();
     }
     EXPECT_TRUE(setsAsked().empty());
     EXPECT_EQ(testint(), shortValue(5));
@@ -235,7 +236,7 @@ TEST_F(SdSysVarStackTest, SetVarReportsOnlyWhetherTheHostTookTheValue) {
     EXPECT_EQ(SdSysVarStack::setVar(L"nosuchvar", &value), Acad::eInvalidInput);
     EXPECT_EQ(SdSysVarStack::setVar(L"snapang", &value), Acad::eInvalidInput);
     EXPECT_EQ(SdSysVarStack::setVar(L"cmdecho", nullptr), Acad::eInvalidInput);
-    HostSysVars::failSets(L"cmdecho", RTCAN);
+    FaultSites::failAt("sysvar.set.cmdecho", 1, FaultSites::Mode::fromThenOn, RTCAN);
     EXPECT_EQ(SdSysVarStack::setVar(L"cmdecho", &value), Acad::eInvalidInput);
 }
 

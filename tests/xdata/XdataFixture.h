@@ -4,13 +4,12 @@
 
 #include <string>
 
-#include "TestChains.h"
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
-#include "AllocationFaults.h"
 #include "ArxDbgAppXdataX.h"
-#include "HostDatabaseFaults.h"
+#include "FaultSites.h"
 #include "HostHeap.h"
+#include "TestChains.h"
 
 // A database with one entity open for write. At the end every node the test
 // made is freed, except those the entity keeps as its xdata.
@@ -23,8 +22,7 @@ class XdataFixture : public ::testing::Test {
     // The check runs in the destructor, after the stores of derived fixtures
     // are gone.
     ~XdataFixture() override {
-        AllocationFaults::reset();
-        HostDatabaseFaults::reset();
+        FaultSites::reset();
         test_chains::Chain kept(entity->xData());
         long held = kept ? test_chains::length(kept.get()) - 1 : 0;
         kept.reset();

@@ -172,14 +172,14 @@ TEST_F(ListTest, CopiesShareNothingWithTheirSource) {
 TEST_F(ListTest, SplittingUnderAllocationFailuresLeaksNothing) {
     attachThree();
     for (long n = 1;; ++n) {
-        AllocationFaults::failAt(n);
+        FaultSites::failAt("alloc", n);
         {
             ArxDbgAppXdataXList list(entity);
             ArxDbgAppXdataXList copy(list);
             EXPECT_LE(copy.entries(), list.entries());
         }
-        bool fired = AllocationFaults::fired();
-        AllocationFaults::reset();
+        bool fired = FaultSites::anyFired();
+        FaultSites::reset();
         if (!fired) break;
     }
 }

@@ -53,14 +53,14 @@ TEST_F(RegistrationTest, AMissingNameIsAddedOnceWhateverItsCase) {
 
 struct FailedStep {
     const char* what;
-    HostDatabaseFaults::Step step;
+    const char* site;
 };
 
 class FailedRegistrationTest : public RegistrationTest,
                                public ::testing::WithParamInterface<FailedStep> {};
 
 TEST_P(FailedRegistrationTest, IsSilentAndTheStoreWorks) {
-    HostDatabaseFaults::failNext(GetParam().step, Acad::eNotApplicable);
+    FaultSites::failAt(GetParam().site, 1, FaultSites::Mode::once, Acad::eNotApplicable);
     ArxDbgAppXdataX store(L"APP", &db);
     EXPECT_FALSE(registered(L"APP"));
     EXPECT_STREQ(store.getAppName(), L"APP");
@@ -68,13 +68,12 @@ TEST_P(FailedRegistrationTest, IsSilentAndTheStoreWorks) {
     EXPECT_EQ(store.setXdata(entity), Acad::eRegappIdNotFound);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, FailedRegistrationTest,
-    ::testing::Values(FailedStep{"getSymbolTable", HostDatabaseFaults::Step::kGetSymbolTable},
-                      FailedStep{"upgradeOpen", HostDatabaseFaults::Step::kUpgradeOpen},
-                      FailedStep{"setName", HostDatabaseFaults::Step::kSetName},
-                      FailedStep{"add", HostDatabaseFaults::Step::kAdd}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Steps, FailedRegistrationTest,
+                         ::testing::Values(FailedStep{"getSymbolTable", "db.getSymbolTable"},
+                                           FailedStep{"upgradeOpen", "db.upgradeOpen"},
+                                           FailedStep{"setName", "db.setName"},
+                                           FailedStep{"add", "db.add"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(RegistrationTest, NamesTheHostRejectsAreNotRegistered) {
     int before = records();
@@ -102,10 +101,10 @@ TEST_F(RegistrationTest, ANullDatabaseSkipsRegistration) {
 }
 
 TEST_F(RegistrationTest, ANameThatCannotBeAllocatedGivesAStoreThatRefusesToWrite) {
-    AllocationFaults::failAt(1);
+    FaultSites::failAt("alloc", 1);
     ArxDbgAppXdataX store(L"APP", nullptr);
-    ASSERT_TRUE(AllocationFaults::fired());
-    AllocationFaults::reset();
+    ASSERT_TRUE(FaultSites::anyFired());
+    FaultSites::reset();
     EXPECT_STREQ(store.getAppName(), L"");
     EXPECT_EQ(store.allocResbufChain(), nullptr);
     EXPECT_EQ(store.setXdata(entity), Acad::eOutOfMemory);
@@ -273,10 +272,10 @@ TEST_P(SetterFaultTest, AFailedAllocationWritesNothing) {
     ASSERT_TRUE(store.setInteger(L"I", 1));
     for (long n = 1;; ++n) {
         std::wstring before = held(store);
-        AllocationFaults::failAt(n);
+        FaultSites::failAt("alloc", n);
         bool done = GetParam().set(store);
-        bool fired = AllocationFaults::fired();
-        AllocationFaults::reset();
+        bool fired = FaultSites::anyFired();
+        FaultSites::reset();
         if (!fired) {
             EXPECT_TRUE(done);
             break;

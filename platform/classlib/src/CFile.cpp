@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "CFileFaults.h"
+#include "FaultSites.h"
 #include "Utf8.h"
 
 namespace {
@@ -43,11 +43,11 @@ int systemOpenFlags(unsigned openFlags) {
     return flags;
 }
 
-// Runs one system call of operation, or fails it when a fault is armed.
+// Runs one system call, or fails it when a fault is armed at site.
 template <typename Call>
-auto faultable(CFileFaults::Operation operation, Call call) -> decltype(call()) {
+auto faultable(const char* site, Call call) -> decltype(call()) {
     int injected = 0;
-    if (CFileFaults::shouldFail(operation, injected)) {
+    if (FaultSites::shouldFail(site, &injected)) {
         errno = injected;
         return -1;
     }
@@ -62,7 +62,7 @@ int openDescriptor(const wchar_t* fileName, unsigned openFlags) {
     }
     std::string name;
     if (!systemName(fileName, name)) return -1;
-    int fd = faultable(CFileFaults::open,
+    int fd = faultable("file.open",
                        [&] { return ::open(name.c_str(), systemOpenFlags(openFlags), 0666); });
     if (fd < 0) return -1;
     struct stat status {};
@@ -101,7 +101,7 @@ bool CFile::Open(const wchar_t* fileName, unsigned openFlags, CFileException* er
 
 void CFile::Write(const void* buffer, unsigned count) {
     int injected = 0;
-    if (CFileFaults::shouldFail(CFileFaults::write, injected)) throwError(injected);
+    if (FaultSites::shouldFail("file.write", &injected)) throwError(injected);
     const char* next = static_cast<const char*>(buffer);
     size_t left = count;
     while (left > 0) {
@@ -127,7 +127,7 @@ void CFile::Close() {
     fd_ = -1;
     path_.Empty();
     int injected = 0;
-    bool fault = CFileFaults::shouldFail(CFileFaults::close, injected);
+    bool fault = FaultSites::shouldFail("file.close", &injected);
     // The descriptor is released whatever close reports; EINTR is not a loss.
     int result = ::close(fd);
     int osError = fault ? injected : (result == 0 || errno == EINTR ? 0 : errno);
@@ -146,7 +146,7 @@ void CFile::Rename(const wchar_t* oldName, const wchar_t* newName) {
     std::string to;
     bool named = systemName(oldName, from) && systemName(newName, to);
     if (!named ||
-        faultable(CFileFaults::rename, [&] { return ::rename(from.c_str(), to.c_str()); }) != 0) {
+        faultable("file.rename", [&] { return ::rename(from.c_str(), to.c_str()); }) != 0) {
         throwFileError(errno, oldName);
     }
 }
@@ -154,7 +154,7 @@ void CFile::Rename(const wchar_t* oldName, const wchar_t* newName) {
 void CFile::Remove(const wchar_t* fileName) {
     std::string name;
     bool named = systemName(fileName, name);
-    if (!named || faultable(CFileFaults::remove, [&] { return ::unlink(name.c_str()); }) != 0) {
+    if (!named || faultable("file.remove", [&] { return ::unlink(name.c_str()); }) != 0) {
         throwFileError(errno, fileName);
     }
 }

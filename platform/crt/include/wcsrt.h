@@ -8,7 +8,7 @@
 #include <cstddef>
 
 // A copy of str from malloc (freed with free), or null when out of memory or
-// str is null. Counted by AllocationFaults.
+// str is null. A fault site (alloc.crt.wcsdup).
 wchar_t* _wcsdup(const wchar_t* str);
 
 // Compares ignoring case: ASCII letters are compared in lower case, as the

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "AllocationFaults.h"
+#include "FaultSites.h"
 #include "Utf16.h"
 
 wchar_t* _wcsdup(const wchar_t* str) {
-    if (str == nullptr || AllocationFaults::shouldFail()) return nullptr;
+    if (str == nullptr || FaultSites::shouldFail("alloc.crt.wcsdup")) return nullptr;
     size_t bytes = (std::wcslen(str) + 1) * sizeof(wchar_t);
     auto* copy = static_cast<wchar_t*>(std::malloc(bytes));
     if (copy != nullptr) std::wmemcpy(copy, str, bytes / sizeof(wchar_t));

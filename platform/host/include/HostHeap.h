@@ -3,11 +3,12 @@
 #include <cstddef>
 
 // The host's allocator for nodes, strings and byte blocks. Every allocation is
-// counted by AllocationFaults, so a test can make any of them fail.
+// a fault site (see FaultSites), so a test can make any of them fail.
 class HostHeap {
-public:
-    // A block from malloc, or null when out of memory or an armed fault fires.
-    static void* allocate(size_t bytes);
+  public:
+    // A block from malloc, or null when out of memory or a fault armed at site
+    // fires.
+    static void* allocate(size_t bytes, const char* site);
     static void release(void* block);
     // Nodes made by acutNewRb and not yet released by acutRelRb.
     static long liveNodes();

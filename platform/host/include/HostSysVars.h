@@ -12,11 +12,13 @@
 //
 // The table starts with errno, cmdecho, cvport, filedia, snapang, viewdir,
 // viewsize, users1, dwgname, lastpoint and snapunit at their initial values.
-// Tests add variables, make reads or sets of a name fail, read values without
-// a logged call, and see every acedGetVar and acedSetVar call in order.
+// Tests add variables, read values without a logged call, and see every
+// acedGetVar and acedSetVar call in order. Reads and sets of a variable are
+// made to fail at the fault sites sysvar.get.<name> and sysvar.set.<name>
+// (see FaultSites); a failing access changes nothing.
 class HostSysVars {
   public:
-    // Puts the initial table back and forgets the calls and the failures.
+    // Puts the initial table back and forgets the calls.
     static void reset();
 
     // Add a variable, or replace the one of that name (ignoring case). Integer
@@ -29,11 +31,6 @@ class HostSysVars {
     static bool addString(const wchar_t* name, const wchar_t* value, bool readOnly = false);
     static bool addPoint(const wchar_t* name, const AcGePoint2d& value, bool readOnly = false);
     static bool addPoint(const wchar_t* name, const AcGePoint3d& value, bool readOnly = false);
-
-    // From now until reset, every read (set) of the variable name fails with
-    // status (a failure code, not RTNORM) and changes nothing.
-    static void failGets(const wchar_t* name, int status = RTERROR);
-    static void failSets(const wchar_t* name, int status = RTREJ);
 
     // The variable's value now (monostate for an unknown name); not logged.
     static HostSysVarValue value(const wchar_t* name);

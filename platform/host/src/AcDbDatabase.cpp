@@ -3,7 +3,7 @@
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
 #include "AcRxClass.h"
-#include "HostDatabaseFaults.h"
+#include "DatabaseFault.h"
 #include "RuntimeClass.h"
 
 AcDbDatabase::AcDbDatabase() {
@@ -26,7 +26,7 @@ HOST_DEFINE_RX_CLASS(AcDbDatabase, AcRxObject)
 
 Acad::ErrorStatus AcDbDatabase::getSymbolTable(AcDbRegAppTable*& table, AcDb::OpenMode mode) {
     table = nullptr;
-    Acad::ErrorStatus status = HostDatabaseFaults::take(HostDatabaseFaults::Step::kGetSymbolTable);
+    Acad::ErrorStatus status = host_detail::databaseFault("db.getSymbolTable");
     if (status == Acad::eOk) status = static_cast<AcDbObject*>(regAppTable_)->open(mode);
     if (status == Acad::eOk) table = regAppTable_;
     return status;

@@ -3,7 +3,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcRxClass.h"
-#include "HostDatabaseFaults.h"
+#include "DatabaseFault.h"
 #include "ObjectXdata.h"
 #include "RuntimeClass.h"
 
@@ -47,7 +47,7 @@ Acad::ErrorStatus AcDbObject::open(AcDb::OpenMode mode) {
 }
 
 Acad::ErrorStatus AcDbObject::upgradeOpen() {
-    Acad::ErrorStatus fault = HostDatabaseFaults::take(HostDatabaseFaults::Step::kUpgradeOpen);
+    Acad::ErrorStatus fault = host_detail::databaseFault("db.upgradeOpen");
     if (fault != Acad::eOk) return fault;
     if (database_ == nullptr) return Acad::eOk;
     if (writer_) return Acad::eWasOpenForWrite;

@@ -3,7 +3,7 @@
 #include "AcDbRegAppTableRecord.h"
 #include "AcDbSymbolTableRecord.h"
 #include "AcRxClass.h"
-#include "HostDatabaseFaults.h"
+#include "DatabaseFault.h"
 #include "RuntimeClass.h"
 #include "Utf16.h"
 #include "wcsrt.h"
@@ -36,7 +36,7 @@ bool AcDbSymbolTableRecord::isValidName(const wchar_t* name) {
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::setName(const wchar_t* name) {
-    Acad::ErrorStatus fault = HostDatabaseFaults::take(HostDatabaseFaults::Step::kSetName);
+    Acad::ErrorStatus fault = host_detail::databaseFault("db.setName");
     if (fault != Acad::eOk) return fault;
     if (name == nullptr) return Acad::eNullPtr;
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
@@ -83,7 +83,7 @@ Acad::ErrorStatus AcDbRegAppTable::add(AcDbRegAppTableRecord* record) {
 }
 
 Acad::ErrorStatus AcDbRegAppTable::add(AcDbObjectId& id, AcDbRegAppTableRecord* record) {
-    Acad::ErrorStatus fault = HostDatabaseFaults::take(HostDatabaseFaults::Step::kAdd);
+    Acad::ErrorStatus fault = host_detail::databaseFault("db.add");
     if (fault != Acad::eOk) return fault;
     if (database() == nullptr || !isWriteEnabled()) return Acad::eNotOpenForWrite;
     if (record == nullptr) return Acad::eNullPtr;

@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 
-#include "AllocationFaults.h"
+#include "FaultSites.h"
 #include "NodeCount.h"
 
 namespace host_detail {
 long liveNodeCount = 0;
 }
 
-void* HostHeap::allocate(size_t bytes) {
-    if (AllocationFaults::shouldFail()) return nullptr;
+void* HostHeap::allocate(size_t bytes, const char* site) {
+    if (FaultSites::shouldFail(site)) return nullptr;
     return std::malloc(bytes == 0 ? 1 : bytes);
 }
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "FaultSites.h"
+#include "Utf8.h"
 #include "acedSysVar.h"
 #include "acut.h"
 #include "wcsrt.h"
@@ -30,8 +32,6 @@ using ByName = std::map<std::wstring, T, NoCaseLess>;
 
 struct SysVarState {
     ByName<Variable> variables;
-    ByName<int> failedGets;
-    ByName<int> failedSets;
     std::vector<HostSysVarCall> calls;
 };
 
@@ -65,7 +65,7 @@ ByName<Variable> initialVariables() {
 }
 
 SysVarState& state() {
-    static SysVarState current{initialVariables(), {}, {}, {}};
+    static SysVarState current{initialVariables(), {}};
     return current;
 }
 
@@ -80,10 +80,16 @@ Variable* find(const wchar_t* name) {
     return found != state().variables.end() ? &found->second : nullptr;
 }
 
-std::optional<int> failureFor(const ByName<int>& failures, const wchar_t* name) {
-    auto found = failures.find(name);
-    if (found == failures.end()) return std::nullopt;
-    return found->second;
+// The status armed at the fault site of an access (get or set) to the
+// variable name: "sysvar.<access>.<name in lower case>".
+std::optional<int> failureFor(const char* access, const wchar_t* name) {
+    std::string site = std::string("sysvar.") + access + ".";
+    std::string encoded;
+    if (!utf8::encode(name, encoded)) return std::nullopt;
+    for (char c : encoded) site += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    int status = RTERROR;
+    if (!FaultSites::shouldFail(site, &status)) return std::nullopt;
+    return status;
 }
 
 HostSysVarValue valueOf(const resbuf* node) {
@@ -162,14 +168,14 @@ int record(HostSysVarCall::Kind kind, const wchar_t* name, HostSysVarValue value
 int read(const wchar_t* name, resbuf* result) {
     const Variable* variable = find(name);
     if (variable == nullptr || result == nullptr) return RTERROR;
-    if (auto failure = failureFor(state().failedGets, name)) return *failure;
+    if (auto failure = failureFor("get", name)) return *failure;
     return store(variable->value, result);
 }
 
 int write(const wchar_t* name, const HostSysVarValue& value) {
     Variable* variable = find(name);
     if (variable == nullptr) return RTERROR;
-    if (auto failure = failureFor(state().failedSets, name)) return *failure;
+    if (auto failure = failureFor("set", name)) return *failure;
     if (variable->readOnly || value.index() != variable->value.index() ||
         !inRange(*variable, value)) {
         return RTREJ;
@@ -200,7 +206,7 @@ int acedSetVar(const wchar_t* name, const resbuf* value) {
 }
 
 void HostSysVars::reset() {
-    state() = SysVarState{initialVariables(), {}, {}, {}};
+    state() = SysVarState{initialVariables(), {}};
 }
 
 bool HostSysVars::addShort(const wchar_t* name, int16_t value, int16_t min, int16_t max,
@@ -223,14 +229,6 @@ bool HostSysVars::addPoint(const wchar_t* name, const AcGePoint2d& value, bool r
 
 bool HostSysVars::addPoint(const wchar_t* name, const AcGePoint3d& value, bool readOnly) {
     return add(name, otherVariable(value, readOnly));
-}
-
-void HostSysVars::failGets(const wchar_t* name, int status) {
-    state().failedGets.insert_or_assign(textOf(name), status);
-}
-
-void HostSysVars::failSets(const wchar_t* name, int status) {
-    state().failedSets.insert_or_assign(textOf(name), status);
 }
 
 HostSysVarValue HostSysVars::value(const wchar_t* name) {

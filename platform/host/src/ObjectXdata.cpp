@@ -77,7 +77,8 @@ long nodeSize(const resbuf& node) {
 bool copyChunk(const ads_binary& source, ads_binary& copy) {
     copy.clen = source.clen;
     if (source.clen == 0) return true;
-    copy.buf = static_cast<char*>(HostHeap::allocate(static_cast<size_t>(source.clen)));
+    copy.buf = static_cast<char*>(
+        HostHeap::allocate(static_cast<size_t>(source.clen), "alloc.host.block"));
     if (copy.buf == nullptr) return false;
     std::memcpy(copy.buf, source.buf, static_cast<size_t>(source.clen));
     return true;

@@ -41,7 +41,7 @@ void releasePayload(resbuf* node) {
 }  // namespace
 
 resbuf* acutNewRb(int code) {
-    auto* node = static_cast<resbuf*>(HostHeap::allocate(sizeof(resbuf)));
+    auto* node = static_cast<resbuf*>(HostHeap::allocate(sizeof(resbuf), "alloc.host.node"));
     if (node == nullptr) return nullptr;
     std::memset(node, 0, sizeof(resbuf));
     node->restype = static_cast<int16_t>(code);
@@ -65,7 +65,8 @@ Acad::ErrorStatus acutNewString(const wchar_t* source, wchar_t*& dest) {
     dest = nullptr;
     if (source == nullptr) return Acad::eNullPtr;
     size_t count = std::wcslen(source) + 1;
-    auto* copy = static_cast<wchar_t*>(HostHeap::allocate(count * sizeof(wchar_t)));
+    auto* copy =
+        static_cast<wchar_t*>(HostHeap::allocate(count * sizeof(wchar_t), "alloc.host.string"));
     if (copy == nullptr) return Acad::eOutOfMemory;
     std::wmemcpy(copy, source, count);
     dest = copy;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FaultSites.h"
 #include "ShellExecuteHook.h"
 #include "Utf8.h"
 #include "wcsrt.h"
@@ -101,6 +102,8 @@ bool startOpener(const std::string& argument) {
 
 HINSTANCE ShellExecuteW(HWND window, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters,
                         LPCWSTR directory, INT showCommand) {
+    int failure = SE_ERR_NOASSOC;
+    if (FaultSites::shouldFail("shell.execute", &failure)) return result(failure);
     if (const ShellExecuteHook::Recorder& recorder = ShellExecuteHook::recorder()) {
         return recorder(window, verb, file, parameters, directory, showCommand);
     }

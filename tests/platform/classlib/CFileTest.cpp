@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 
-#include "FileErrorCause.h"
-#include "TempFolder.h"
 #include "CFile.h"
 #include "CFileException.h"
-#include "CFileFaults.h"
+#include "FaultSites.h"
+#include "FileErrorCause.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int openDescriptors() {
 
 class CFileTest : public ::testing::Test {
   protected:
-    void TearDown() override { CFileFaults::reset(); }
+    void TearDown() override { FaultSites::reset(); }
 
     std::wstring pathOf(const std::string& name) const { return wide(folder / name); }
 
@@ -138,7 +138,7 @@ TEST_F(CFileTest, WriteToAFullDeviceThrowsDiskFull) {
 TEST_F(CFileTest, InjectedWriteFailureHitsTheChosenCall) {
     CFile file;
     ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeCreate | CFile::modeWrite));
-    CFileFaults::failAt(CFileFaults::write, 2, EIO);
+    FaultSites::failAt("file.write", 2, FaultSites::Mode::once, EIO);
     file.Write("ab", 2);
     EXPECT_EQ(fileErrorCause([&] { file.Write("cd", 2); }), CFileException::hardIO);
     file.Write("ef", 2);  // the fault fired once
@@ -151,7 +151,7 @@ TEST_F(CFileTest, FailingCloseStillReleasesTheFile) {
     CFile file;
     ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeCreate | CFile::modeWrite));
     file.Write("ab", 2);
-    CFileFaults::failAt(CFileFaults::close, 1, EIO);
+    FaultSites::failAt("file.close", 1, FaultSites::Mode::once, EIO);
     EXPECT_EQ(fileErrorCause([&] { file.Close(); }), CFileException::hardIO);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(openDescriptors(), before);
@@ -160,7 +160,7 @@ TEST_F(CFileTest, FailingCloseStillReleasesTheFile) {
 
 TEST_F(CFileTest, DestructorClosesQuietly) {
     int before = openDescriptors();
-    CFileFaults::failAt(CFileFaults::close, 1, EIO);
+    FaultSites::failAt("file.close", 1, FaultSites::Mode::once, EIO);
     {
         CFile file;
         ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeCreate | CFile::modeWrite));
@@ -206,10 +206,10 @@ TEST_F(CFileTest, RenameAndRemoveThrowTheirFailures) {
               CFileException::fileNotFound);
     EXPECT_EQ(fileErrorCause([&] { CFile::Remove(pathOf("full").c_str()); }),
               CFileException::accessDenied);
-    CFileFaults::failAt(CFileFaults::rename, 1, EIO);
+    FaultSites::failAt("file.rename", 1, FaultSites::Mode::once, EIO);
     EXPECT_EQ(fileErrorCause([&] { CFile::Rename(pathOf("a").c_str(), pathOf("b").c_str()); }),
               CFileException::hardIO);
-    CFileFaults::failAt(CFileFaults::remove, 1, EIO);
+    FaultSites::failAt("file.remove", 1, FaultSites::Mode::once, EIO);
     EXPECT_EQ(fileErrorCause([&] { CFile::Remove(pathOf("a").c_str()); }), CFileException::hardIO);
     EXPECT_EQ(TempFolder::read(folder / "a"), "a");
     CFile::Remove(pathOf("a").c_str());

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "AllocationFaults.h"
+#include "FaultSites.h"
 #include "Utf16.h"
 #include "wcsrt.h"
 
@@ -65,10 +65,10 @@ TEST(WideStringTest, DuplicateCopiesAndHonoursFaults) {
     EXPECT_STREQ(copy, L"text");
     std::free(copy);
     EXPECT_EQ(_wcsdup(nullptr), nullptr);
-    AllocationFaults::failAt(1);
+    FaultSites::failAt("alloc", 1);
     EXPECT_EQ(_wcsdup(L"text"), nullptr);
-    EXPECT_TRUE(AllocationFaults::fired());
-    AllocationFaults::reset();
+    EXPECT_TRUE(FaultSites::anyFired());
+    FaultSites::reset();
 }
 
 int format(std::wstring& out, const wchar_t* fmt, ...) {

@@ -9,7 +9,7 @@
 #include "AcDbHandle.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
-#include "HostDatabaseFaults.h"
+#include "FaultSites.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST(HandleTest, BufferTooShortGetsAnEmptyText) {
 
 class DatabaseTest : public ::testing::Test {
   protected:
-    void TearDown() override { HostDatabaseFaults::reset(); }
+    void TearDown() override { FaultSites::reset(); }
 
     AcDbObjectId addEntity(AcDbDatabase& db) {
         auto* entity = new AcDbEntity;
@@ -285,24 +285,24 @@ TEST(SymbolNameTest, NullNameIsANullPointer) {
 }
 
 TEST_F(DatabaseTest, EachTableStepFailsOnceWhenArmed) {
-    HostDatabaseFaults::failNext(HostDatabaseFaults::Step::kGetSymbolTable, Acad::eNotApplicable);
+    FaultSites::failAt("db.getSymbolTable", 1, FaultSites::Mode::once, Acad::eNotApplicable);
     AcDbRegAppTable* table = nullptr;
     EXPECT_EQ(db.getSymbolTable(table, AcDb::kForRead), Acad::eNotApplicable);
     EXPECT_EQ(table, nullptr);
     ASSERT_EQ(db.getSymbolTable(table, AcDb::kForRead), Acad::eOk);
 
-    HostDatabaseFaults::failNext(HostDatabaseFaults::Step::kUpgradeOpen, Acad::eNotApplicable);
+    FaultSites::failAt("db.upgradeOpen", 1, FaultSites::Mode::once, Acad::eNotApplicable);
     EXPECT_EQ(table->upgradeOpen(), Acad::eNotApplicable);
     EXPECT_FALSE(table->isWriteEnabled());
     ASSERT_EQ(table->upgradeOpen(), Acad::eOk);
 
     AcDbRegAppTableRecord record;
-    HostDatabaseFaults::failNext(HostDatabaseFaults::Step::kSetName, Acad::eOutOfMemory);
+    FaultSites::failAt("db.setName", 1, FaultSites::Mode::once, Acad::eOutOfMemory);
     EXPECT_EQ(record.setName(L"HOOKED"), Acad::eOutOfMemory);
     EXPECT_STREQ(record.name(), L"");
     ASSERT_EQ(record.setName(L"HOOKED"), Acad::eOk);
 
-    HostDatabaseFaults::failNext(HostDatabaseFaults::Step::kAdd, Acad::eOutOfMemory);
+    FaultSites::failAt("db.add", 1, FaultSites::Mode::once, Acad::eOutOfMemory);
     EXPECT_EQ(table->add(&record), Acad::eOutOfMemory);
     EXPECT_EQ(record.database(), nullptr);
     EXPECT_FALSE(table->has(L"HOOKED"));

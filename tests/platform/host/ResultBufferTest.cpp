@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "AllocationFaults.h"
+#include "FaultSites.h"
 #include "HostCommandLine.h"
 #include "HostHeap.h"
 #include "acut.h"
@@ -15,7 +15,7 @@ class ResultBufferTest : public ::testing::Test {
   protected:
     void SetUp() override { nodesBefore = HostHeap::liveNodes(); }
     void TearDown() override {
-        AllocationFaults::reset();
+        FaultSites::reset();
         HostCommandLine::resetSink();
         EXPECT_EQ(HostHeap::liveNodes(), nodesBefore) << "nodes leaked";
     }
@@ -68,12 +68,12 @@ TEST_F(ResultBufferTest, DelBufferFreesAndClears) {
 }
 
 TEST_F(ResultBufferTest, FaultCountdownFailsTheNthAllocationOnce) {
-    AllocationFaults::failAt(2);
+    FaultSites::failAt("alloc", 2);
     resbuf* first = acutNewRb(1070);
     wchar_t* text = nullptr;
     EXPECT_EQ(acutNewString(L"x", text), Acad::eOutOfMemory);
     EXPECT_EQ(text, nullptr);
-    EXPECT_TRUE(AllocationFaults::fired());
+    EXPECT_TRUE(FaultSites::anyFired());
     resbuf* third = acutNewRb(1070);
     EXPECT_NE(first, nullptr);
     EXPECT_NE(third, nullptr);
@@ -82,11 +82,11 @@ TEST_F(ResultBufferTest, FaultCountdownFailsTheNthAllocationOnce) {
 }
 
 TEST_F(ResultBufferTest, PersistentFaultFailsEveryLaterAllocation) {
-    AllocationFaults::failAt(1, true);
+    FaultSites::failAt("alloc", 1, FaultSites::Mode::fromThenOn);
     EXPECT_EQ(acutNewRb(1070), nullptr);
     EXPECT_EQ(acutNewRb(1070), nullptr);
     EXPECT_EQ(_wcsdup(L"x"), nullptr);
-    AllocationFaults::reset();
+    FaultSites::reset();
     resbuf* node = acutNewRb(1070);
     EXPECT_NE(node, nullptr);
     acutRelRb(node);

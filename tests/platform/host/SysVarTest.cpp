@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "AllocationFaults.h"
+#include "FaultSites.h"
 #include "HostHeap.h"
 #include "HostSysVars.h"
 #include "acedSysVar.h"
@@ -43,7 +43,7 @@ class SysVarTest : public ::testing::Test {
         nodesBefore = HostHeap::liveNodes();
     }
     void TearDown() override {
-        AllocationFaults::reset();
+        FaultSites::reset();
         HostSysVars::reset();
         EXPECT_EQ(HostHeap::liveNodes(), nodesBefore) << "nodes leaked";
     }
@@ -152,7 +152,7 @@ TEST_F(SysVarTest, StringsAreCopiedInAndOwnedByTheResultOnTheWayOut) {
 
 TEST_F(SysVarTest, AStringThatCannotBeCopiedFailsTheReadAndLeavesTheResult) {
     resbuf result = realNode(2.0);
-    AllocationFaults::failAt(1);
+    FaultSites::failAt("alloc", 1);
     EXPECT_EQ(acedGetVar(L"dwgname", &result), RTERROR);
     EXPECT_EQ(result.restype, RTREAL);
     EXPECT_EQ(result.resval.rreal, 2.0);
@@ -198,8 +198,8 @@ TEST_F(SysVarTest, AddedVariablesFollowTheirTypeRangeAndReadOnlyFlag) {
 }
 
 TEST_F(SysVarTest, FailedReadsAndSetsChangeNothing) {
-    HostSysVars::failSets(L"FILEDIA");
-    HostSysVars::failGets(L"snapang", RTCAN);
+    FaultSites::failAt("sysvar.set.filedia", 1, FaultSites::Mode::fromThenOn, RTREJ);
+    FaultSites::failAt("sysvar.get.snapang", 1, FaultSites::Mode::fromThenOn, RTCAN);
     resbuf value = shortNode(0);
     EXPECT_EQ(acedSetVar(L"filedia", &value), RTREJ);
     EXPECT_EQ(HostSysVars::value(L"filedia"), HostSysVarValue(int16_t{1}));

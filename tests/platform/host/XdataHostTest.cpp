@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "TestChains.h"
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
-#include "AllocationFaults.h"
+#include "FaultSites.h"
 #include "HostHeap.h"
+#include "TestChains.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class XdataHostTest : public ::testing::Test {
         ASSERT_EQ(db.addAcDbObject(entityId, entity), Acad::eOk);
     }
     void TearDown() override {
-        AllocationFaults::reset();
+        FaultSites::reset();
         EXPECT_EQ(HostHeap::liveNodes(), nodesBefore + heldByEntity()) << "nodes leaked";
         entity->close();
     }
@@ -308,10 +308,10 @@ TEST_F(XdataHostTest, OutOfMemoryLeavesTheObjectAsItWas) {
                            text(1000, L"NEW"), point(1010, 1, 2, 3)});
     bool done = false;
     for (long n = 1; !done; ++n) {
-        AllocationFaults::failAt(n);
+        FaultSites::failAt("alloc", n);
         Acad::ErrorStatus status = entity->setXData(written.get());
-        done = !AllocationFaults::fired();
-        AllocationFaults::reset();
+        done = !FaultSites::anyFired();
+        FaultSites::reset();
         if (done) {
             EXPECT_EQ(status, Acad::eOk);
         } else {
@@ -321,10 +321,10 @@ TEST_F(XdataHostTest, OutOfMemoryLeavesTheObjectAsItWas) {
     }
     std::wstring after = all();
     for (long n = 1;; ++n) {
-        AllocationFaults::failAt(n);
+        FaultSites::failAt("alloc", n);
         Chain copy(entity->xData());
-        bool fired = AllocationFaults::fired();
-        AllocationFaults::reset();
+        bool fired = FaultSites::anyFired();
+        FaultSites::reset();
         if (!fired) break;
         EXPECT_EQ(copy, nullptr) << "allocation " << n;
     }

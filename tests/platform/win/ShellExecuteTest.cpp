@@ -9,9 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "TempFolder.h"
+#include "FaultSites.h"
 #include "ShellApi.h"
 #include "ShellExecuteHook.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ class ShellExecuteTest : public ::testing::Test {
     void TearDown() override {
         setenv("PATH", savedPath.c_str(), 1);
         ShellExecuteHook::resetRecorder();
+        FaultSites::reset();
     }
 
     void installFakeOpener() {
@@ -151,6 +153,16 @@ TEST_F(ShellExecuteTest, RecorderReplacesTheOpener) {
     ShellExecuteHook::resetRecorder();
     EXPECT_GT(code(open(L"/tmp/a.txt")), 32);
     EXPECT_TRUE(waitFor(marker(".done")));
+}
+
+TEST_F(ShellExecuteTest, AnArmedFaultFailsWithItsResultAndStartsNothing) {
+    installFakeOpener();
+    FaultSites::failAt("shell.execute", 1, FaultSites::Mode::once, SE_ERR_OOM);
+    EXPECT_EQ(code(open(L"/tmp/a.txt")), SE_ERR_OOM);
+    EXPECT_TRUE(FaultSites::anyFired());
+    EXPECT_GT(code(open(L"/tmp/a.txt")), 32);
+    EXPECT_TRUE(waitFor(marker(".done")));
+    EXPECT_EQ(TempFolder::read(marker(".log")), "1\n/tmp/a.txt\n");  // the second call only
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Fault injection for the stand-ins, one shape for all of them.
+//
+// A stand-in names each place where the system it stands in for can fail (a
+// site) and asks shouldFail(site) there before doing the work. A test arms a
+// site, or a family of sites, with failAt: the nth call from then on fails and,
+// in the mode fromThenOn, every later call too. The armed error (an errno
+// value, a host status, a result code: whatever the site reports) is handed to
+// the stand-in. Every fault that fires is recorded, so a loop that raises n
+// from 1 knows it has walked every point once a run ends with none fired.
+//
+// A name armed matches the site of that name and every site below it: "alloc"
+// matches "alloc.host.node" and "alloc.crt.wcsdup". Several arms may be set at
+// once; each counts only the calls of the sites it matches.
+//
+// The sites:
+//   alloc.host.node      acutNewRb and the host's node copies
+//   alloc.host.string    host strings (acutNewString, string values of nodes)
+//   alloc.host.block     host byte blocks (binary chunks)
+//   alloc.crt.wcsdup     _wcsdup
+//   alloc.new            operator new, where a test program counts it
+//   file.open, file.write, file.close, file.rename, file.remove
+//                        the class library's file object; error: an errno value
+//   db.getSymbolTable, db.upgradeOpen, db.setName, db.add
+//                        the drawing database; error: an Acad::ErrorStatus
+//   sysvar.get.<name>, sysvar.set.<name>
+//                        a system variable, name in lower case; error: an RT code
+//   shell.execute        the shell's open action; error: its result (32 or less)
+//
+// The state never goes away at exit, so a stand-in may ask during any static
+// clean-up. Not for use from several threads at once.
+class FaultSites {
+  public:
+    enum class Mode { once, fromThenOn };
+
+    struct Firing {
+        std::string site;  // the site that failed
+        long call;         // which call of the arm, counted from 1
+    };
+
+    // Arms sites (a name, or a family): its nth matching call from now fails,
+    // reporting error. n below 1 arms nothing.
+    static void failAt(const std::string& sites, long nth, Mode mode = Mode::once, int error = 0);
+    // Disarms every site and forgets what fired.
+    static void reset();
+    // True when this call of site must fail; error (when given) then receives
+    // the armed error.
+    static bool shouldFail(const char* site, int* error = nullptr);
+    static bool shouldFail(const std::string& site, int* error = nullptr);
+
+    // The faults that fired since the last reset, in order.
+    static const std::vector<Firing>& fired();
+    static bool anyFired();
+};

@@ -1,0 +1,76 @@
+#include "FaultSites.h"
+
+#include <cstring>
+
+namespace {
+
+struct Arm {
+    std::string sites;
+    long countdown;  // calls left before the fault; 0 once it fired
+    FaultSites::Mode mode;
+    int error;
+    long calls = 0;
+};
+
+struct State {
+    std::vector<Arm> arms;
+    std::vector<FaultSites::Firing> fired;
+};
+
+// Never destroyed, so that stand-ins may ask during static clean-up in any
+// order; reachable, so the leak checker does not report it.
+State& state() {
+    static State* instance = new State;
+    return *instance;
+}
+
+// True when the armed name is site itself or a family above it.
+bool matches(const std::string& armed, const char* site) {
+    size_t length = armed.size();
+    if (std::strncmp(armed.c_str(), site, length) != 0) return false;
+    return site[length] == '\0' || site[length] == '.';
+}
+
+// True when this call fails under arm; counts the call.
+bool fires(Arm& arm) {
+    ++arm.calls;
+    if (arm.countdown == 0) return arm.mode == FaultSites::Mode::fromThenOn;
+    return --arm.countdown == 0;
+}
+
+}  // namespace
+
+void FaultSites::failAt(const std::string& sites, long nth, Mode mode, int error) {
+    if (nth < 1) return;
+    state().arms.push_back(Arm{sites, nth, mode, error});
+}
+
+void FaultSites::reset() {
+    state().arms.clear();
+    state().fired.clear();
+}
+
+bool FaultSites::shouldFail(const char* site, int* error) {
+    State& current = state();
+    if (current.arms.empty()) return false;
+    bool failing = false;
+    for (Arm& arm : current.arms) {
+        if (!matches(arm.sites, site) || !fires(arm) || failing) continue;
+        failing = true;
+        current.fired.push_back(Firing{site, arm.calls});
+        if (error != nullptr) *error = arm.error;
+    }
+    return failing;
+}
+
+bool FaultSites::shouldFail(const std::string& site, int* error) {
+    return shouldFail(site.c_str(), error);
+}
+
+const std::vector<FaultSites::Firing>& FaultSites::fired() {
+    return state().fired;
+}
+
+bool FaultSites::anyFired() {
+    return !state().fired.empty();
+}

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FaultSites.h"
+
+namespace {
+
+class FaultSitesTest : public ::testing::Test {
+  protected:
+    void TearDown() override { FaultSites::reset(); }
+
+    // Asks site count times; the calls that failed, counted from 1.
+    static std::vector<int> failingCalls(const char* site, int count) {
+        std::vector<int> failing;
+        for (int call = 1; call <= count; ++call) {
+            if (FaultSites::shouldFail(site)) failing.push_back(call);
+        }
+        return failing;
+    }
+};
+
+TEST_F(FaultSitesTest, OnceFailsOnlyTheNthCall) {
+    FaultSites::failAt("file.write", 3);
+    EXPECT_EQ(failingCalls("file.write", 6), (std::vector<int>{3}));
+}
+
+TEST_F(FaultSitesTest, FromThenOnFailsTheNthAndEveryLaterCall) {
+    FaultSites::failAt("file.write", 2, FaultSites::Mode::fromThenOn);
+    EXPECT_EQ(failingCalls("file.write", 4), (std::vector<int>{2, 3, 4}));
+}
+
+TEST_F(FaultSitesTest, AFamilyCountsTheCallsOfEverySiteBelowIt) {
+    FaultSites::failAt("alloc.host", 3);
+    EXPECT_FALSE(FaultSites::shouldFail("alloc.host.node"));
+    EXPECT_FALSE(FaultSites::shouldFail("alloc.crt.wcsdup"));  // not in the family
+    EXPECT_FALSE(FaultSites::shouldFail("alloc.hostile"));     // a longer name, not below it
+    EXPECT_FALSE(FaultSites::shouldFail("alloc.host.string"));
+    EXPECT_TRUE(FaultSites::shouldFail("alloc.host.block"));
+    ASSERT_EQ(FaultSites::fired().size(), 1u);
+    EXPECT_EQ(FaultSites::fired()[0].site, "alloc.host.block");
+    EXPECT_EQ(FaultSites::fired()[0].call, 3);
+}
+
+TEST_F(FaultSitesTest, TheArmedErrorReachesTheSiteAndArmsCountApart) {
+    FaultSites::failAt("db.add", 1, FaultSites::Mode::once, 7);
+    FaultSites::failAt("db.setName", 2, FaultSites::Mode::once, 9);
+    int error = 0;
+    EXPECT_FALSE(FaultSites::shouldFail("db.setName", &error));
+    EXPECT_TRUE(FaultSites::shouldFail("db.add", &error));
+    EXPECT_EQ(error, 7);
+    EXPECT_TRUE(FaultSites::shouldFail("db.setName", &error));
+    EXPECT_EQ(error, 9);
+    EXPECT_FALSE(FaultSites::shouldFail("db.add", &error));
+}
+
+TEST_F(FaultSitesTest, ResetDisarmsAndForgets) {
+    EXPECT_FALSE(FaultSites::anyFired());
+    FaultSites::failAt("shell.execute", 1, FaultSites::Mode::fromThenOn);
+    EXPECT_TRUE(FaultSites::shouldFail("shell.execute"));
+    EXPECT_TRUE(FaultSites::anyFired());
+    FaultSites::reset();
+    EXPECT_FALSE(FaultSites::anyFired());
+    EXPECT_FALSE(FaultSites::shouldFail("shell.execute"));
+    FaultSites::failAt("shell.execute", 0);  // arms nothing
+    EXPECT_FALSE(FaultSites::shouldFail("shell.execute"));
+}
+
+}  // namespace
