@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "UniqueResbuf.h"
 #include "acut.h"
 #include "wcsrt.h"
 
@@ -103,22 +104,28 @@ bool copyValue(const resbuf& source, resbuf& copy) {
     }
 }
 
-// Links each copy after the previous one, from the head of a new chain.
+// Links nodes one after the other from the head of a new chain. It owns what
+// it built until release() hands the chain out, and frees it otherwise.
 class ChainBuilder {
   public:
+    // Links node after the last one; a null node is skipped.
     void add(resbuf* node) {
         if (node == nullptr) return;
-        if (head_ == nullptr) {
-            head_ = node;
+        if (!head_) {
+            head_.reset(node);
         } else {
             tail_->rbnext = node;
         }
         tail_ = node;
     }
-    resbuf* head() const { return head_; }
+    // The chain built, now the caller's; null when nothing was added.
+    [[nodiscard]] resbuf* release() {
+        tail_ = nullptr;
+        return head_.release();
+    }
 
   private:
-    resbuf* head_ = nullptr;
+    unique_resbuf head_;
     resbuf* tail_ = nullptr;
 };
 
@@ -134,13 +141,9 @@ int ArxRbOper::dxfCodeToDataType(int code) {
 
 resbuf* ArxRbOper::duplicateResbufNode(resbuf* node) {
     if (node == nullptr) return nullptr;
-    resbuf* copy = acutNewRb(node->restype);
-    if (copy == nullptr) return nullptr;
-    if (!copyValue(*node, *copy)) {
-        acutRelRb(copy);
-        return nullptr;
-    }
-    return copy;
+    unique_resbuf copy(acutNewRb(node->restype));
+    if (!copy || !copyValue(*node, *copy.get())) return nullptr;
+    return copy.release();
 }
 
 resbuf* ArxRbOper::duplicateResbufChain(resbuf* chain) {
@@ -148,7 +151,7 @@ resbuf* ArxRbOper::duplicateResbufChain(resbuf* chain) {
     for (resbuf* node = chain; node != nullptr; node = node->rbnext) {
         copy.add(duplicateResbufNode(node));
     }
-    return copy.head();
+    return copy.release();
 }
 
 resbuf* ArxRbOper::duplicateResbufChain(resbuf* start, resbuf* end) {
@@ -158,7 +161,7 @@ resbuf* ArxRbOper::duplicateResbufChain(resbuf* start, resbuf* end) {
     for (resbuf* node = start; node != nullptr && node != stop; node = node->rbnext) {
         copy.add(duplicateResbufNode(node));
     }
-    return copy.head();
+    return copy.release();
 }
 
 resbuf* ArxRbOper::tailOfResbufChain(resbuf* const chain) {
@@ -173,15 +176,12 @@ resbuf* ArxRbOper::ptArrayToResbuf(
     ChainBuilder chain;
     for (int i = 0; i < points.length(); ++i) {
         resbuf* node = acutNewRb(RT3DPOINT);
-        if (node == nullptr) {
-            if (chain.head() != nullptr) acutRelRb(chain.head());
-            return nullptr;
-        }
+        if (node == nullptr) return nullptr;
         const AcGePoint3d& point = points.at(i);
         node->resval.rpoint[0] = point.x;
         node->resval.rpoint[1] = point.y;
         node->resval.rpoint[2] = point.z;
         chain.add(node);
     }
-    return chain.head();
+    return chain.release();
 }

@@ -1,18 +1,16 @@
 #include "SdSysVarNode.h"
 
 #include "SdSysVarStack.h"
+#include "UniqueResbuf.h"
 #include "acedSysVar.h"
 #include "acut.h"
 
 SdSysVarNode::SdSysVarNode(const wchar_t* name, const resbuf* newValue)
-    : name(name), savedValue(acutNewRb(RTSHORT)) {
+    : name(name), savedValue(nullptr) {
     // Without a node to save into, the variable counts as unreadable.
-    if (savedValue == nullptr) return;
-    if (acedGetVar(name, savedValue) != RTNORM) {
-        acutRelRb(savedValue);
-        savedValue = nullptr;
-        return;
-    }
+    unique_resbuf saved(acutNewRb(RTSHORT));
+    if (!saved || acedGetVar(name, saved.get()) != RTNORM) return;
+    savedValue = saved.release();
     if (newValue != nullptr) SdSysVarStack::setVar(name, newValue);
 }
 

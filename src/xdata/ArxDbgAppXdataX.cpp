@@ -10,6 +10,7 @@
 #include "AcDbRegAppTableRecord.h"
 #include "AcadString.h"
 #include "ArxRbOper.h"
+#include "UniqueResbuf.h"
 #include "acut.h"
 #include "wcsrt.h"
 
@@ -88,12 +89,9 @@ bool writeValue(resbuf& node, const ads_u_val& value) {
 
 // A new unlinked node of code holding value, or null.
 resbuf* newValueNode(int code, const ads_u_val& value) {
-    resbuf* node = acutNewRb(code);
-    if (node != nullptr && !writeValue(*node, value)) {
-        acutRelRb(node);
-        return nullptr;
-    }
-    return node;
+    unique_resbuf node(acutNewRb(code));
+    if (!node || !writeValue(*node.get(), value)) return nullptr;
+    return node.release();
 }
 
 // A new 1001 node holding appName, or null when the host cannot allocate it.
@@ -357,14 +355,12 @@ bool ArxDbgAppXdataX::getDisplacement(const wchar_t* tag, AcGePoint3d& value) {
 // Setters
 
 bool ArxDbgAppXdataX::addItem(const wchar_t* tag, resbuf* value) {
-    if (value == nullptr) return false;
+    unique_resbuf owned(value);
+    if (!owned) return false;
     resbuf* tagNode = newValueNode(code::kString, stringValue(tag));
-    if (tagNode == nullptr) {
-        acutRelRb(value);
-        return false;
-    }
+    if (tagNode == nullptr) return false;
     itemChain.addTail(tagNode);
-    itemChain.addTail(value);
+    itemChain.addTail(owned.release());
     return true;
 }
 

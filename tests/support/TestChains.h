@@ -8,16 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "UniqueResbuf.h"
 #include "acut.h"
 
 // Makers and readers of result-buffer chains for the tests; every node and
 // string comes from the host, as the host's own chains do.
 namespace test_chains {
 
-struct ReleaseChain {
-    void operator()(resbuf* chain) const { acutRelRb(chain); }
-};
-using Chain = std::unique_ptr<resbuf, ReleaseChain>;
+using Chain = unique_resbuf;
 
 inline resbuf* node(int code) {
     resbuf* made = acutNewRb(code);

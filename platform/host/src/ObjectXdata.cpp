@@ -87,43 +87,40 @@ bool copyChunk(const ads_binary& source, ads_binary& copy) {
 // A host copy of one checked node, its string replaced by text when text is
 // given; null when out of memory.
 resbuf* copyNode(const resbuf& source, const wchar_t* text = nullptr) {
-    resbuf* copy = acutNewRb(source.restype);
-    if (copy == nullptr) return nullptr;
+    unique_resbuf copy(acutNewRb(source.restype));
+    if (!copy) return nullptr;
+    ads_u_val& value = copy.get()->resval;
     bool copied = true;
     switch (shapeOf(source.restype)) {
         case Shape::kString:
-            copied = acutNewString(text ? text : textOf(source), copy->resval.rstring) == Acad::eOk;
+            copied = acutNewString(text ? text : textOf(source), value.rstring) == Acad::eOk;
             break;
         case Shape::kChunk:
-            copied = copyChunk(source.resval.rbinary, copy->resval.rbinary);
+            copied = copyChunk(source.resval.rbinary, value.rbinary);
             break;
         case Shape::kNone:
             break;
         default:
-            copy->resval = source.resval;
+            value = source.resval;
             break;
     }
-    if (!copied) {
-        acutRelRb(copy);
-        return nullptr;
-    }
-    return copy;
+    return copied ? copy.release() : nullptr;
 }
 
-// Builds a chain node by node; frees what it built unless released.
+// Builds a chain node by node; owns what it built until release() hands it
+// out, and frees it otherwise.
 class ChainBuilder {
   public:
     ChainBuilder() = default;
-    ChainBuilder(const ChainBuilder&) = delete;
-    ChainBuilder& operator=(const ChainBuilder&) = delete;
-    ~ChainBuilder() {
-        if (head_ != nullptr) acutRelRb(head_);
-    }
 
     // False (and node is not taken) when node is null.
     bool add(resbuf* node) {
         if (node == nullptr) return false;
-        (head_ == nullptr ? head_ : tail_->rbnext) = node;
+        if (!head_) {
+            head_.reset(node);
+        } else {
+            tail_->rbnext = node;
+        }
         tail_ = node;
         return true;
     }
@@ -133,27 +130,22 @@ class ChainBuilder {
         }
         return true;
     }
-    resbuf* release() {
-        resbuf* head = head_;
-        head_ = tail_ = nullptr;
-        return head;
+    [[nodiscard]] resbuf* release() {
+        tail_ = nullptr;
+        return head_.release();
     }
 
   private:
-    resbuf* head_ = nullptr;
+    unique_resbuf head_;
     resbuf* tail_ = nullptr;
 };
 
 }  // namespace
 
-void ObjectXdata::ReleaseChain::operator()(resbuf* chain) const {
-    acutRelRb(chain);
-}
-
 const resbuf* ObjectXdata::find(const wchar_t* regappName) const {
     if (regappName == nullptr) return nullptr;
     for (const Chain& group : groups_) {
-        if (_wcsicmp(textOf(*group), regappName) == 0) return group.get();
+        if (_wcsicmp(textOf(*group.get()), regappName) == 0) return group.get();
     }
     return nullptr;
 }
@@ -218,9 +210,9 @@ std::vector<resbuf*> ObjectXdata::merged(const std::vector<Chain>& fresh) const 
     for (const Chain& group : groups_) result.push_back(group.get());
     for (const Chain& group : fresh) {
         auto same = std::find_if(result.begin(), result.end(), [&group](const resbuf* kept) {
-            return _wcsicmp(textOf(*kept), textOf(*group)) == 0;
+            return _wcsicmp(textOf(*kept), textOf(*group.get())) == 0;
         });
-        bool removes = group->rbnext == nullptr;
+        bool removes = group.get()->rbnext == nullptr;
         if (same == result.end()) {
             if (!removes) result.push_back(group.get());
         } else if (removes) {

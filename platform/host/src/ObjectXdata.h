@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "AcadErrorStatus.h"
+#include "UniqueResbuf.h"
 #include "resbuf.h"
 
 class AcDbRegAppTable;
@@ -24,10 +24,7 @@ class ObjectXdata {
     static long chainSize(const resbuf* chain);
 
   private:
-    struct ReleaseChain {
-        void operator()(resbuf* chain) const;
-    };
-    using Chain = std::unique_ptr<resbuf, ReleaseChain>;
+    using Chain = unique_resbuf;
 
     // Checks the caller's chain and makes one host copy per group, 1001 nodes
     // carrying the names as registered.

@@ -326,7 +326,7 @@ TEST_F(XdataHostTest, OutOfMemoryLeavesTheObjectAsItWas) {
         bool fired = FaultSites::anyFired();
         FaultSites::reset();
         if (!fired) break;
-        EXPECT_EQ(copy, nullptr) << "allocation " << n;
+        EXPECT_EQ(copy.get(), nullptr) << "allocation " << n;
     }
     EXPECT_EQ(all(), after);
 }

@@ -6,7 +6,7 @@
 // Where acutPrintf's text goes: standard output (UTF-8) unless a test installs
 // a sink of its own.
 class HostCommandLine {
-public:
+  public:
     using Sink = std::function<void(const std::wstring&)>;
 
     static void setSink(Sink sink);

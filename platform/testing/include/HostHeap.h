@@ -3,7 +3,8 @@
 #include <cstddef>
 
 // The host's allocator for nodes, strings and byte blocks. Every allocation is
-// a fault site (see FaultSites), so a test can make any of them fail.
+// a fault site (see FaultSites), so a test can make any of them fail; tests
+// check for leaked nodes with liveNodes().
 class HostHeap {
   public:
     // A block from malloc, or null when out of memory or a fault armed at site
