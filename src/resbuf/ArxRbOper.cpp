@@ -3,56 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "GroupCode.h"
 #include "UniqueResbuf.h"
 #include "acut.h"
 #include "wcsrt.h"
 
 namespace {
-
-constexpr int kBinaryChunk = 1004;
-
-struct CodeRange {
-    int first;
-    int last;
-    int dataType;
-};
-
-// Group-code ranges and their data types, tested in this order; the first
-// range holding a code gives its type. 1004 must come before 999 .. 1009.
-constexpr CodeRange kGroupCodeTypes[] = {
-    {0, 9, RTSTR},           {10, 17, RT3DPOINT},        {38, 59, RTREAL},
-    {60, 79, RTSHORT},       {90, 99, RTLONG},           {100, 102, RTSTR},
-    {105, 105, RTSTR},       {110, 112, RTSTR},          {140, 149, RTREAL},
-    {170, 179, RTSHORT},     {210, 219, RT3DPOINT},      {270, 299, RTSHORT},
-    {300, 309, RTSTR},       {310, 369, RTENAME},        {370, 379, RTSHORT},
-    {380, 389, RTSHORT},     {390, 399, RTENAME},        {400, 409, RTSHORT},
-    {410, 419, RTSTR},       {1004, 1004, kBinaryChunk}, {999, 1009, RTSTR},
-    {1010, 1013, RT3DPOINT}, {1038, 1059, RTREAL},       {1060, 1070, RTSHORT},
-    {1071, 1071, RTLONG},
-};
-
-constexpr int kFirstDataType = RTNONE;
-
-// The ranges above resolved for every group code below the first data type,
-// so that classifying a node is one look-up.
-struct GroupCodeTable {
-    int16_t dataType[kFirstDataType];
-
-    constexpr GroupCodeTable() : dataType() {
-        for (int code = 0; code < kFirstDataType; ++code) dataType[code] = typeByRanges(code);
-    }
-
-    static constexpr int16_t typeByRanges(int code) {
-        for (const CodeRange& range : kGroupCodeTypes) {
-            if (code >= range.first && code <= range.last) {
-                return static_cast<int16_t>(range.dataType);
-            }
-        }
-        return RTNONE;
-    }
-};
-
-constexpr GroupCodeTable kGroupCodeTable;
 
 // Copies a binary chunk's bytes into a new malloc block; false when the block
 // cannot be allocated.
@@ -67,41 +23,38 @@ bool copyBinaryChunk(const ads_binary& source, ads_binary& copy) {
     return true;
 }
 
-// Copies the value of source into copy by data type; false when the type is
-// not copied or a payload cannot be allocated.
+// Copies the value of source into copy by the kind of value its code holds;
+// false when that kind is not copied or a payload cannot be allocated.
 bool copyValue(const resbuf& source, resbuf& copy) {
-    switch (ArxRbOper::dxfCodeToDataType(source.restype)) {
-        case RTSHORT:
+    using group_code::ValueKind;
+    switch (group_code::valueKind(source.restype)) {
+        case ValueKind::kShort:
             copy.resval.rint = source.resval.rint;
             return true;
-        case RTREAL:
+        case ValueKind::kReal:
             copy.resval.rreal = source.resval.rreal;
             return true;
-        case RTLONG:
+        case ValueKind::kLong:
             copy.resval.rlong = source.resval.rlong;
             return true;
-        case RTSTR:
-        case -4:
+        case ValueKind::kString:
             copy.resval.rstring = _wcsdup(source.resval.rstring);
             return true;
-        case RT3DPOINT:
-        case RTPOINT:
+        case ValueKind::kPoint:
             std::memcpy(copy.resval.rpoint, source.resval.rpoint, sizeof(ads_point));
             return true;
-        case RTENAME:
-        case RTPICKS:
-        case -1:
-        case -2:
+        case ValueKind::kName:
             copy.resval.rlname[0] = source.resval.rlname[0];
             copy.resval.rlname[1] = source.resval.rlname[1];
             return true;
-        case -3:
+        case ValueKind::kMarker:
             return true;
-        case kBinaryChunk:
+        case ValueKind::kBinary:
             return copyBinaryChunk(source.resval.rbinary, copy.resval.rbinary);
-        default:
-            return false;
+        case ValueKind::kOther:
+            break;
     }
+    return false;
 }
 
 // Links nodes one after the other from the head of a new chain. It owns what
@@ -134,9 +87,7 @@ class ChainBuilder {
 ArxRbOper& ArxRbOper::operator=(const ArxRbOper&) = default;
 
 int ArxRbOper::dxfCodeToDataType(int code) {
-    // Negative codes and the host's own data types stand for themselves.
-    if (code < 0 || code >= kFirstDataType) return code;
-    return kGroupCodeTable.dataType[code];
+    return group_code::dataType(code);
 }
 
 resbuf* ArxRbOper::duplicateResbufNode(resbuf* node) {

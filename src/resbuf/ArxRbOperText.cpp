@@ -1,11 +1,10 @@
 #include <cstdint>
 
 #include "ArxRbOper.h"
+#include "GroupCode.h"
 #include "acut.h"
 
 namespace {
-
-constexpr int kBinaryChunk = 1004;
 
 // The first word of a name, as the "%8lx" field expects it.
 unsigned long nameWord(const resbuf* node) {
@@ -41,29 +40,29 @@ void formatString(const wchar_t* quotedFormat, const wchar_t* text, CString& val
 
 void formatValue(const resbuf* node, CString& valueText) {
     const ads_u_val& value = node->resval;
-    switch (ArxRbOper::dxfCodeToDataType(node->restype)) {
-        case kBinaryChunk: {
+    switch (group_code::dataType(node->restype)) {
+        case group_code::kBinaryChunk: {
             CString hexText;
             ArxRbOper::bytesToHexStr(value.rbinary.buf, value.rbinary.clen, hexText);
             valueText.Format(L"Binary Chunk: \"%s\"", hexText.GetString());
             break;
         }
-        case -6:
+        case group_code::kExtensionDictionary:
             valueText = L"Extension Dictionary";
             break;
-        case -5:
+        case group_code::kPersistentReactors:
             valueText = L"Persistent Reactors";
             break;
-        case -4:
+        case group_code::kConditionalOperator:
             formatString(L"Conditional Operator: \"%s\"", value.rstring, valueText);
             break;
-        case -3:
+        case group_code::kStartOfXdata:
             valueText = L"Start of Xdata";
             break;
-        case -2:
+        case group_code::kEntityNameReference:
             valueText.Format(L"<Entity Name Reference: %8lx>", nameWord(node));
             break;
-        case -1:
+        case group_code::kEntityName:
         case RTENAME:
             valueText.Format(entityNameFormat(node->restype), nameWord(node));
             break;

@@ -10,30 +10,12 @@
 #include "AcDbRegAppTableRecord.h"
 #include "AcadString.h"
 #include "ArxRbOper.h"
+#include "GroupCode.h"
 #include "UniqueResbuf.h"
 #include "acut.h"
 #include "wcsrt.h"
 
 namespace {
-
-// The group code each kind of item value carries, and the codes of the layout.
-namespace code {
-constexpr int kStartOfXdata = -3;
-constexpr int kString = 1000;  // also every tag
-constexpr int kAppName = 1001;
-constexpr int kControl = 1002;  // "{" and "}"
-constexpr int kLayer = 1003;
-constexpr int kHandle = 1005;
-constexpr int kPoint = 1010;
-constexpr int kPosition = 1011;
-constexpr int kDisplacement = 1012;
-constexpr int kDirection = 1013;
-constexpr int kReal = 1040;
-constexpr int kDistance = 1041;
-constexpr int kScale = 1042;
-constexpr int kInteger = 1070;
-constexpr int kLong = 1071;
-}  // namespace code
 
 // Characters enough for any handle's text form.
 constexpr size_t kHandleTextLength = 256;
@@ -60,26 +42,28 @@ ads_u_val stringValue(const wchar_t* value) {
 }
 
 // Writes value into node as the node's code holds it; false, with the node
-// unchanged, when a string copy cannot be allocated.
+// unchanged, when a string copy cannot be allocated or the code holds no value
+// an item has.
 bool writeValue(resbuf& node, const ads_u_val& value) {
-    switch (ArxRbOper::dxfCodeToDataType(node.restype)) {
-        case RTSTR: {
+    using group_code::ValueKind;
+    switch (group_code::valueKind(node.restype)) {
+        case ValueKind::kString: {
             wchar_t* copy = nullptr;
             if (acutNewString(value.rstring, copy) != Acad::eOk) return false;
             if (node.resval.rstring != nullptr) acutDelBuffer(node.resval.rstring);
             node.resval.rstring = copy;
             return true;
         }
-        case RTSHORT:
+        case ValueKind::kShort:
             node.resval.rint = value.rint;
             return true;
-        case RTLONG:
+        case ValueKind::kLong:
             node.resval.rlong = value.rlong;
             return true;
-        case RTREAL:
+        case ValueKind::kReal:
             node.resval.rreal = value.rreal;
             return true;
-        case RT3DPOINT:
+        case ValueKind::kPoint:
             for (int i = 0; i < 3; ++i) node.resval.rpoint[i] = value.rpoint[i];
             return true;
         default:
@@ -96,7 +80,7 @@ resbuf* newValueNode(int code, const ads_u_val& value) {
 
 // A new 1001 node holding appName, or null when the host cannot allocate it.
 resbuf* newNameNode(const wchar_t* appName) {
-    return newValueNode(code::kAppName, stringValue(appName));
+    return newValueNode(group_code::kAppName, stringValue(appName));
 }
 
 // Frees chain's first node when it has code; returns what follows.
@@ -162,7 +146,7 @@ Acad::ErrorStatus ArxDbgAppXdataX::setXdata(AcDbObject* obj) {
 
 void ArxDbgAppXdataX::adoptResbufChain(resbuf* chain) {
     itemChain.removeAll();
-    itemChain.adoptData(dropHead(dropHead(chain, code::kStartOfXdata), code::kAppName));
+    itemChain.adoptData(dropHead(dropHead(chain, group_code::kStartOfXdata), group_code::kAppName));
 }
 
 resbuf* ArxDbgAppXdataX::allocResbufChain() {
@@ -182,12 +166,12 @@ bool ArxDbgAppXdataX::isEmpty() {
 // The walk
 
 bool ArxDbgAppXdataX::isBeginList(resbuf* node) {
-    return node->restype == code::kControl && node->resval.rstring != nullptr &&
+    return node->restype == group_code::kControlString && node->resval.rstring != nullptr &&
            std::wcscmp(node->resval.rstring, AcadString::openBrace) == 0;
 }
 
 bool ArxDbgAppXdataX::isEndList(resbuf* node) {
-    return node->restype == code::kControl && node->resval.rstring != nullptr &&
+    return node->restype == group_code::kControlString && node->resval.rstring != nullptr &&
            std::wcscmp(node->resval.rstring, AcadString::endBrace) == 0;
 }
 
@@ -204,19 +188,19 @@ resbuf* ArxDbgAppXdataX::walkTags(Visit visit) {
     int level = 0;
     resbuf* node = itemChain.data();
     while (node != nullptr) {
-        if (node->restype == code::kControl) {
+        if (node->restype == group_code::kControlString) {
             level += levelChange(node);
             node = node->rbnext;
             continue;
         }
-        if (node->restype != code::kString || level != 0) {
+        if (node->restype != group_code::kXdataString || level != 0) {
             node = node->rbnext;
             continue;
         }
         if (visit(node)) return node;
         resbuf* value = node->rbnext;
         if (value == nullptr) return nullptr;
-        node = value->restype == code::kControl ? value : value->rbnext;
+        node = value->restype == group_code::kControlString ? value : value->rbnext;
     }
     return nullptr;
 }
@@ -293,63 +277,63 @@ bool ArxDbgAppXdataX::getGenericPoint(const wchar_t* tag, AcGePoint3d& value, in
 }
 
 bool ArxDbgAppXdataX::getInteger(const wchar_t* tag, int& value) {
-    resbuf* node = findValue(tag, code::kInteger);
+    resbuf* node = findValue(tag, group_code::kInteger);
     if (node == nullptr) return false;
     value = node->resval.rint;
     return true;
 }
 
 bool ArxDbgAppXdataX::getLong(const wchar_t* tag, long& value) {
-    resbuf* node = findValue(tag, code::kLong);
+    resbuf* node = findValue(tag, group_code::kLong);
     if (node == nullptr) return false;
     value = node->resval.rlong;
     return true;
 }
 
 bool ArxDbgAppXdataX::getDirection(const wchar_t* tag, AcGeVector3d& value) {
-    resbuf* node = findValue(tag, code::kDirection);
+    resbuf* node = findValue(tag, group_code::kDirection);
     if (node == nullptr) return false;
     value = AcGeVector3d(node->resval.rpoint[0], node->resval.rpoint[1], node->resval.rpoint[2]);
     return true;
 }
 
 bool ArxDbgAppXdataX::getReal(const wchar_t* tag, double& value) {
-    return getGenericReal(tag, value, code::kReal);
+    return getGenericReal(tag, value, group_code::kReal);
 }
 
 bool ArxDbgAppXdataX::getDistance(const wchar_t* tag, double& value) {
-    return getGenericReal(tag, value, code::kDistance);
+    return getGenericReal(tag, value, group_code::kDistance);
 }
 
 bool ArxDbgAppXdataX::getScale(const wchar_t* tag, double& value) {
-    return getGenericReal(tag, value, code::kScale);
+    return getGenericReal(tag, value, group_code::kScale);
 }
 
 bool ArxDbgAppXdataX::getString(const wchar_t* tag, CString& value) {
-    return getGenericString(tag, value, code::kString);
+    return getGenericString(tag, value, group_code::kXdataString);
 }
 
 bool ArxDbgAppXdataX::getLayer(const wchar_t* tag, CString& value) {
-    return getGenericString(tag, value, code::kLayer);
+    return getGenericString(tag, value, group_code::kLayerName);
 }
 
 bool ArxDbgAppXdataX::getHandle(const wchar_t* tag, AcDbHandle& value) {
     CString text;
-    if (!getGenericString(tag, text, code::kHandle)) return false;
+    if (!getGenericString(tag, text, group_code::kHandle)) return false;
     value = text.GetString();
     return true;
 }
 
 bool ArxDbgAppXdataX::getPoint(const wchar_t* tag, AcGePoint3d& value) {
-    return getGenericPoint(tag, value, code::kPoint);
+    return getGenericPoint(tag, value, group_code::kPoint);
 }
 
 bool ArxDbgAppXdataX::getPosition(const wchar_t* tag, AcGePoint3d& value) {
-    return getGenericPoint(tag, value, code::kPosition);
+    return getGenericPoint(tag, value, group_code::kPosition);
 }
 
 bool ArxDbgAppXdataX::getDisplacement(const wchar_t* tag, AcGePoint3d& value) {
-    return getGenericPoint(tag, value, code::kDisplacement);
+    return getGenericPoint(tag, value, group_code::kDisplacement);
 }
 
 // Setters
@@ -357,7 +341,7 @@ bool ArxDbgAppXdataX::getDisplacement(const wchar_t* tag, AcGePoint3d& value) {
 bool ArxDbgAppXdataX::addItem(const wchar_t* tag, resbuf* value) {
     unique_resbuf owned(value);
     if (!owned) return false;
-    resbuf* tagNode = newValueNode(code::kString, stringValue(tag));
+    resbuf* tagNode = newValueNode(group_code::kXdataString, stringValue(tag));
     if (tagNode == nullptr) return false;
     itemChain.addTail(tagNode);
     itemChain.addTail(owned.release());
@@ -376,50 +360,50 @@ bool ArxDbgAppXdataX::setGeneric(const wchar_t* tag, int valueCode, const ads_u_
 bool ArxDbgAppXdataX::setInteger(const wchar_t* tag, int value) {
     ads_u_val held{};
     held.rint = static_cast<int16_t>(value);
-    return setGeneric(tag, code::kInteger, held);
+    return setGeneric(tag, group_code::kInteger, held);
 }
 
 bool ArxDbgAppXdataX::setLong(const wchar_t* tag, long value) {
     if (value < INT32_MIN || value > INT32_MAX) return false;
     ads_u_val held{};
     held.rlong = static_cast<int32_t>(value);
-    return setGeneric(tag, code::kLong, held);
+    return setGeneric(tag, group_code::kLong, held);
 }
 
 bool ArxDbgAppXdataX::setReal(const wchar_t* tag, double value) {
-    return setGeneric(tag, code::kReal, realValue(value));
+    return setGeneric(tag, group_code::kReal, realValue(value));
 }
 
 bool ArxDbgAppXdataX::setDistance(const wchar_t* tag, double value) {
-    return setGeneric(tag, code::kDistance, realValue(value));
+    return setGeneric(tag, group_code::kDistance, realValue(value));
 }
 
 bool ArxDbgAppXdataX::setScale(const wchar_t* tag, double value) {
-    return setGeneric(tag, code::kScale, realValue(value));
+    return setGeneric(tag, group_code::kScale, realValue(value));
 }
 
 bool ArxDbgAppXdataX::setString(const wchar_t* tag, const wchar_t* value) {
-    return setGeneric(tag, code::kString, stringValue(value));
+    return setGeneric(tag, group_code::kXdataString, stringValue(value));
 }
 
 bool ArxDbgAppXdataX::setHandle(const wchar_t* tag, const AcDbHandle& value) {
     wchar_t text[kHandleTextLength];
     value.getIntoAsciiBuffer(text, kHandleTextLength);
-    return setGeneric(tag, code::kHandle, stringValue(text));
+    return setGeneric(tag, group_code::kHandle, stringValue(text));
 }
 
 bool ArxDbgAppXdataX::setPoint(const wchar_t* tag, const AcGePoint3d& value) {
-    return setGeneric(tag, code::kPoint, pointValue(value.x, value.y, value.z));
+    return setGeneric(tag, group_code::kPoint, pointValue(value.x, value.y, value.z));
 }
 
 bool ArxDbgAppXdataX::setPosition(const wchar_t* tag, const AcGePoint3d& value) {
-    return setGeneric(tag, code::kPosition, pointValue(value.x, value.y, value.z));
+    return setGeneric(tag, group_code::kPosition, pointValue(value.x, value.y, value.z));
 }
 
 bool ArxDbgAppXdataX::setDisplacement(const wchar_t* tag, const AcGePoint3d& value) {
-    return setGeneric(tag, code::kDisplacement, pointValue(value.x, value.y, value.z));
+    return setGeneric(tag, group_code::kDisplacement, pointValue(value.x, value.y, value.z));
 }
 
 bool ArxDbgAppXdataX::setDirection(const wchar_t* tag, const AcGeVector3d& value) {
-    return setGeneric(tag, code::kDirection, pointValue(value.x, value.y, value.z));
+    return setGeneric(tag, group_code::kDirection, pointValue(value.x, value.y, value.z));
 }

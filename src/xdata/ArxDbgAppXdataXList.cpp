@@ -7,19 +7,18 @@
 #include "ArxDbgAppXdataX.h"
 #include "ArxDbgRbList.h"
 #include "ArxRbOper.h"
+#include "GroupCode.h"
 #include "acut.h"
 #include "wcsrt.h"
 
 namespace {
 
-constexpr int kStartOfXdata = -3;
-constexpr int kAppName = 1001;
-
 // The last node of the group that begins at first: the node before the next
 // 1001 node, or the end of the chain.
 resbuf* lastOfGroup(resbuf* first) {
     resbuf* last = first;
-    while (last->rbnext != nullptr && last->rbnext->restype != kAppName) last = last->rbnext;
+    while (last->rbnext != nullptr && last->rbnext->restype != group_code::kAppName)
+        last = last->rbnext;
     return last;
 }
 
@@ -69,11 +68,11 @@ void ArxDbgAppXdataXList::swap(ArxDbgAppXdataXList& other) {
 
 void ArxDbgAppXdataXList::divideApps(resbuf* chain) {
     ArxDbgRbList rest(chain);  // owns every node not yet handed on
-    if (!rest.isEmpty() && rest.data()->restype == kStartOfXdata) {
+    if (!rest.isEmpty() && rest.data()->restype == group_code::kStartOfXdata) {
         xdataMarker = rest.detachHead();
     }
     // The host puts nothing between the marker and the first group.
-    while (!rest.isEmpty() && rest.data()->restype != kAppName) rest.removeHead();
+    while (!rest.isEmpty() && rest.data()->restype != group_code::kAppName) rest.removeHead();
     while (!rest.isEmpty()) {
         resbuf* first = rest.data();
         addStore(rest.detach(first, lastOfGroup(first)));

@@ -6,6 +6,7 @@
 #include "AcDbObject.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
+#include "HostCodes.h"
 #include "HostHeap.h"
 #include "Utf16.h"
 #include "acut.h"
@@ -13,41 +14,9 @@
 
 namespace {
 
-constexpr int kStartOfXdata = -3;
-constexpr int kAppName = 1001;
-constexpr int kBinaryChunk = 1004;
+using host_codes::kAppName;
+using host_codes::Payload;
 constexpr size_t kMaxStringUnits = 255;
-
-enum class Shape { kNone, kString, kChunk, kPoint, kReal, kShort, kLong };
-
-// How the host keeps the value of each xdata code; kNone for codes it refuses.
-Shape shapeOf(int code) {
-    switch (code) {
-        case 1000:
-        case 1001:
-        case 1002:
-        case 1003:
-        case 1005:
-            return Shape::kString;
-        case kBinaryChunk:
-            return Shape::kChunk;
-        case 1010:
-        case 1011:
-        case 1012:
-        case 1013:
-            return Shape::kPoint;
-        case 1040:
-        case 1041:
-        case 1042:
-            return Shape::kReal;
-        case 1070:
-            return Shape::kShort;
-        case 1071:
-            return Shape::kLong;
-        default:
-            return Shape::kNone;
-    }
-}
 
 const wchar_t* textOf(const resbuf& node) {
     return node.resval.rstring != nullptr ? node.resval.rstring : L"";
@@ -55,20 +24,20 @@ const wchar_t* textOf(const resbuf& node) {
 
 long nodeSize(const resbuf& node) {
     constexpr long kCodeBytes = 2;
-    switch (shapeOf(node.restype)) {
-        case Shape::kString:
+    switch (host_codes::payloadOf(node.restype)) {
+        case Payload::kString:
             return kCodeBytes + 2 + 2 * static_cast<long>(utf16::length(textOf(node)));
-        case Shape::kChunk:
+        case Payload::kChunk:
             return kCodeBytes + 1 + std::max<long>(0, node.resval.rbinary.clen);
-        case Shape::kPoint:
+        case Payload::kPoint:
             return kCodeBytes + 24;
-        case Shape::kReal:
+        case Payload::kReal:
             return kCodeBytes + 8;
-        case Shape::kShort:
+        case Payload::kShort:
             return kCodeBytes + 2;
-        case Shape::kLong:
+        case Payload::kLong:
             return kCodeBytes + 4;
-        case Shape::kNone:
+        case Payload::kOther:
             break;
     }
     return 0;
@@ -91,14 +60,14 @@ resbuf* copyNode(const resbuf& source, const wchar_t* text = nullptr) {
     if (!copy) return nullptr;
     ads_u_val& value = copy.get()->resval;
     bool copied = true;
-    switch (shapeOf(source.restype)) {
-        case Shape::kString:
+    switch (host_codes::payloadOf(source.restype)) {
+        case Payload::kString:
             copied = acutNewString(text ? text : textOf(source), value.rstring) == Acad::eOk;
             break;
-        case Shape::kChunk:
+        case Payload::kChunk:
             copied = copyChunk(source.resval.rbinary, value.rbinary);
             break;
-        case Shape::kNone:
+        case Payload::kOther:
             break;
         default:
             value = source.resval;
@@ -160,7 +129,7 @@ resbuf* ObjectXdata::copyOf(const wchar_t* regappName) const {
 resbuf* ObjectXdata::copyOfAll() const {
     if (groups_.empty()) return nullptr;
     ChainBuilder copy;
-    if (!copy.add(acutNewRb(kStartOfXdata))) return nullptr;
+    if (!copy.add(acutNewRb(host_codes::kStartOfXdata))) return nullptr;
     for (const Chain& group : groups_) {
         if (!copy.addCopies(group.get())) return nullptr;
     }
@@ -168,16 +137,16 @@ resbuf* ObjectXdata::copyOfAll() const {
 }
 
 Acad::ErrorStatus ObjectXdata::checkNode(const resbuf& node, const AcDbRegAppTable* table) {
-    Shape shape = shapeOf(node.restype);
-    if (shape == Shape::kNone) return Acad::eInvalidResBuf;
+    if (!host_codes::isXdataCode(node.restype)) return Acad::eInvalidResBuf;
     if (node.restype == kAppName && (table == nullptr || !table->has(node.resval.rstring))) {
         return Acad::eRegappIdNotFound;
     }
-    if (node.restype == 1000 && utf16::length(textOf(node)) > kMaxStringUnits) {
+    if (node.restype == host_codes::kXdataString && utf16::length(textOf(node)) > kMaxStringUnits) {
         return Acad::eStringTooLong;
     }
     const ads_binary& chunk = node.resval.rbinary;
-    if (shape == Shape::kChunk && (chunk.clen < 0 || (chunk.clen > 0 && chunk.buf == nullptr))) {
+    if (host_codes::payloadOf(node.restype) == Payload::kChunk &&
+        (chunk.clen < 0 || (chunk.clen > 0 && chunk.buf == nullptr))) {
         return Acad::eInvalidResBuf;
     }
     return Acad::eOk;

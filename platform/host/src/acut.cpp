@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <string>
 
+#include "HostCodes.h"
 #include "HostCommandLine.h"
 #include "HostHeap.h"
 #include "NodeCount.h"
@@ -12,29 +13,16 @@
 
 namespace {
 
-// Codes whose value is a string the node owns: the group codes of text values
-// and the host's string type.
-bool ownsString(int code) {
-    struct Range {
-        int first, last;
-    };
-    static constexpr Range kStringCodes[] = {
-        {0, 9},     {100, 102},  {105, 105},   {110, 112}, {300, 309},
-        {410, 419}, {999, 1003}, {1005, 1009}, {-4, -4},   {RTSTR, RTSTR},
-    };
-    for (const Range& range : kStringCodes) {
-        if (code >= range.first && code <= range.last) return true;
-    }
-    return false;
-}
-
-constexpr int kBinaryChunk = 1004;
-
 void releasePayload(resbuf* node) {
-    if (ownsString(node->restype)) {
-        HostHeap::release(node->resval.rstring);
-    } else if (node->restype == kBinaryChunk) {
-        HostHeap::release(node->resval.rbinary.buf);
+    switch (host_codes::payloadOf(node->restype)) {
+        case host_codes::Payload::kString:
+            HostHeap::release(node->resval.rstring);
+            break;
+        case host_codes::Payload::kChunk:
+            HostHeap::release(node->resval.rbinary.buf);
+            break;
+        default:
+            break;
     }
 }
 

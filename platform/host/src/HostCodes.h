@@ -1,0 +1,26 @@
+#pragma once
+
+// The host's one table of node codes: what a node of each code keeps, so what
+// acutRelRb frees with it, and which codes xdata accepts and how it copies and
+// counts their values.
+namespace host_codes {
+
+constexpr int kStartOfXdata = -3;
+constexpr int kXdataString = 1000;
+constexpr int kAppName = 1001;
+constexpr int kBinaryChunk = 1004;
+
+enum class Payload {
+    kOther,   // a value in the node that the host neither owns nor reads
+    kString,  // rstring, owned by the node
+    kChunk,   // rbinary, its bytes owned by the node
+    kPoint,
+    kReal,
+    kShort,
+    kLong,
+};
+
+Payload payloadOf(int code);
+bool isXdataCode(int code);
+
+}  // namespace host_codes
