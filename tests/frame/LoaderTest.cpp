@@ -102,7 +102,7 @@ TEST_F(LoaderTest, ModuleCanBeLoadedAgainAfterUnload) {
 }
 
 TEST_F(LoaderTest, LibraryThatCannotBeMappedIsRefused) {
-    EXPECT_FALSE(host.load("/nonexistent/module.so"));
+    EXPECT_FALSE(host.load(L"/nonexistent/module.so"));
     EXPECT_FALSE(host.isLoaded());
     EXPECT_FALSE(host.error().empty());
     EXPECT_EQ(host.send(AcRx::kInitAppMsg), AcRx::kRetError);

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <ostream>
@@ -16,6 +15,7 @@
 #include "ShellExecuteHook.h"
 #include "TempFolder.h"
 #include "Utf8.h"
+#include "WinError.h"
 
 namespace {
 
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, NotepadUnwritableTest,
 TEST_F(NotepadOperTest, TargetThatCannotBeOpenedLeavesNoNewFile) {
     TempFolder::write(target(), "old");
     FaultSites::failAt("file.open", 2, FaultSites::Mode::once,
-                       EACCES);  // the first open only looks at the target
+                       ERROR_ACCESS_DENIED);  // the first open only looks at the target
     EXPECT_EQ(exportTexts(2, 1, {L"a"}), 0);
     EXPECT_EQ(TempFolder::read(target()), "old");
     EXPECT_EQ(folder.names(), std::set<std::string>{"out.txt"});
@@ -301,15 +301,15 @@ TEST_P(NotepadFailureTest, OldFileStaysAndNoNewFileIsLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, NotepadFailureTest,
-    ::testing::Values(FileFailure{"FirstWrite", "file.write", 1, ENOSPC, CFileException::diskFull},
-                      FileFailure{"LaterWrite", "file.write", 2, EIO, CFileException::hardIO},
-                      FileFailure{"Close", "file.close", 1, EIO, CFileException::hardIO},
-                      FileFailure{"Rename", "file.rename", 1, EACCES,
-                                  CFileException::accessDenied}),
+    ::testing::Values(
+        FileFailure{"FirstWrite", "file.write", 1, ERROR_DISK_FULL, CFileException::diskFull},
+        FileFailure{"LaterWrite", "file.write", 2, ERROR_IO_DEVICE, CFileException::hardIO},
+        FileFailure{"Close", "file.close", 1, ERROR_IO_DEVICE, CFileException::hardIO},
+        FileFailure{"Rename", "file.rename", 1, ERROR_ACCESS_DENIED, CFileException::accessDenied}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotepadOperTest, FailedFirstExportLeavesNoFileAtAll) {
-    FaultSites::failAt("file.write", 1, FaultSites::Mode::once, ENOSPC);
+    FaultSites::failAt("file.write", 1, FaultSites::Mode::once, ERROR_DISK_FULL);
     EXPECT_EQ(fileErrorCause([&] { exportTexts(2, 1, {L"a"}); }), CFileException::diskFull);
     EXPECT_TRUE(folder.names().empty());
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
@@ -13,10 +12,16 @@
 // holds at the end of its scope; with helpers to read and write its files.
 class TempFolder {
   public:
+    // A name no one has taken: creating the folder fails for a taken one.
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cadutil-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = base / ("cadutil-" + std::to_string(random()));
+            if (std::filesystem::create_directory(path_)) return;
+        }
+        std::abort();
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -4,13 +4,14 @@
 #include "CObject.h"
 #include "CString.h"
 
-// The class library's unbuffered binary file. Failures of Write, SetLength,
-// Close, Rename and Remove are thrown as CFileException*; Open reports its own
-// by its result.
+// The class library's unbuffered binary file, on the system's file handles.
+// Failures of Write, SetLength, Close, Rename and Remove are thrown as
+// CFileException*; Open reports its own by its result. The system error of a
+// failure is the Windows error code.
 //
-// Here the sharing modes are accepted and not enforced, the type flags change
-// nothing (bytes are written as given), and the file is never inherited by
-// programs the process starts.
+// The sharing modes go to the system (shareCompat as shareExclusive), the
+// type flags change nothing (bytes are written as given), and the file is
+// never inherited by programs the process starts.
 class CFile : public CObject {
   public:
     enum OpenFlags : unsigned {
@@ -44,7 +45,8 @@ class CFile : public CObject {
 
     // Writes count bytes at the current position.
     void Write(const void* buffer, unsigned count);
-    // Cuts or extends (with zero bytes) the file to newLength bytes.
+    // Cuts or extends (with zero bytes) the file to newLength bytes, and moves
+    // the position there.
     void SetLength(unsigned long long newLength);
     // Closes the file; the file is closed even when the close reports a
     // failure. Does nothing when no file is open.
@@ -52,7 +54,7 @@ class CFile : public CObject {
     // Closes the file ignoring any failure.
     void Abort();
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return handle_ != nullptr; }
     const CString& GetFilePath() const { return path_; }
 
     // Gives oldName the name newName, replacing the file that has that name.
@@ -61,8 +63,8 @@ class CFile : public CObject {
     static void Remove(const wchar_t* fileName);
 
   private:
-    [[noreturn]] void throwError(int osError) const;
+    [[noreturn]] void throwError(long osError) const;
 
-    int fd_ = -1;
+    void* handle_ = nullptr;  // the system's handle, null when no file is open
     CString path_;
 };

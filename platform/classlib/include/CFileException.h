@@ -31,11 +31,11 @@ class CFileException : public CException {
     bool GetErrorMessage(wchar_t* message, unsigned maxLength,
                          unsigned* helpContext = nullptr) const override;
 
-    // The cause for a system error number (errno value).
-    static int ErrnoToException(int errnoValue);
+    // The cause for a Windows error code.
+    static int OsErrorToException(long osError);
 
     int m_cause;
-    long m_lOsError;  // the system error number, -1 when there is none
+    long m_lOsError;  // the Windows error code, -1 when there is none
     CString m_strFileName;
 };
 

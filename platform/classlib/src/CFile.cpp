@@ -1,81 +1,72 @@
 #include "CFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <string>
 
 #include "FaultSites.h"
-#include "Utf8.h"
+#include "FileApi.h"
+#include "WinError.h"
 
 namespace {
 
 constexpr unsigned kAccessMask = 0x0003;
+constexpr unsigned kShareMask = 0x0070;
 
-// The system's name for a file, or false (errno set) when the name cannot be
-// given to the system unchanged.
-bool systemName(const wchar_t* name, std::string& out) {
-    if (utf8::encode(name, out)) return true;
-    errno = EILSEQ;
-    return false;
-}
-
-int systemOpenFlags(unsigned openFlags) {
-    int flags = O_CLOEXEC;
+DWORD desiredAccess(unsigned openFlags) {
     switch (openFlags & kAccessMask) {
         case CFile::modeRead:
-            flags |= O_RDONLY;
-            break;
+            return GENERIC_READ;
         case CFile::modeWrite:
-            flags |= O_WRONLY;
-            break;
+            return GENERIC_WRITE;
         default:
-            flags |= O_RDWR;
-            break;
+            return GENERIC_READ | GENERIC_WRITE;
     }
-    if (openFlags & CFile::modeCreate) {
-        flags |= O_CREAT;
-        if (!(openFlags & CFile::modeNoTruncate)) flags |= O_TRUNC;
-    }
-    return flags;
 }
 
-// Runs one system call, or fails it when a fault is armed at site.
-template <typename Call>
-auto faultable(const char* site, Call call) -> decltype(call()) {
+DWORD shareMode(unsigned openFlags) {
+    switch (openFlags & kShareMask) {
+        case CFile::shareDenyWrite:
+            return FILE_SHARE_READ;
+        case CFile::shareDenyRead:
+            return FILE_SHARE_WRITE;
+        case CFile::shareDenyNone:
+            return FILE_SHARE_READ | FILE_SHARE_WRITE;
+        default:  // shareCompat, shareExclusive
+            return 0;
+    }
+}
+
+DWORD creationDisposition(unsigned openFlags) {
+    if (!(openFlags & CFile::modeCreate)) return OPEN_EXISTING;
+    return (openFlags & CFile::modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
+}
+
+// True when a fault is armed for this call at site; the last error is then
+// the armed error, a Windows error code.
+bool injectedFault(const char* site) {
     int injected = 0;
-    if (FaultSites::shouldFail(site, &injected)) {
-        errno = injected;
-        return -1;
-    }
-    return call();
+    if (!FaultSites::shouldFail(site, &injected)) return false;
+    SetLastError(static_cast<DWORD>(injected));
+    return true;
 }
 
-// A descriptor for a file that is not a folder, or -1 with errno set.
-int openDescriptor(const wchar_t* fileName, unsigned openFlags) {
+// A handle for fileName, or null with the last error set.
+HANDLE openHandle(const wchar_t* fileName, unsigned openFlags) {
     if ((openFlags & kAccessMask) == kAccessMask) {
-        errno = EINVAL;
-        return -1;
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
-    std::string name;
-    if (!systemName(fileName, name)) return -1;
-    int fd = faultable("file.open",
-                       [&] { return ::open(name.c_str(), systemOpenFlags(openFlags), 0666); });
-    if (fd < 0) return -1;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-        ::close(fd);
-        errno = EISDIR;
-        return -1;
-    }
-    return fd;
+    if (injectedFault("file.open")) return nullptr;
+    HANDLE handle = CreateFileW(fileName, desiredAccess(openFlags), shareMode(openFlags), nullptr,
+                                creationDisposition(openFlags), FILE_ATTRIBUTE_NORMAL, nullptr);
+    return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
 }
 
-[[noreturn]] void throwFileError(int osError, const wchar_t* fileName) {
-    AfxThrowFileException(CFileException::ErrnoToException(osError), osError, fileName);
+long lastError() {
+    return static_cast<long>(GetLastError());
+}
+
+[[noreturn]] void throwFileError(long osError, const wchar_t* fileName) {
+    AfxThrowFileException(CFileException::OsErrorToException(osError), osError, fileName);
 }
 
 }  // namespace
@@ -86,79 +77,71 @@ CFile::~CFile() {
 
 bool CFile::Open(const wchar_t* fileName, unsigned openFlags, CFileException* error) {
     Abort();
-    int fd = openDescriptor(fileName, openFlags);
-    if (fd < 0) {
-        int osError = errno;
+    HANDLE handle = openHandle(fileName, openFlags);
+    if (handle == nullptr) {
+        long osError = lastError();
         if (error != nullptr) {
-            *error = CFileException(CFileException::ErrnoToException(osError), osError, fileName);
+            *error = CFileException(CFileException::OsErrorToException(osError), osError, fileName);
         }
         return false;
     }
-    fd_ = fd;
+    handle_ = handle;
     path_ = fileName;
     return true;
 }
 
 void CFile::Write(const void* buffer, unsigned count) {
-    int injected = 0;
-    if (FaultSites::shouldFail("file.write", &injected)) throwError(injected);
-    const char* next = static_cast<const char*>(buffer);
-    size_t left = count;
-    while (left > 0) {
-        ssize_t written = ::write(fd_, next, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            throwError(errno);
-        }
-        next += written;
-        left -= static_cast<size_t>(written);
-    }
+    if (!IsOpen()) throwError(ERROR_INVALID_HANDLE);
+    if (injectedFault("file.write")) throwError(lastError());
+    DWORD written = 0;
+    if (!WriteFile(handle_, buffer, count, &written, nullptr)) throwError(lastError());
+    // A file on a disk takes all or fails; anything less means no room.
+    if (written != count) AfxThrowFileException(CFileException::diskFull, -1, path_);
 }
 
 void CFile::SetLength(unsigned long long newLength) {
-    if (newLength > static_cast<unsigned long long>(INT64_MAX)) throwError(EFBIG);
-    if (::ftruncate(fd_, static_cast<off_t>(newLength)) != 0) throwError(errno);
+    if (!IsOpen()) throwError(ERROR_INVALID_HANDLE);
+    if (newLength > static_cast<unsigned long long>(INT64_MAX)) throwError(ERROR_FILE_TOO_LARGE);
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(newLength);
+    if (!SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_)) {
+        throwError(lastError());
+    }
 }
 
 void CFile::Close() {
     if (!IsOpen()) return;
-    int fd = fd_;
+    HANDLE handle = handle_;
     CString path = path_;
-    fd_ = -1;
+    handle_ = nullptr;
     path_.Empty();
-    int injected = 0;
-    bool fault = FaultSites::shouldFail("file.close", &injected);
-    // The descriptor is released whatever close reports; EINTR is not a loss.
-    int result = ::close(fd);
-    int osError = fault ? injected : (result == 0 || errno == EINTR ? 0 : errno);
-    if (osError != 0) throwFileError(osError, path);
+    bool fault = injectedFault("file.close");
+    long injected = lastError();
+    // The handle is released whatever the close reports.
+    bool closed = CloseHandle(handle);
+    if (fault) throwFileError(injected, path);
+    if (!closed) throwFileError(lastError(), path);
 }
 
 void CFile::Abort() {
     if (!IsOpen()) return;
-    ::close(fd_);
-    fd_ = -1;
+    CloseHandle(handle_);
+    handle_ = nullptr;
     path_.Empty();
 }
 
 void CFile::Rename(const wchar_t* oldName, const wchar_t* newName) {
-    std::string from;
-    std::string to;
-    bool named = systemName(oldName, from) && systemName(newName, to);
-    if (!named ||
-        faultable("file.rename", [&] { return ::rename(from.c_str(), to.c_str()); }) != 0) {
-        throwFileError(errno, oldName);
+    if (injectedFault("file.rename") || !MoveFileExW(oldName, newName, MOVEFILE_REPLACE_EXISTING)) {
+        throwFileError(lastError(), oldName);
     }
 }
 
 void CFile::Remove(const wchar_t* fileName) {
-    std::string name;
-    bool named = systemName(fileName, name);
-    if (!named || faultable("file.remove", [&] { return ::unlink(name.c_str()); }) != 0) {
-        throwFileError(errno, fileName);
+    if (injectedFault("file.remove") || !DeleteFileW(fileName)) {
+        throwFileError(lastError(), fileName);
     }
 }
 
-void CFile::throwError(int osError) const {
+void CFile::throwError(long osError) const {
     throwFileError(osError, path_);
 }

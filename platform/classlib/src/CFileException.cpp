@@ -1,6 +1,6 @@
 #include "CFileException.h"
 
-#include <cerrno>
+#include "WinError.h"
 
 namespace {
 
@@ -52,39 +52,46 @@ bool CFileException::GetErrorMessage(wchar_t* message, unsigned maxLength, unsig
     return copyMessage(text, message, maxLength);
 }
 
-int CFileException::ErrnoToException(int errnoValue) {
-    switch (errnoValue) {
-        case 0:
+int CFileException::OsErrorToException(long osError) {
+    switch (osError) {
+        case ERROR_SUCCESS:
             return none;
-        case ENOENT:
+        case ERROR_FILE_NOT_FOUND:
             return fileNotFound;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP:
-        case EILSEQ:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+        case ERROR_CANT_RESOLVE_FILENAME:
             return badPath;
-        case EMFILE:
-        case ENFILE:
+        case ERROR_TOO_MANY_OPEN_FILES:
             return tooManyOpenFiles;
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-        case EROFS:
-        case ENOTEMPTY:
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+        case ERROR_DIR_NOT_EMPTY:
             return accessDenied;
-        case EBADF:
+        case ERROR_INVALID_HANDLE:
             return invalidFile;
-        case EBUSY:
-        case ETXTBSY:
+        case ERROR_CURRENT_DIRECTORY:
+            return removeCurrentDir;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_BUSY:
             return sharingViolation;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
+        case ERROR_LOCK_VIOLATION:
+            return lockViolation;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+        case ERROR_FILE_TOO_LARGE:
             return diskFull;
-        case EIO:
+        case ERROR_IO_DEVICE:
+        case ERROR_WRITE_FAULT:
+        case ERROR_READ_FAULT:
             return hardIO;
-        case ESPIPE:
+        case ERROR_SEEK:
+        case ERROR_NEGATIVE_SEEK:
+        case ERROR_SEEK_ON_DEVICE:
             return badSeek;
+        case ERROR_HANDLE_EOF:
+            return endOfFile;
         default:
             return genericException;
     }

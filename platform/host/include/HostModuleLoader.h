@@ -9,7 +9,7 @@
 // its entry point; unloading sends kUnloadAppMsg and, when the module agrees,
 // unmaps it (so that its static clean-up runs).
 class HostModuleLoader {
-public:
+  public:
     HostModuleLoader() = default;
     HostModuleLoader(const HostModuleLoader&) = delete;
     HostModuleLoader& operator=(const HostModuleLoader&) = delete;
@@ -18,7 +18,7 @@ public:
 
     // False, with error() telling why, when the library cannot be mapped, lacks
     // an entry point, speaks another version, or refuses kInitAppMsg.
-    bool load(const std::string& path);
+    bool load(const std::wstring& path);
     // False when nothing is loaded or the module refuses kUnloadAppMsg (it
     // then stays mapped).
     bool unload();
@@ -32,13 +32,13 @@ public:
     void* appPacket() { return &packet_; }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     using EntryPoint = AcRx::AppRetCode (*)(AcRx::AppMsgCode, void*);
 
     bool fail(const std::string& why);
     void unmap();
 
-    void* library_ = nullptr;
+    void* library_ = nullptr;  // the module handle of the mapped library
     EntryPoint entryPoint_ = nullptr;
     int packet_ = 0;  // only its address matters
     std::string error_;

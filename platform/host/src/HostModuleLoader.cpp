@@ -1,10 +1,24 @@
 #include "HostModuleLoader.h"
 
-#include <dlfcn.h>
+#include "LibLoaderApi.h"
+#include "WinError.h"
 
 namespace {
+
 using ApiVersion = int (*)();
+
+HMODULE moduleOf(void* library) {
+    return static_cast<HMODULE>(library);
 }
+
+// An exported function of the library as a function of type Function.
+template <typename Function>
+Function exported(void* library, const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(moduleOf(library), name)));
+}
+
+}  // namespace
 
 HostModuleLoader::~HostModuleLoader() {
     if (isLoaded()) unload();
@@ -17,27 +31,27 @@ bool HostModuleLoader::fail(const std::string& why) {
 }
 
 void HostModuleLoader::unmap() {
-    if (library_ != nullptr) dlclose(library_);
+    if (library_ != nullptr) FreeLibrary(moduleOf(library_));
     library_ = nullptr;
     entryPoint_ = nullptr;
 }
 
-bool HostModuleLoader::load(const std::string& path) {
+bool HostModuleLoader::load(const std::wstring& path) {
     if (isLoaded()) {
         error_ = "a module is already loaded";
         return false;
     }
     error_.clear();
-    library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    library_ = LoadLibraryW(path.c_str());
     if (library_ == nullptr) {
-        const char* why = dlerror();
-        return fail(why ? why : "cannot map " + path);
+        return fail("the library cannot be mapped (system error " + std::to_string(GetLastError()) +
+                    ")");
     }
-    auto version = reinterpret_cast<ApiVersion>(dlsym(library_, "acrxGetApiVersion"));
-    if (version == nullptr) return fail("no acrxGetApiVersion in " + path);
-    if (version() != AcRx::kApiVersion) return fail("interface version mismatch in " + path);
-    entryPoint_ = reinterpret_cast<EntryPoint>(dlsym(library_, "acrxEntryPoint"));
-    if (entryPoint_ == nullptr) return fail("no acrxEntryPoint in " + path);
+    auto version = exported<ApiVersion>(library_, "acrxGetApiVersion");
+    if (version == nullptr) return fail("the library exports no acrxGetApiVersion");
+    if (version() != AcRx::kApiVersion) return fail("the library speaks another interface version");
+    entryPoint_ = exported<EntryPoint>(library_, "acrxEntryPoint");
+    if (entryPoint_ == nullptr) return fail("the library exports no acrxEntryPoint");
     if (send(AcRx::kInitAppMsg) != AcRx::kRetOK) return fail("module refused initialisation");
     return true;
 }

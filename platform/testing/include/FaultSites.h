@@ -21,10 +21,10 @@
 //   alloc.host.node      acutNewRb and the host's node copies
 //   alloc.host.string    host strings (acutNewString, string values of nodes)
 //   alloc.host.block     host byte blocks (binary chunks)
-//   alloc.crt.wcsdup     _wcsdup
+//   alloc.crt.wcsdup     _wcsdup (the stand-in runtime's; not the real one on Windows)
 //   alloc.new            operator new, where a test program counts it
 //   file.open, file.write, file.close, file.rename, file.remove
-//                        the class library's file object; error: an errno value
+//                        the class library's file object; error: a Windows error code
 //   db.getSymbolTable, db.upgradeOpen, db.setName, db.add
 //                        the drawing database; error: an Acad::ErrorStatus
 //   sysvar.get.<name>, sysvar.set.<name>

@@ -1,7 +1,6 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cwchar>
 #include <fstream>
 #include <string>
@@ -11,6 +10,7 @@
 #include "FaultSites.h"
 #include "FileErrorCause.h"
 #include "TempFolder.h"
+#include "WinError.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST_P(CFileOpenTest, ModesDecideCreationAndTruncation) {
         EXPECT_FALSE(file.IsOpen());
     } else {
         EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
-        EXPECT_EQ(error.m_lOsError, ENOENT);
+        EXPECT_EQ(error.m_lOsError, ERROR_FILE_NOT_FOUND);
         EXPECT_EQ(error.m_strFileName, pathOf("f").c_str());
     }
     if (c.after == nullptr) {
@@ -111,12 +111,12 @@ TEST_P(CFileOpenFailureTest, ReportsTheCauseByTheResult) {
 INSTANTIATE_TEST_SUITE_P(
     Causes, CFileOpenFailureTest,
     ::testing::Values(OpenFailure{"Folder", L"folder", CFileException::accessDenied},
-                      OpenFailure{"MissingFolder", L"missing/f", CFileException::fileNotFound},
+                      OpenFailure{"MissingFolder", L"missing/f", CFileException::badPath},
                       OpenFailure{"FileAsFolder", L"plain/g", CFileException::badPath},
                       OpenFailure{"UnwritableFolder", L"/sys/cadutil-file",
                                   CFileException::accessDenied},
                       OpenFailure{"RootFolder", L"/", CFileException::accessDenied},
-                      OpenFailure{"EmptyName", L"", CFileException::fileNotFound},
+                      OpenFailure{"EmptyName", L"", CFileException::badPath},
                       OpenFailure{"LoneSurrogate", L"\xD800", CFileException::badPath}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -128,7 +128,7 @@ TEST_F(CFileTest, WriteToAFullDeviceThrowsDiskFull) {
         FAIL() << "no exception";
     } catch (CFileException* error) {
         EXPECT_EQ(error->m_cause, CFileException::diskFull);
-        EXPECT_EQ(error->m_lOsError, ENOSPC);
+        EXPECT_EQ(error->m_lOsError, ERROR_DISK_FULL);
         EXPECT_EQ(error->m_strFileName, L"/dev/full");
         error->Delete();
     }
@@ -138,7 +138,7 @@ TEST_F(CFileTest, WriteToAFullDeviceThrowsDiskFull) {
 TEST_F(CFileTest, InjectedWriteFailureHitsTheChosenCall) {
     CFile file;
     ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeCreate | CFile::modeWrite));
-    FaultSites::failAt("file.write", 2, FaultSites::Mode::once, EIO);
+    FaultSites::failAt("file.write", 2, FaultSites::Mode::once, ERROR_IO_DEVICE);
     file.Write("ab", 2);
     EXPECT_EQ(fileErrorCause([&] { file.Write("cd", 2); }), CFileException::hardIO);
     file.Write("ef", 2);  // the fault fired once
@@ -151,7 +151,7 @@ TEST_F(CFileTest, FailingCloseStillReleasesTheFile) {
     CFile file;
     ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeCreate | CFile::modeWrite));
     file.Write("ab", 2);
-    FaultSites::failAt("file.close", 1, FaultSites::Mode::once, EIO);
+    FaultSites::failAt("file.close", 1, FaultSites::Mode::once, ERROR_IO_DEVICE);
     EXPECT_EQ(fileErrorCause([&] { file.Close(); }), CFileException::hardIO);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(openDescriptors(), before);
@@ -160,7 +160,7 @@ TEST_F(CFileTest, FailingCloseStillReleasesTheFile) {
 
 TEST_F(CFileTest, DestructorClosesQuietly) {
     int before = openDescriptors();
-    FaultSites::failAt("file.close", 1, FaultSites::Mode::once, EIO);
+    FaultSites::failAt("file.close", 1, FaultSites::Mode::once, ERROR_IO_DEVICE);
     {
         CFile file;
         ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeCreate | CFile::modeWrite));
@@ -206,10 +206,10 @@ TEST_F(CFileTest, RenameAndRemoveThrowTheirFailures) {
               CFileException::fileNotFound);
     EXPECT_EQ(fileErrorCause([&] { CFile::Remove(pathOf("full").c_str()); }),
               CFileException::accessDenied);
-    FaultSites::failAt("file.rename", 1, FaultSites::Mode::once, EIO);
+    FaultSites::failAt("file.rename", 1, FaultSites::Mode::once, ERROR_IO_DEVICE);
     EXPECT_EQ(fileErrorCause([&] { CFile::Rename(pathOf("a").c_str(), pathOf("b").c_str()); }),
               CFileException::hardIO);
-    FaultSites::failAt("file.remove", 1, FaultSites::Mode::once, EIO);
+    FaultSites::failAt("file.remove", 1, FaultSites::Mode::once, ERROR_IO_DEVICE);
     EXPECT_EQ(fileErrorCause([&] { CFile::Remove(pathOf("a").c_str()); }), CFileException::hardIO);
     EXPECT_EQ(TempFolder::read(folder / "a"), "a");
     CFile::Remove(pathOf("a").c_str());
@@ -218,7 +218,7 @@ TEST_F(CFileTest, RenameAndRemoveThrowTheirFailures) {
 
 TEST_F(CFileTest, ErrorMessageNamesTheCauseAndTheFile) {
     wchar_t message[1024];
-    CFileException notFound(CFileException::fileNotFound, ENOENT, L"C:/a.txt");
+    CFileException notFound(CFileException::fileNotFound, ERROR_FILE_NOT_FOUND, L"C:/a.txt");
     EXPECT_TRUE(notFound.GetErrorMessage(message, 1024));
     EXPECT_STREQ(message, L"C:/a.txt was not found.");
     EXPECT_TRUE(CFileException(CFileException::diskFull).GetErrorMessage(message, 1024));
@@ -226,7 +226,8 @@ TEST_F(CFileTest, ErrorMessageNamesTheCauseAndTheFile) {
 
     // A long name is cut to the buffer, terminator included.
     std::wstring longName(2000, L'n');
-    CFileException accessDenied(CFileException::accessDenied, EACCES, longName.c_str());
+    CFileException accessDenied(CFileException::accessDenied, ERROR_ACCESS_DENIED,
+                                longName.c_str());
     EXPECT_TRUE(accessDenied.GetErrorMessage(message, 1024));
     EXPECT_EQ(std::wcslen(message), 1023u);
     EXPECT_EQ(std::wstring(message, 11), L"Access to n");
@@ -235,11 +236,11 @@ TEST_F(CFileTest, ErrorMessageNamesTheCauseAndTheFile) {
 
 TEST_F(CFileTest, ThrowFunctionRaisesTheGivenError) {
     try {
-        AfxThrowFileException(CFileException::sharingViolation, EBUSY, L"f");
+        AfxThrowFileException(CFileException::sharingViolation, ERROR_SHARING_VIOLATION, L"f");
         ADD_FAILURE() << "no exception";
     } catch (CFileException* error) {
         EXPECT_EQ(error->m_cause, CFileException::sharingViolation);
-        EXPECT_EQ(error->m_lOsError, EBUSY);
+        EXPECT_EQ(error->m_lOsError, ERROR_SHARING_VIOLATION);
         EXPECT_EQ(error->m_strFileName, L"f");
         error->Delete();
     }

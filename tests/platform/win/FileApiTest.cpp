@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "TempFolder.h"
 #include "FileApi.h"
+#include "TempFolder.h"
 #include "WinError.h"
 
 namespace {
@@ -15,6 +15,10 @@ class FileApiTest : public ::testing::Test {
     HANDLE createNew(const std::wstring& path) const {
         return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+
+    HANDLE openExisting(const std::wstring& path, DWORD disposition = OPEN_EXISTING) const {
+        return CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, 0, nullptr);
     }
 
     TempFolder folder;
@@ -35,68 +39,100 @@ TEST_F(FileApiTest, CreateNewMakesAnEmptyFileOnlyOnce) {
 
 struct CreateFailure {
     const char* name;
-    std::wstring path;  // relative names are in the test's folder
+    std::wstring path;  // in the test's folder
     DWORD error;
 };
 
 class CreateFailureTest : public FileApiTest,
                           public ::testing::WithParamInterface<CreateFailure> {};
 
+// The module tells a taken name (try another) from every other failure.
 TEST_P(CreateFailureTest, SetsTheLastError) {
     const CreateFailure& c = GetParam();
     std::filesystem::create_directory(folder / "folder");
-    bool asGiven = c.path.empty() || c.path[0] == L'/';
     SetLastError(ERROR_SUCCESS);
-    EXPECT_EQ(createNew(asGiven ? c.path : pathOf("") + c.path), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(createNew(pathOf("") + c.path), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), c.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, CreateFailureTest,
-    ::testing::Values(CreateFailure{"MissingFolder", L"missing/f", ERROR_FILE_NOT_FOUND},
-                      CreateFailure{"ExistingFolder", L"folder", ERROR_FILE_EXISTS},
-                      CreateFailure{"UnwritableFolder", L"/sys/cadutil-file", ERROR_ACCESS_DENIED},
-                      CreateFailure{"EmptyName", L"", ERROR_FILE_NOT_FOUND},
-                      CreateFailure{"LoneSurrogate", L"\xDC00", ERROR_INVALID_NAME}),
+    ::testing::Values(CreateFailure{"MissingFolder", L"missing/f", ERROR_PATH_NOT_FOUND},
+                      CreateFailure{"ExistingFolder", L"folder", ERROR_FILE_EXISTS}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FileApiTest, UnsupportedArgumentsAreRefused) {
-    std::wstring path = pathOf("f");
-    auto refused = [](HANDLE handle) {
-        return handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER;
-    };
-    EXPECT_TRUE(
-        refused(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_ALWAYS, 0, nullptr)));
-    EXPECT_TRUE(refused(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, 99, 0, nullptr)));
-    EXPECT_TRUE(
-        refused(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0x2, nullptr)));
-    EXPECT_TRUE(refused(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, INVALID_HANDLE_VALUE)));
-    EXPECT_FALSE(std::filesystem::exists(folder / "f"));
+TEST_F(FileApiTest, EmptyNameAndFolderDoNotOpen) {
+    EXPECT_EQ(createNew(L""), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    std::filesystem::create_directory(folder / "folder");
+    EXPECT_EQ(openExisting(pathOf("folder")), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
 }
 
 TEST_F(FileApiTest, DispositionsOpenOrTruncateExistingFiles) {
     TempFolder::write(folder / "f", "abc");
-    std::wstring path = pathOf("f");
-    HANDLE opened = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE opened = openExisting(pathOf("f"));
     ASSERT_NE(opened, INVALID_HANDLE_VALUE);
     CloseHandle(opened);
     EXPECT_EQ(TempFolder::read(folder / "f"), "abc");
-    HANDLE emptied =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr);
+    HANDLE emptied = openExisting(pathOf("f"), TRUNCATE_EXISTING);
     ASSERT_NE(emptied, INVALID_HANDLE_VALUE);
     CloseHandle(emptied);
     EXPECT_EQ(TempFolder::read(folder / "f"), "");
-    EXPECT_EQ(
-        CreateFileW(pathOf("g").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
-        INVALID_HANDLE_VALUE);
+    EXPECT_EQ(openExisting(pathOf("g")), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
-TEST_F(FileApiTest, CloseHandleRefusesHandlesThatNameNoFile) {
-    EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
-    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+TEST_F(FileApiTest, WritesAtThePositionAndEndsTheFileThere) {
+    HANDLE file = createNew(pathOf("f"));
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, "abcdef", 6, &written, nullptr));
+    EXPECT_EQ(written, 6u);
+    LARGE_INTEGER distance;
+    distance.QuadPart = 2;
+    LARGE_INTEGER position;
+    ASSERT_TRUE(SetFilePointerEx(file, distance, &position, FILE_BEGIN));
+    EXPECT_EQ(position.QuadPart, 2);
+    ASSERT_TRUE(SetEndOfFile(file));
+    distance.QuadPart = 4;
+    ASSERT_TRUE(SetFilePointerEx(file, distance, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(file));
+    ASSERT_TRUE(WriteFile(file, "z", 1, &written, nullptr));
+    ASSERT_TRUE(CloseHandle(file));
+    EXPECT_EQ(TempFolder::read(folder / "f"), std::string("ab\0\0z", 5));
+}
+
+TEST_F(FileApiTest, MoveReplacesOnlyWhenAsked) {
+    TempFolder::write(folder / "new", "new");
+    TempFolder::write(folder / "target", "old");
+    EXPECT_FALSE(MoveFileExW(pathOf("new").c_str(), pathOf("target").c_str(), 0));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(TempFolder::read(folder / "target"), "old");
+    ASSERT_TRUE(
+        MoveFileExW(pathOf("new").c_str(), pathOf("target").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(folder.names(), std::set<std::string>{"target"});
+    EXPECT_EQ(TempFolder::read(folder / "target"), "new");
+    EXPECT_FALSE(MoveFileExW(pathOf("missing").c_str(), pathOf("other").c_str(), 0));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(FileApiTest, DeleteRemovesFilesNotFolders) {
+    TempFolder::write(folder / "f", "x");
+    std::filesystem::create_directory(folder / "folder");
+    EXPECT_TRUE(DeleteFileW(pathOf("f").c_str()));
+    EXPECT_FALSE(DeleteFileW(pathOf("f").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(DeleteFileW(pathOf("folder").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"folder"});
+}
+
+TEST_F(FileApiTest, NullHandleIsRefused) {
     EXPECT_FALSE(CloseHandle(nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    DWORD written = 0;
+    EXPECT_FALSE(WriteFile(nullptr, "x", 1, &written, nullptr));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 

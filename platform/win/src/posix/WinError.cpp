@@ -29,9 +29,10 @@ DWORD errnoToWinError(int errnoValue) {
             return ERROR_TOO_MANY_OPEN_FILES;
         case EACCES:
         case EPERM:
-        case EROFS:
         case EISDIR:
             return ERROR_ACCESS_DENIED;
+        case EROFS:
+            return ERROR_WRITE_PROTECT;
         case EBADF:
             return ERROR_INVALID_HANDLE;
         case ENOMEM:
@@ -43,10 +44,24 @@ DWORD errnoToWinError(int errnoValue) {
         case ENOSPC:
         case EDQUOT:
             return ERROR_DISK_FULL;
+        case EFBIG:
+            return ERROR_FILE_TOO_LARGE;
         case ENAMETOOLONG:
+            return ERROR_FILENAME_EXCED_RANGE;
         case ELOOP:
+            return ERROR_CANT_RESOLVE_FILENAME;
         case EILSEQ:
             return ERROR_INVALID_NAME;
+        case ENOTEMPTY:
+            return ERROR_DIR_NOT_EMPTY;
+        case EBUSY:
+            return ERROR_BUSY;
+        case ETXTBSY:
+            return ERROR_SHARING_VIOLATION;
+        case ESPIPE:
+            return ERROR_SEEK_ON_DEVICE;
+        case EIO:
+            return ERROR_IO_DEVICE;
         default:
             return ERROR_GEN_FAILURE;
     }

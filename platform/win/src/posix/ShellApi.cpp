@@ -12,7 +12,7 @@
 
 #include "FaultSites.h"
 #include "ShellExecuteHook.h"
-#include "Utf8.h"
+#include "SystemPath.h"
 #include "wcsrt.h"
 
 extern char** environ;
@@ -112,6 +112,6 @@ HINSTANCE ShellExecuteW(HWND window, LPCWSTR verb, LPCWSTR file, LPCWSTR paramet
         return result(SE_ERR_NOASSOC);
     }
     std::string path;
-    if (!utf8::encode(file, path)) return result(SE_ERR_FNF);
+    if (!systemPath(file, path)) return result(SE_ERR_FNF);
     return result(startOpener(openerArgument(path)) ? kStarted : SE_ERR_NOASSOC);
 }
