@@ -25,4 +25,9 @@ void append(std::u16string& out, const wchar_t* text, size_t length);
 // to lower case when ignoreCase is set. Null sorts before every string.
 int compare(const wchar_t* a, const wchar_t* b, bool ignoreCase);
 
+// A hash of a text's UTF-16 code units with ASCII letters folded to lower
+// case: texts that compare equal ignoring case hash alike. Null hashes as the
+// empty text.
+size_t hashIgnoringCase(const wchar_t* text);
+
 }  // namespace utf16

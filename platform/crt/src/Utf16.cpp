@@ -1,5 +1,6 @@
 #include "Utf16.h"
 
+#include <cstdint>
 #include <cwchar>
 
 namespace utf16 {
@@ -78,6 +79,19 @@ void append(std::u16string& out, const wchar_t* text, size_t length) {
 
 int compare(const wchar_t* a, const wchar_t* b, bool ignoreCase) {
     if (a == nullptr || b == nullptr) return (a != nullptr) - (b != nullptr);
+    // Fast path: a character of the Basic Multilingual Plane is its own code
+    // unit, so until either text reaches a supplementary character the units
+    // are the characters themselves.
+    for (; !isSupplementary(*a) && !isSupplementary(*b); ++a, ++b) {
+        char16_t l = static_cast<char16_t>(*a);
+        char16_t r = static_cast<char16_t>(*b);
+        if (ignoreCase) {
+            l = foldAscii(l);
+            r = foldAscii(r);
+        }
+        if (l != r) return l < r ? -1 : 1;
+        if (l == 0) return 0;
+    }
     UnitReader left(a);
     UnitReader right(b);
     for (;;) {
@@ -90,6 +104,21 @@ int compare(const wchar_t* a, const wchar_t* b, bool ignoreCase) {
         if (l != r) return l < r ? -1 : 1;
         if (l == 0) return 0;
     }
+}
+
+size_t hashIgnoringCase(const wchar_t* text) {
+    // 64-bit FNV-1a over the folded code units.
+    constexpr uint64_t kPrime = 1099511628211ull;
+    uint64_t hash = 14695981039346656037ull;
+    const wchar_t* next = text != nullptr ? text : L"";
+    for (; *next != 0 && !isSupplementary(*next); ++next) {
+        hash = (hash ^ foldAscii(static_cast<char16_t>(*next))) * kPrime;
+    }
+    UnitReader rest(next);
+    for (char16_t unit = rest.read(); unit != 0; unit = rest.read()) {
+        hash = (hash ^ foldAscii(unit)) * kPrime;
+    }
+    return static_cast<size_t>(hash ^ (hash >> 29));
 }
 
 }  // namespace utf16

@@ -35,6 +35,9 @@ const CompareCase kCompareCases[] = {
     {L"\U0001F600", L"\uFF21", -1, -1},
     {L"\U0001F600", L"\u00E9", 1, 1},
     {L"\u00C9", L"\u00E9", -1, -1},  // only ASCII letters fold
+    // A supplementary character after a common start, compared by its units.
+    {L"Ab\U0001F600", L"aB\uFF21", -1, -1},
+    {L"Ab\U0001F600z", L"aB\U0001F600Z", -1, 0},
     {nullptr, L"", -1, -1},
     {nullptr, nullptr, 0, 0},
 };
@@ -47,6 +50,27 @@ TEST(WideStringTest, ComparisonsFollowUtf16UnitsAndAsciiFolding) {
         EXPECT_EQ(sign(_wcsicmp(c.a, c.b)), c.ignoreCase);
         EXPECT_EQ(sign(_wcsicmp(c.b, c.a)), -c.ignoreCase);
     }
+}
+
+TEST(WideStringTest, TextsEqualIgnoringCaseHashAlike) {
+    std::wstring pairAsUnits;  // U+1F600 spelt as its two surrogate units
+    pairAsUnits.push_back(static_cast<wchar_t>(0xD83D));
+    pairAsUnits.push_back(static_cast<wchar_t>(0xDE00));
+    pairAsUnits += L"Q";
+    const wchar_t* const kTexts[] = {
+        L"",     L"a",      L"A",      L"tag7",        L"TAG7",
+        L"tag8", L"\u00C4", L"\u00E4", L"\U0001F600q", pairAsUnits.c_str(),
+        L"_",    nullptr};
+    for (const wchar_t* a : kTexts) {
+        for (const wchar_t* b : kTexts) {
+            if (_wcsicmp(a, b) != 0) continue;
+            SCOPED_TRACE(::testing::Message()
+                         << (a ? a : L"(null)") << " vs " << (b ? b : L"(null)"));
+            EXPECT_EQ(utf16::hashIgnoringCase(a), utf16::hashIgnoringCase(b));
+        }
+    }
+    EXPECT_EQ(utf16::hashIgnoringCase(nullptr), utf16::hashIgnoringCase(L""));
+    EXPECT_NE(utf16::hashIgnoringCase(L"tag7"), utf16::hashIgnoringCase(L"tag8"));
 }
 
 TEST(WideStringTest, LengthAndEncodingCountSurrogatePairs) {
