@@ -11,6 +11,7 @@
 #include "AcadString.h"
 #include "ArxRbOper.h"
 #include "GroupCode.h"
+#include "TagIndex.h"
 #include "UniqueResbuf.h"
 #include "acut.h"
 #include "wcsrt.h"
@@ -130,8 +131,13 @@ ArxDbgAppXdataX::~ArxDbgAppXdataX() {
 
 // The chain: store and exchange
 
-void ArxDbgAppXdataX::getXdata(AcDbObject* obj) {
+void ArxDbgAppXdataX::removeAll() {
+    tagIndex.reset();
     itemChain.removeAll();
+}
+
+void ArxDbgAppXdataX::getXdata(AcDbObject* obj) {
+    removeAll();
     if (obj != nullptr) adoptResbufChain(obj->xData(getAppName()));
 }
 
@@ -145,7 +151,7 @@ Acad::ErrorStatus ArxDbgAppXdataX::setXdata(AcDbObject* obj) {
 }
 
 void ArxDbgAppXdataX::adoptResbufChain(resbuf* chain) {
-    itemChain.removeAll();
+    removeAll();
     itemChain.adoptData(dropHead(dropHead(chain, group_code::kStartOfXdata), group_code::kAppName));
 }
 
@@ -165,48 +171,25 @@ bool ArxDbgAppXdataX::isEmpty() {
 
 // The walk
 
-bool ArxDbgAppXdataX::isBeginList(resbuf* node) {
-    return node->restype == group_code::kControlString && node->resval.rstring != nullptr &&
-           std::wcscmp(node->resval.rstring, AcadString::openBrace) == 0;
-}
-
-bool ArxDbgAppXdataX::isEndList(resbuf* node) {
-    return node->restype == group_code::kControlString && node->resval.rstring != nullptr &&
-           std::wcscmp(node->resval.rstring, AcadString::endBrace) == 0;
-}
-
-int ArxDbgAppXdataX::levelChange(resbuf* node) {
-    if (isBeginList(node)) return 1;
-    return isEndList(node) ? -1 : 0;
-}
-
-// Control strings move the level; a 1000 node at level 0 is a tag, and the
-// walk then steps over its value: a single node, or (a 1002 value) the list
-// the level count passes over. visit(tag) returning true stops the walk there.
+// visit(tag) is called at each tag in chain order; returning true stops the
+// walk there.
 template <class Visit>
 resbuf* ArxDbgAppXdataX::walkTags(Visit visit) {
-    int level = 0;
-    resbuf* node = itemChain.data();
-    while (node != nullptr) {
-        if (node->restype == group_code::kControlString) {
-            level += levelChange(node);
-            node = node->rbnext;
-            continue;
-        }
-        if (node->restype != group_code::kXdataString || level != 0) {
-            node = node->rbnext;
-            continue;
-        }
-        if (visit(node)) return node;
-        resbuf* value = node->rbnext;
-        if (value == nullptr) return nullptr;
-        node = value->restype == group_code::kControlString ? value : value->rbnext;
+    TagWalker walker;
+    for (resbuf* node = itemChain.data(); node != nullptr; node = node->rbnext) {
+        if (walker.isTag(*node) && visit(node)) return node;
     }
     return nullptr;
 }
 
+TagIndex* ArxDbgAppXdataX::indexedTags() {
+    if (tagIndex == nullptr) tagIndex = TagIndex::over(itemChain.data());
+    return tagIndex.get();
+}
+
 resbuf* ArxDbgAppXdataX::findItemStart(const wchar_t* tag) {
     if (tag == nullptr) return nullptr;
+    if (TagIndex* index = indexedTags()) return index->find(tag);
     return walkTags([tag](resbuf* found) { return _wcsicmp(found->resval.rstring, tag) == 0; });
 }
 
@@ -214,7 +197,7 @@ resbuf* ArxDbgAppXdataX::findItemEnd(resbuf* itemStart) {
     int level = 0;
     for (resbuf* node = itemStart->rbnext ? itemStart->rbnext : itemStart; node != nullptr;
          node = node->rbnext) {
-        level += levelChange(node);
+        level += TagWalker::levelChange(*node);
         if (level == 0) return node;
     }
     return nullptr;
@@ -224,8 +207,9 @@ resbuf* ArxDbgAppXdataX::detach(const wchar_t* tag) {
     resbuf* start = findItemStart(tag);
     if (start == nullptr || start->rbnext == nullptr) return nullptr;
     resbuf* end = findItemEnd(start);
-    if (end == nullptr) return nullptr;
-    return itemChain.detach(start, end);
+    if (end == nullptr || itemChain.detach(start, end) == nullptr) return nullptr;
+    if (tagIndex != nullptr && !tagIndex->removed(*start)) tagIndex.reset();
+    return start;
 }
 
 bool ArxDbgAppXdataX::remove(const wchar_t* tag) {
@@ -345,6 +329,9 @@ bool ArxDbgAppXdataX::addItem(const wchar_t* tag, resbuf* value) {
     if (tagNode == nullptr) return false;
     itemChain.addTail(tagNode);
     itemChain.addTail(owned.release());
+    if (tagIndex != nullptr && !(tagIndex->appended(*tagNode) && tagIndex->appended(*value))) {
+        tagIndex.reset();
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "AcDbHandle.h"
 #include "AcGePoint3d.h"
 #include "AcGeVector3d.h"
@@ -12,12 +14,17 @@
 
 class AcDbDatabase;
 class AcDbObject;
+class TagIndex;
 
 // One registered application's xdata on one object, as a sequence of named
 // items. Each item is a tag (a 1000 node) followed by its value: one node, or a
 // list from a 1002 "{" to its matching 1002 "}". Only 1000 nodes met at nesting
 // level 0 by the walk are tags; tags match ignoring case, and the first match
 // wins. New items go at the end; a changed value is rewritten in place.
+//
+// Lookups by tag go through an index of the tags, made on the first lookup
+// and kept right by every change the store makes; a store that is never
+// searched has none.
 //
 // The store owns its chain (the items, without the application's 1001 node)
 // and its own 1001 name node. Chains handed in become the store's; chains
@@ -92,10 +99,11 @@ class CADUTIL_API ArxDbgAppXdataX {
     resbuf* findItemStart(const wchar_t* tag);
     resbuf* findItemEnd(resbuf* itemStart);
     resbuf* detach(const wchar_t* tag);
-    bool isBeginList(resbuf* node);
-    bool isEndList(resbuf* node);
-    // +1 for "{", -1 for "}", 0 for every other node.
-    int levelChange(resbuf* node);
+    // The index of the tags, made when missing; null when out of memory, and
+    // then the walk answers.
+    TagIndex* indexedTags();
+    // Frees the held chain and the index over it.
+    void removeAll();
 
     // The single value node of tag's item when it has code, or null.
     resbuf* findValue(const wchar_t* tag, int code);
@@ -110,4 +118,5 @@ class CADUTIL_API ArxDbgAppXdataX {
 
     ArxDbgRbList itemChain;
     resbuf* nameNode;
+    std::unique_ptr<TagIndex> tagIndex;
 };

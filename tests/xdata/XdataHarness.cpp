@@ -30,8 +30,12 @@ class Bytes {
 };
 
 // Tags and strings differ in case only here and there, so that matches
-// ignoring case are common; null stands for a null string.
-const wchar_t* const kWords[] = {L"A", L"a", L"B", L"Tag", L"TAG", L"", nullptr, L"{", L"}"};
+// ignoring case are common; null stands for a null string. Letters outside
+// ASCII keep their case, and a character outside the Basic Multilingual Plane
+// takes two UTF-16 units.
+const wchar_t* const kWords[] = {L"A",      L"a",           L"B",          L"Tag", L"TAG",
+                                 L"",       nullptr,        L"{",          L"}",   L"\u00C4",
+                                 L"\u00E4", L"\U0001F600x", L"\U0001F600X"};
 constexpr unsigned kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
 // One node as the reference reads it: its code and its value, null strings
@@ -340,7 +344,7 @@ class Run {
 
     std::string go() {
         store_.adoptResbufChain(randomChain(in_));
-        for (unsigned step = 0; step < 24 && !in_.atEnd(); ++step) {
+        for (unsigned step = 0; step < 48 && !in_.atEnd(); ++step) {
             std::string failure = operation();
             if (!failure.empty()) return failure;
         }
@@ -351,7 +355,7 @@ class Run {
     const wchar_t* randomTag() { return kWords[in_.below(kWordCount)]; }
 
     std::string operation() {
-        switch (in_.below(8)) {
+        switch (in_.below(9)) {
             case 0:
                 return checkGet();
             case 1:
@@ -366,11 +370,15 @@ class Run {
                 return checkRoundTrip();
             case 6:
                 return checkList();
+            case 7:
+                return checkReread();
             default:
                 return checkSecondStore();
         }
     }
 
+    // Two lookups in a row: the first may make the store's index, the second
+    // goes through it.
     std::string checkGet() {
         std::vector<RefNode> nodes = itemsOf(store_);
         int code = kKindCodes[in_.below(kKindCount)];
@@ -378,10 +386,12 @@ class Run {
         size_t start = referenceFind(nodes, tag);
         bool expected = start != std::wstring::npos && start + 1 < nodes.size() &&
                         nodes[start + 1].code == code;
-        RefNode value;
-        bool found = get(store_, code, tag, value);
-        if (found != expected) return "getter disagrees with the reference walk";
-        if (found && !sameValue(value, nodes[start + 1])) return "getter read another value";
+        for (int lookup = 0; lookup < 2; ++lookup) {
+            RefNode value;
+            bool found = get(store_, code, tag, value);
+            if (found != expected) return "getter disagrees with the reference walk";
+            if (found && !sameValue(value, nodes[start + 1])) return "getter read another value";
+        }
         return {};
     }
 
@@ -478,6 +488,15 @@ class Run {
         if (!hasCode(items, 1001)) {
             if (!sameNodes(itemsOf(reader), items)) return "the object gave back other items";
         }
+        return {};
+    }
+
+    // The store reads its own application's xdata back from the object.
+    std::string checkReread() {
+        std::vector<RefNode> items = itemsOf(store_);
+        if (hasCode(items, 1001) || store_.setXdata(entity_) != Acad::eOk) return {};
+        store_.getXdata(entity_);
+        if (!sameNodes(itemsOf(store_), items)) return "reading back gave other items";
         return {};
     }
 

@@ -225,6 +225,52 @@ TEST_F(WalkTest, RemovingTheOnlyItemEmptiesTheStoreAndLaterItemsGoAtTheEnd) {
     EXPECT_EQ(flags(store), (Flags{L"B", L"D"}));
 }
 
+// Where the chain ends decides whether an appended tag is one: after a tag
+// without a value the new tag node becomes that tag's value, and after a stray
+// brace or inside an open list it is not at level 0. The first lookup has
+// made the index before the append.
+struct AppendCase {
+    const char* what;
+    std::vector<std::wstring> chain;  // "{", "}", a tag, or "=" for a value
+    bool newTagFound;
+    Flags flagsAfter;
+};
+
+class AppendTest : public WalkTest, public ::testing::WithParamInterface<AppendCase> {};
+
+TEST_P(AppendTest, AnAppendedTagIsFoundExactlyWhenTheWalkReachesIt) {
+    resbuf* head = nullptr;
+    resbuf* tail = nullptr;
+    for (const std::wstring& part : GetParam().chain) {
+        resbuf* next = part == L"="
+                           ? integer(0)
+                           : text(part == L"{" || part == L"}" ? 1002 : 1000, part.c_str());
+        (head == nullptr ? head : tail->rbnext) = next;
+        tail = next;
+    }
+    store.adoptResbufChain(head);
+    int value = 0;
+    EXPECT_FALSE(store.getInteger(L"NEW", value));
+    ASSERT_TRUE(store.setString(L"NEW", L"SHADOW"));
+    CString text;
+    EXPECT_EQ(store.getString(L"new", text), GetParam().newTagFound);
+    EXPECT_EQ(flags(store), GetParam().flagsAfter);
+    // A second set rewrites what the first added, or adds again where the
+    // walk cannot see it.
+    ASSERT_TRUE(store.setString(L"NEW", L"AGAIN"));
+    EXPECT_EQ(store.getString(L"NEW", text), GetParam().newTagFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChainEnds, AppendTest,
+    ::testing::Values(AppendCase{"closedItem", {L"A", L"="}, true, {L"A", L"NEW"}},
+                      AppendCase{
+                          "bareTag", {L"A", L"=", L"LAST"}, false, {L"A", L"LAST", L"SHADOW"}},
+                      AppendCase{"strayClose", {L"A", L"=", L"}"}, false, {L"A"}},
+                      AppendCase{"openList", {L"A", L"{", L"B", L"="}, false, {L"A"}},
+                      AppendCase{"closedList", {L"A", L"{", L"=", L"}"}, true, {L"A", L"NEW"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // Chains in and out
 
 TEST_F(WalkTest, AdoptionDropsALeadingMarkerThenALeadingName) {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "TagWalker.h"
+#include "resbuf.h"
+
+// A hash index over the tags of one store's chain: from a tag, folded as
+// _wcsicmp folds it, to the first tag node at level 0 in chain order that
+// holds it. The store tells it every change it makes; where keeping the index
+// right is not simple (or memory runs out) it answers false and the store
+// drops it, to build it again on a later lookup. Tag nodes with a null string
+// match no tag and are not held.
+class TagIndex {
+  public:
+    // An index over chain, made with one walk; null when out of memory.
+    static std::unique_ptr<TagIndex> over(resbuf* chain);
+
+    TagIndex(const TagIndex&) = delete;
+    TagIndex& operator=(const TagIndex&) = delete;
+
+    // The tag node the walk would find for tag (not null), or null.
+    resbuf* find(const wchar_t* tag) const;
+    // node was linked at the tail of the chain; false when out of memory.
+    bool appended(resbuf& node);
+    // The item beginning at tag, a node that find gave, was unlinked; false
+    // when a later tag of the same text would have to be looked for.
+    bool removed(const resbuf& tag);
+
+  private:
+    struct Slot {
+        resbuf* tag;  // null for a free slot
+        uint32_t hash;
+        bool shadows;  // a later tag node holds the same text
+    };
+
+    TagIndex() = default;
+    bool add(resbuf& tag);
+    bool reserveFor(size_t tags);
+    // The slot of tag's text: the held one, or the free one it would take.
+    size_t slotOf(const wchar_t* text, uint32_t hash) const;
+    void erase(size_t slot);
+
+    std::unique_ptr<Slot[]> slots_;
+    size_t mask_ = 0;  // slot count - 1; the count is a power of two
+    size_t used_ = 0;
+    TagWalker walker_;  // has seen every node of the chain
+};
