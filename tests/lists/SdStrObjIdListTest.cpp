@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "RaisesInvalidArg.h"
 #include "AcDbDatabase.h"
 #include "AcDbObject.h"
+#include "RaisesInvalidArg.h"
 #include "SdStrObjIdList.h"
 #include "SdStrObjIdListIterator.h"
 #include "wcsrt.h"

@@ -5,7 +5,7 @@
 // Base of the exceptions the class library throws (by pointer, as it does);
 // the catcher calls Delete().
 class CException : public CObject {
-public:
+  public:
     // Frees the exception object.
     void Delete() { delete this; }
 
@@ -14,7 +14,7 @@ public:
     virtual bool GetErrorMessage(wchar_t* message, unsigned maxLength,
                                  unsigned* helpContext = nullptr) const;
 
-protected:
+  protected:
     CException() = default;
     // Copies text into a caller's buffer as GetErrorMessage does.
     static bool copyMessage(const wchar_t* text, wchar_t* message, unsigned maxLength);

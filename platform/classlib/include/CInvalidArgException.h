@@ -4,7 +4,7 @@
 
 // Thrown when an operation is given an argument it cannot work with.
 class CInvalidArgException : public CException {
-public:
+  public:
     CInvalidArgException() = default;
     bool GetErrorMessage(wchar_t* message, unsigned maxLength,
                          unsigned* helpContext = nullptr) const override;

@@ -6,7 +6,7 @@
 
 // The class library's wide string. Lengths and indexes count wchar_t units.
 class CString {
-public:
+  public:
     CString() = default;
     // Out of line, like every member that builds the text: a client built
     // with hidden visibility then instantiates no string templates of its own.
@@ -66,7 +66,7 @@ public:
     wchar_t* GetBuffer(int minLength);
     void ReleaseBuffer(int newLength = -1);
 
-private:
+  private:
     void appendFormatted(const wchar_t* format, va_list args);
 
     std::wstring text_;

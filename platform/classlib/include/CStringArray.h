@@ -8,7 +8,7 @@
 // The class library's growable array of strings. An index outside
 // 0 .. GetSize() - 1 raises CInvalidArgException where the library checks it.
 class CStringArray : public CObject {
-public:
+  public:
     CStringArray() = default;
 
     int GetSize() const { return static_cast<int>(items_.size()); }
@@ -35,7 +35,7 @@ public:
     void RemoveAt(int index, int count = 1);
     void RemoveAll() { items_.clear(); }
 
-private:
+  private:
     void checkIndex(int index) const;
 
     std::vector<CString> items_;

@@ -16,9 +16,10 @@ bool CException::GetErrorMessage(wchar_t* message, unsigned maxLength, unsigned*
     return false;
 }
 
-bool CInvalidArgException::GetErrorMessage(wchar_t* message, unsigned maxLength,
-                                           unsigned*) const {
+bool CInvalidArgException::GetErrorMessage(wchar_t* message, unsigned maxLength, unsigned*) const {
     return copyMessage(L"Invalid argument.", message, maxLength);
 }
 
-void AfxThrowInvalidArgException() { throw new CInvalidArgException(); }
+void AfxThrowInvalidArgException() {
+    throw new CInvalidArgException();
+}

@@ -6,7 +6,9 @@ void CStringArray::checkIndex(int index) const {
     if (index < 0 || index >= GetSize()) AfxThrowInvalidArgException();
 }
 
-void CStringArray::SetSize(int newSize) { items_.resize(newSize > 0 ? newSize : 0); }
+void CStringArray::SetSize(int newSize) {
+    items_.resize(newSize > 0 ? newSize : 0);
+}
 
 const CString& CStringArray::GetAt(int index) const {
     checkIndex(index);

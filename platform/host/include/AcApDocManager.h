@@ -10,7 +10,7 @@
 // The host's manager of open drawings. It owns the documents and tells its
 // reactors about each one that is created or destroyed.
 class AcApDocManager : public AcRxObject {
-public:
+  public:
     AcRxClass* isA() const override;
     static AcRxClass* desc();
 
@@ -28,7 +28,7 @@ public:
     void closeDocument(AcApDocument* document);
     int documentCount() const { return static_cast<int>(documents_.size()); }
 
-private:
+  private:
     // Reactors may add or remove reactors from inside an event, so each event
     // goes to the reactors registered when it began.
     template <class Event>

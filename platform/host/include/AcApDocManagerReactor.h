@@ -19,7 +19,7 @@ enum DocLockMode {
 // Receives the document manager's events. Every event does nothing unless
 // overridden; the events stand in the host's slot order.
 class AcApDocManagerReactor : public AcRxObject {
-public:
+  public:
     AcRxClass* isA() const override;
     static AcRxClass* desc();
 

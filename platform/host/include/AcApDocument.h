@@ -6,7 +6,7 @@
 
 // One drawing open in the host. Made and destroyed by the document manager.
 class AcApDocument : public AcRxObject {
-public:
+  public:
     explicit AcApDocument(const wchar_t* fileName) : fileName_(fileName ? fileName : L"") {}
 
     AcRxClass* isA() const override;
@@ -14,6 +14,6 @@ public:
 
     const wchar_t* fileName() const { return fileName_.c_str(); }
 
-private:
+  private:
     std::wstring fileName_;
 };

@@ -10,7 +10,7 @@
 // Moves elements into a new block bytewise; for types without constructors.
 template <class T>
 class AcArrayMemCopyReallocator {
-public:
+  public:
     static void reallocate(T* destination, T* source, int count) {
         static_assert(std::is_trivially_copyable<T>::value,
                       "AcArrayMemCopyReallocator needs a trivially copyable type");
@@ -21,7 +21,7 @@ public:
 // Moves elements into a new block one by one.
 template <class T>
 class AcArrayObjectCopyReallocator {
-public:
+  public:
     static void reallocate(T* destination, T* source, int count) {
         for (int i = 0; i < count; ++i) destination[i] = std::move(source[i]);
     }
@@ -31,7 +31,7 @@ public:
 // physical length; growing moves the elements with the reallocator R.
 template <class T, class R = AcArrayMemCopyReallocator<T>>
 class AcArray {
-public:
+  public:
     explicit AcArray(int physicalLength = 0, int growLength = 8)
         : growLength_(growLength > 0 ? growLength : 8) {
         if (physicalLength > 0) reserve(physicalLength);
@@ -82,7 +82,7 @@ public:
 
     AcArray& removeAll() { return setLogicalLength(0); }
 
-private:
+  private:
     void reserve(int capacity) {
         if (capacity <= capacity_) return;
         T* block = new T[capacity];

@@ -2,7 +2,7 @@
 
 // A point in the plane.
 class AcGePoint2d {
-public:
+  public:
     AcGePoint2d() = default;
     AcGePoint2d(double xx, double yy) : x(xx), y(yy) {}
 

@@ -2,7 +2,7 @@
 
 // A point in space.
 class AcGePoint3d {
-public:
+  public:
     AcGePoint3d() = default;
     AcGePoint3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
 

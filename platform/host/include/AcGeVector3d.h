@@ -2,7 +2,7 @@
 
 // A direction and length in space; never normalised behind the caller's back.
 class AcGeVector3d {
-public:
+  public:
     AcGeVector3d() = default;
     AcGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
 

@@ -6,7 +6,7 @@
 
 // Runtime description of one host class: its name and its parent.
 class AcRxClass : public AcRxObject {
-public:
+  public:
     AcRxClass(const wchar_t* name, AcRxClass* parent);
 
     AcRxClass* isA() const override;
@@ -17,7 +17,7 @@ public:
     // True when this class is candidate or derives from it.
     bool isDerivedFrom(const AcRxClass* candidate) const;
 
-private:
+  private:
     std::wstring name_;
     AcRxClass* parent_;
 };

@@ -7,7 +7,7 @@
 
 // The host's dictionary of named service objects. It does not own them.
 class AcRxDictionary : public AcRxObject {
-public:
+  public:
     AcRxClass* isA() const override;
     static AcRxClass* desc();
 
@@ -16,7 +16,7 @@ public:
     // Puts object under key (null removes the entry); returns the object it replaced.
     virtual AcRxObject* atPut(const wchar_t* key, AcRxObject* object);
 
-private:
+  private:
     std::map<std::wstring, AcRxObject*> entries_;
 };
 

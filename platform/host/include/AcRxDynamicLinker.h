@@ -8,7 +8,7 @@
 // The host's module linker. This one records every call made on it, with the
 // module identifier passed, for tests to read back.
 class AcRxDynamicLinker : public AcRxObject {
-public:
+  public:
     struct Call {
         std::wstring operation;
         void* appId;
@@ -25,6 +25,6 @@ public:
     const std::vector<Call>& calls() const { return calls_; }
     void clearCalls() const { calls_.clear(); }
 
-private:
+  private:
     mutable std::vector<Call> calls_;
 };

@@ -8,7 +8,7 @@ class AcRxClass;
 // Root of the host's runtime class tree. The virtual operations stand in the
 // host's slot order.
 class AcRxObject {
-public:
+  public:
     virtual ~AcRxObject();
     virtual AcRxClass* isA() const;
     virtual AcRxObject* clone() const;

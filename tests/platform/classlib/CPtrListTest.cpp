@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "RaisesInvalidArg.h"
 #include "CPtrList.h"
+#include "RaisesInvalidArg.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "RaisesInvalidArg.h"
 #include "CStringList.h"
+#include "RaisesInvalidArg.h"
 
 namespace {
 
