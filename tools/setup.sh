@@ -3,7 +3,7 @@
 # Sourced, not run.
 
 CADUTIL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-CADUTIL_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev)
+CADUTIL_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev clang-format)
 CADUTIL_JOBS=$(nproc 2>/dev/null || echo 2)
 
 cadutil_install_packages() {
@@ -26,4 +26,17 @@ cadutil_build() {
     shift
     cmake -S "$CADUTIL_ROOT" -B "$CADUTIL_ROOT/build/$folder" "$@" >/dev/null
     cmake --build "$CADUTIL_ROOT/build/$folder" -j "$CADUTIL_JOBS"
+}
+
+# cadutil_check_format: fails, naming the files, when a tracked source is not
+# formatted as the root .clang-format says.
+cadutil_check_format() {
+    local unformatted
+    unformatted=$(cd "$CADUTIL_ROOT" && git ls-files -z '*.h' '*.cpp' |
+        xargs -0 clang-format --dry-run 2>&1 |
+        sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning:.*/\1/p' | sort -u)
+    [ -z "$unformatted" ] && return 0
+    echo "not formatted (clang-format -i fixes them):"
+    echo "$unformatted"
+    return 1
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Runs the whole suite in a normal build and in an AddressSanitizer +
-# UndefinedBehaviorSanitizer build (leaks fail the run), fuzzes the xdata store
-# briefly in a clang build, then builds and runs a client module against the
-# installed package.
+# Checks the formatting, runs the whole suite (client modules built against the
+# installed package and with add_subdirectory included) in a normal build and
+# in an AddressSanitizer + UndefinedBehaviorSanitizer build (leaks fail the
+# run), then fuzzes the xdata store briefly in a clang build.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 cadutil_install_packages
+
+echo "== formatting (.clang-format)"
+cadutil_check_format
 
 echo "== normal build"
 cadutil_build release -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -39,14 +42,5 @@ mkdir "$fuzz_scratch/new"
 run_xdata_fuzz -max_total_time=5 -seed=1 "$fuzz_scratch/new" "$xdata_corpus"
 tail -n 1 "$fuzz_scratch/log"
 rm -rf "$fuzz_scratch"
-
-echo "== client module against the installed package"
-install_dir="$CADUTIL_ROOT/build/install"
-rm -rf "$install_dir"
-cmake --install "$CADUTIL_ROOT/build/release" --prefix "$install_dir" >/dev/null
-cmake -S "$CADUTIL_ROOT/tests/consumer" -B "$CADUTIL_ROOT/build/consumer" \
-    -DCMAKE_PREFIX_PATH="$install_dir" >/dev/null
-cmake --build "$CADUTIL_ROOT/build/consumer" -j "$CADUTIL_JOBS"
-"$CADUTIL_ROOT/build/consumer/client_module_check"
 
 echo "== all passed"

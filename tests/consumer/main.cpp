@@ -1,6 +1,6 @@
-// Uses the installed module as a client module would: its name constants, an
-// owning list, a copy, and the command-line dump. Exits non-zero on any
-// difference from what it expects.
+// Uses the module as a client module would, installed or included with
+// add_subdirectory: its name constants, an owning list, a copy, and the
+// command-line dump. Exits non-zero on any difference from what it expects.
 
 #include <cstdio>
 #include <cwchar>
@@ -11,6 +11,16 @@
 #include "ArxRbOper.h"
 #include "HostCommandLine.h"
 #include "acut.h"
+
+// A client sees the exported classes and the platforms' public names, never a
+// private header of the module or of a stand-in.
+#if __has_include("GroupCode.h") ||                                           \
+                  __has_include("OptionalArgument.h") ||                      \
+                                __has_include("NameOrder.h") ||               \
+                                              __has_include("HostCodes.h") || \
+                                                            __has_include("ObjectXdata.h")
+#error "a private header is visible to the client"
+#endif
 
 namespace {
 
