@@ -50,13 +50,13 @@ bool ArxDbgRbList::addToEmptyList(resbuf* node) {
 }
 
 void ArxDbgRbList::addHead(resbuf* node) {
-    if (addToEmptyList(node)) return;
+    if (node == nullptr || addToEmptyList(node)) return;
     node->rbnext = head;
     head = node;
 }
 
 void ArxDbgRbList::addTail(resbuf* node) {
-    if (addToEmptyList(node)) return;
+    if (node == nullptr || addToEmptyList(node)) return;
     tail->rbnext = node;
     tail = node;
 }

@@ -27,7 +27,7 @@ class CADUTIL_API ArxDbgRbList {
     // Number of nodes, in linear time.
     int length();
 
-    // Takes node, which must be unlinked (null rbnext).
+    // Takes node, which must be unlinked (null rbnext); a null node is ignored.
     void addHead(resbuf* node);
     void addTail(resbuf* node);
     // Moves every node of other to the end of this list; other ends empty.

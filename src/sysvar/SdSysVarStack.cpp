@@ -84,12 +84,14 @@ Acad::ErrorStatus SdSysVarStack::setVar(const wchar_t* name, const resbuf* value
     return acedSetVar(name, value) == RTNORM ? Acad::eOk : Acad::eInvalidInput;
 }
 
+// The list's entry is made first: once the node has set the variable nothing
+// may fail, since putting the value back can fail too when memory runs out.
 void SdSysVarStack::addNewNode(const wchar_t* name, const resbuf* newValue) {
-    auto* node = new SdSysVarNode(name, newValue);
+    POSITION entry = nodes.AddHead(static_cast<void*>(nullptr));
     try {
-        nodes.AddHead(node);
+        nodes.SetAt(entry, new SdSysVarNode(name, newValue));
     } catch (...) {
-        delete node;  // puts the variable back: the push did not happen
+        nodes.RemoveAt(entry);  // the push did not happen
         throw;
     }
 }

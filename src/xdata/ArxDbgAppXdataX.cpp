@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cwchar>
 #include <memory>
+#include <new>
 
 #include "AcDbDatabase.h"
 #include "AcDbObject.h"
@@ -13,6 +14,7 @@
 #include "GroupCode.h"
 #include "TagIndex.h"
 #include "UniqueResbuf.h"
+#include "XdataRead.h"
 #include "acut.h"
 #include "wcsrt.h"
 
@@ -119,9 +121,14 @@ void registerApplication(const wchar_t* appName, AcDbDatabase* db) {
 
 }  // namespace
 
-ArxDbgAppXdataX::ArxDbgAppXdataX(const wchar_t* appName, AcDbDatabase* db) : nameNode(nullptr) {
+ArxDbgAppXdataX::ArxDbgAppXdataX(const wchar_t* appName, AcDbDatabase* db)
+    : nameNode(nullptr), lastReadFailed(false) {
     const wchar_t* name = appName != nullptr ? appName : L"";
-    registerApplication(name, db);
+    try {
+        registerApplication(name, db);
+    } catch (const std::bad_alloc&) {
+        // Registration fails in silence, running out of memory included.
+    }
     nameNode = newNameNode(name);
 }
 
@@ -138,12 +145,19 @@ void ArxDbgAppXdataX::removeAll() {
 
 void ArxDbgAppXdataX::getXdata(AcDbObject* obj) {
     removeAll();
-    if (obj != nullptr) adoptResbufChain(obj->xData(getAppName()));
+    lastReadFailed = false;
+    if (obj == nullptr) return;
+    resbuf* chain = nullptr;
+    if (!xdata_detail::readXdata(*obj, getAppName(), chain)) {
+        lastReadFailed = true;
+        return;
+    }
+    adoptResbufChain(chain);
 }
 
 Acad::ErrorStatus ArxDbgAppXdataX::setXdata(AcDbObject* obj) {
     if (obj == nullptr) return Acad::eNullPtr;
-    if (nameNode == nullptr) return Acad::eOutOfMemory;
+    if (nameNode == nullptr || lastReadFailed) return Acad::eOutOfMemory;
     nameNode->rbnext = itemChain.data();
     Acad::ErrorStatus status = obj->setXData(nameNode);
     nameNode->rbnext = nullptr;
@@ -152,13 +166,18 @@ Acad::ErrorStatus ArxDbgAppXdataX::setXdata(AcDbObject* obj) {
 
 void ArxDbgAppXdataX::adoptResbufChain(resbuf* chain) {
     removeAll();
+    lastReadFailed = false;
     itemChain.adoptData(dropHead(dropHead(chain, group_code::kStartOfXdata), group_code::kAppName));
 }
 
 resbuf* ArxDbgAppXdataX::allocResbufChain() {
-    resbuf* copy = ArxRbOper::duplicateResbufChain(nameNode);
-    if (copy != nullptr) copy->rbnext = ArxRbOper::duplicateResbufChain(itemChain.data());
-    return copy;
+    if (nameNode == nullptr) return nullptr;
+    resbuf* copy = xdata_detail::copyWholeChain(nameNode);
+    if (copy == nullptr || itemChain.isEmpty()) return copy;
+    copy->rbnext = xdata_detail::copyWholeChain(itemChain.data());
+    if (copy->rbnext != nullptr) return copy;
+    acutRelRb(copy);
+    return nullptr;
 }
 
 const wchar_t* ArxDbgAppXdataX::getAppName() const {

@@ -39,19 +39,25 @@ class CADUTIL_API ArxDbgAppXdataX {
     virtual ~ArxDbgAppXdataX();
 
     // Replaces the held items with obj's xdata of this application (none for
-    // a null obj or an object without it).
+    // a null obj or an object without it). When the host has xdata that it
+    // cannot copy, the store ends empty and remembers the failed read.
     void getXdata(AcDbObject* obj);
     // Writes the name node and the items to obj and returns the host's status
-    // (eNullPtr for a null obj, eOutOfMemory when the store has no name node).
-    // The store is unchanged whatever the status.
+    // (eNullPtr for a null obj; eOutOfMemory, writing nothing, when the store
+    // has no name node or its last getXdata failed, so that what the object
+    // holds is never replaced by what was set since). The store is unchanged
+    // whatever the status.
     Acad::ErrorStatus setXdata(AcDbObject* obj);
     // Unlinks and frees the item under tag; false, and nothing changes, when
     // there is none, nothing follows its tag, or its list is not closed.
     bool remove(const wchar_t* tag);
     // Frees the held items and takes chain, less a leading -3 node and then a
-    // leading 1001 node.
+    // leading 1001 node. The chain is what the store holds from now on, so a
+    // failed read is forgotten.
     void adoptResbufChain(resbuf* chain);
-    // A copy of the name node and the items; null when the name cannot be copied.
+    // A copy of the name node and every item node; null when any node cannot
+    // be copied (a copy with nodes missing would pair tags with the wrong
+    // values).
     resbuf* allocResbufChain();
     // Never null; valid while the store lives.
     const wchar_t* getAppName() const;
@@ -119,4 +125,5 @@ class CADUTIL_API ArxDbgAppXdataX {
     ArxDbgRbList itemChain;
     resbuf* nameNode;
     std::unique_ptr<TagIndex> tagIndex;
+    bool lastReadFailed;  // getXdata could not copy the object's xdata
 };

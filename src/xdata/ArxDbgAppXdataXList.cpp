@@ -1,13 +1,17 @@
 #include "ArxDbgAppXdataXList.h"
 
+#include <cwchar>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "AcDbObject.h"
 #include "ArxDbgAppXdataX.h"
 #include "ArxDbgRbList.h"
 #include "ArxRbOper.h"
+#include "CMemoryException.h"
 #include "GroupCode.h"
+#include "XdataRead.h"
 #include "acut.h"
 #include "wcsrt.h"
 
@@ -22,28 +26,63 @@ resbuf* lastOfGroup(resbuf* first) {
     return last;
 }
 
-}  // namespace
-
-ArxDbgAppXdataXList::ArxDbgAppXdataXList(AcDbObject* const obj)
-    : sourceObject(obj), xdataMarker(nullptr) {
-    if (obj != nullptr) divideApps(obj->xData(nullptr));
+// True when store holds name: a store whose name node could not be made has
+// none.
+bool isNamed(const ArxDbgAppXdataX& store, const wchar_t* name) {
+    return std::wcscmp(store.getAppName(), name != nullptr ? name : L"") == 0;
 }
 
-// Delegates to the empty list first, so that the destructor frees what was
-// copied when a copy fails part way.
-ArxDbgAppXdataXList::ArxDbgAppXdataXList(const ArxDbgAppXdataXList& other)
-    : ArxDbgAppXdataXList(nullptr) {
+// A copy of store holding its name and every node; throws CMemoryException
+// when one cannot be made.
+std::unique_ptr<ArxDbgAppXdataX> wholeCopy(ArxDbgAppXdataX& store) {
+    auto copy = std::make_unique<ArxDbgAppXdataX>(store.getAppName(), nullptr);
+    resbuf* chain = store.allocResbufChain();
+    if (chain == nullptr || !isNamed(*copy, store.getAppName())) {
+        if (chain != nullptr) acutRelRb(chain);
+        AfxThrowMemoryException();
+    }
+    copy->adoptResbufChain(chain);
+    return copy;
+}
+
+// Runs step; when memory runs out in it, whether the host or operator new
+// reports it, the class library's exception leaves.
+template <class Step>
+void throwingOutOfMemory(Step step) {
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
+}
+
+}  // namespace
+
+ArxDbgAppXdataXList::ArxDbgAppXdataXList() : sourceObject(nullptr), xdataMarker(nullptr) {}
+
+ArxDbgAppXdataXList::ArxDbgAppXdataXList(AcDbObject* const obj) : ArxDbgAppXdataXList() {
+    sourceObject = obj;
+    if (obj == nullptr) return;
+    throwingOutOfMemory([&] {
+        resbuf* chain = nullptr;
+        if (!xdata_detail::readXdata(*obj, nullptr, chain)) AfxThrowMemoryException();
+        divideApps(chain);
+    });
+}
+
+ArxDbgAppXdataXList::ArxDbgAppXdataXList(const ArxDbgAppXdataXList& other) : ArxDbgAppXdataXList() {
     sourceObject = other.sourceObject;
-    xdataMarker = ArxRbOper::duplicateResbufNode(other.xdataMarker);
+    throwingOutOfMemory([&] { copyStores(other); });
+}
+
+void ArxDbgAppXdataXList::copyStores(const ArxDbgAppXdataXList& other) {
+    if (other.xdataMarker != nullptr) {
+        xdataMarker = ArxRbOper::duplicateResbufNode(other.xdataMarker);
+        if (xdataMarker == nullptr) AfxThrowMemoryException();
+    }
     stores.reserve(other.stores.size());
     for (ArxDbgAppXdataX* store : other.stores) {
-        if (store == nullptr) {
-            stores.push_back(nullptr);
-            continue;
-        }
-        auto copy = std::make_unique<ArxDbgAppXdataX>(store->getAppName(), nullptr);
-        copy->adoptResbufChain(store->allocResbufChain());
-        stores.push_back(copy.release());
+        stores.push_back(store != nullptr ? wholeCopy(*store).release() : nullptr);
     }
 }
 
@@ -83,6 +122,7 @@ void ArxDbgAppXdataXList::addStore(resbuf* group) {
     ArxDbgRbList owned(group);
     AcDbDatabase* db = sourceObject != nullptr ? sourceObject->database() : nullptr;
     auto store = std::make_unique<ArxDbgAppXdataX>(group->resval.rstring, db);
+    if (!isNamed(*store, group->resval.rstring)) AfxThrowMemoryException();
     store->adoptResbufChain(owned.orphanData());
     stores.push_back(store.get());
     store.release();

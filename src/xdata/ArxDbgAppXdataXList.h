@@ -14,6 +14,11 @@ class ArxDbgAppXdataX;
 //
 // The list owns its stores (those handed to append and prepend too) and the
 // start-of-xdata node cut off the object's chain.
+//
+// Construction and copies are whole or nothing: every store with its name and
+// all its nodes, or, when memory runs out (the host cannot copy the object's
+// xdata, or a copy cannot be made), the class library's CMemoryException is
+// thrown and nothing made so far is left behind.
 class CADUTIL_API ArxDbgAppXdataXList {
   public:
     // Reads every application's xdata of obj (none for null) into stores.
@@ -39,6 +44,10 @@ class CADUTIL_API ArxDbgAppXdataXList {
     void removeAndDestroy();
 
   private:
+    // An empty list; the others delegate to it, so that the destructor frees
+    // what they made when they throw part way.
+    ArxDbgAppXdataXList();
+    void copyStores(const ArxDbgAppXdataXList& other);
     void divideApps(resbuf* chain);
     // Makes a store of one group (a 1001 node and its data) and appends it.
     void addStore(resbuf* group);

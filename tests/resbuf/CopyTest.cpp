@@ -4,11 +4,12 @@
 #include <functional>
 
 #include "ArxRbOper.h"
-#include "FaultSites.h"
+#include "FaultLoop.h"
 #include "HostHeap.h"
 #include "TestChains.h"
 
 namespace tn = test_chains;
+using fault_loop::FaultPoint;
 
 namespace {
 
@@ -180,22 +181,6 @@ TEST_F(CopyTest, PointArrayBecomesRt3dPointNodesInOrder) {
     acutRelRb(chain);
 }
 
-// Runs operation with the n-th allocation failing, for n = 1, 2, ... until a
-// run fires no fault; check sees each result.
-void forEachFault(const std::function<resbuf*()>& operation,
-                  const std::function<void(resbuf*, bool faulted)>& check) {
-    for (long nth = 1;; ++nth) {
-        FaultSites::failAt("alloc", nth);
-        resbuf* result = operation();
-        bool faulted = FaultSites::anyFired();
-        FaultSites::reset();
-        check(result, faulted);
-        if (result != nullptr) acutRelRb(result);
-        if (!faulted) return;
-        ASSERT_LT(nth, 1000) << "the operation never ran without a fault";
-    }
-}
-
 // How a copy differs from its source: nodes left out, and string nodes whose
 // string could not be copied. The source's codes must all differ.
 struct Difference {
@@ -230,26 +215,46 @@ Difference compareCopy(const std::vector<resbuf*>& sources, resbuf* copy) {
     return difference;
 }
 
-TEST_F(CopyTest, ChainCopyUnderEachAllocationFaultLosesOneNodeOrOneString) {
-    resbuf* source =
+TEST_F(CopyTest, ChainCopyDropsOnlyWhatEachAllocationFaultLoses) {
+    tn::Chain source(
         tn::link({tn::text(1000, L"tag"), tn::real(1040, 1.5), tn::chunk({1, 2, 3}),
-                  tn::point(1010, 1, 2, 3), tn::text(1003, L"layer"), tn::name(330, 9)});
-    std::vector<resbuf*> sources = tn::nodesOf(source);
-    forEachFault([source] { return ArxRbOper::duplicateResbufChain(source); },
-                 [&sources](resbuf* copy, bool faulted) {
-                     Difference difference = compareCopy(sources, copy);
-                     EXPECT_TRUE(difference.faithful);
-                     EXPECT_EQ(difference.missing + difference.nullStrings, faulted ? 1u : 0u);
-                 });
-    acutRelRb(source);
+                  tn::point(1010, 1, 2, 3), tn::text(1003, L"layer"), tn::name(330, 9)}));
+    std::vector<resbuf*> sources = tn::nodesOf(source.get());
+    std::wstring before = tn::describe(source.get());
+    resbuf* third = sources[2];
+    struct Operation {
+        const char* what;
+        std::function<resbuf*()> copy;
+        size_t copied;  // nodes a copy with no fault holds
+    };
+    const Operation operations[] = {
+        {"whole chain", [&] { return ArxRbOper::duplicateResbufChain(source.get()); }, 6},
+        {"run", [&] { return ArxRbOper::duplicateResbufChain(source.get(), third); }, 3},
+    };
+    for (const Operation& operation : operations) {
+        SCOPED_TRACE(operation.what);
+        std::vector<resbuf*> expected(sources.begin(), sources.begin() + operation.copied);
+        fault_loop::walk("alloc", [&](FaultPoint& point) {
+            tn::Chain copy(point.run(operation.copy));
+            Difference difference = compareCopy(expected, copy.get());
+            EXPECT_TRUE(difference.faithful);
+            size_t lost = difference.missing + difference.nullStrings;
+            if (point.mode() == FaultSites::Mode::once) {
+                EXPECT_EQ(lost, point.faulted() ? 1u : 0u);
+            } else {
+                EXPECT_EQ(lost > 0, point.faulted());
+            }
+            EXPECT_EQ(tn::describe(source.get()), before);
+        });
+    }
 }
 
 TEST_F(CopyTest, PointArrayIsAllOrNothingUnderEachAllocationFault) {
     PointArray points = threePoints();
-    forEachFault([&points] { return ArxRbOper::ptArrayToResbuf(points); },
-                 [](resbuf* chain, bool faulted) {
-                     EXPECT_EQ(tn::nodesOf(chain).size(), faulted ? 0u : 3u);
-                 });
+    fault_loop::walk("alloc", [&](FaultPoint& point) {
+        tn::Chain chain(point.run([&] { return ArxRbOper::ptArrayToResbuf(points); }));
+        EXPECT_EQ(tn::nodesOf(chain.get()).size(), point.faulted() ? 0u : 3u);
+    });
 }
 
 }  // namespace

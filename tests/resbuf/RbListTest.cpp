@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "ArxDbgRbList.h"
-#include "FaultSites.h"
+#include "FaultLoop.h"
 #include "HostHeap.h"
 #include "TestChains.h"
 
 namespace tn = test_chains;
+using fault_loop::FaultPoint;
 
 namespace {
 
@@ -205,17 +209,79 @@ TEST_F(RbListTest, CopiesAreDeepAndIndependent) {
     EXPECT_TRUE(otherEmpty.isEmpty());
 }
 
-TEST_F(RbListTest, CopyUnderAllocationFaultStaysWellFormed) {
+// A list after a copy that lost nodes is still whole: its tail is its last
+// node.
+void expectWellFormed(ArxDbgRbList& list) {
+    std::vector<resbuf*> nodes = tn::nodesOf(list.data());
+    resbuf* probe = tn::integer(99);
+    list.addTail(probe);
+    EXPECT_EQ(tn::nodesOf(list.data()).size(), nodes.size() + 1);
+    EXPECT_EQ(list.detachTail(), probe);
+    acutRelRb(probe);
+}
+
+TEST_F(RbListTest, CopiesUnderEachAllocationFaultLoseOnlyWhatFailedAndStayWellFormed) {
     ArxDbgRbList source(values({1, 2, 3}));
-    for (long nth = 1; nth <= 4; ++nth) {
-        FaultSites::failAt("alloc", nth);
-        ArxDbgRbList copy(source);
-        bool faulted = FaultSites::anyFired();
-        FaultSites::reset();
-        EXPECT_EQ(copy.length(), faulted ? 2 : 3) << "fault " << nth;
-        copy.addTail(tn::integer(4));
-        EXPECT_EQ(valuesOf(copy).back(), 4);
+    std::vector<int> before = valuesOf(source);
+    auto check = [&](FaultPoint& point, ArxDbgRbList& copy) {
+        size_t held = valuesOf(copy).size();
+        if (point.mode() == FaultSites::Mode::once) {
+            EXPECT_EQ(held, point.faulted() ? 2u : 3u);
+        } else {
+            EXPECT_EQ(held < 3u, point.faulted());
+        }
+        expectWellFormed(copy);
+        EXPECT_EQ(valuesOf(source), before);
+    };
+    fault_loop::walk("alloc", [&](FaultPoint& point) {
+        std::optional<ArxDbgRbList> copy;
+        point.run([&] { copy.emplace(source); });
+        check(point, *copy);
+    });
+    fault_loop::walk("alloc", [&](FaultPoint& point) {
+        ArxDbgRbList target(values({7, 8}));
+        point.run([&] { target = source; });
+        check(point, target);
+    });
+}
+
+TEST_F(RbListTest, AddingMembersAllocateNothing) {
+    using Add = void (*)(ArxDbgRbList&, resbuf*);
+    const Add adds[] = {
+        [](ArxDbgRbList& list, resbuf* chain) { list.addHead(chain); },
+        [](ArxDbgRbList& list, resbuf* chain) { list.addTail(chain); },
+        [](ArxDbgRbList& list, resbuf* chain) {
+            ArxDbgRbList other(chain);
+            list.append(other);
+        },
+        [](ArxDbgRbList& list, resbuf* chain) { list.adoptData(chain); },
+    };
+    for (Add add : adds) {
+        EXPECT_EQ(fault_loop::walk("alloc",
+                                   [&](FaultPoint& point) {
+                                       ArxDbgRbList list(values({1, 2}));
+                                       resbuf* node = tn::integer(3);
+                                       point.run([&] { add(list, node); });
+                                       EXPECT_EQ(list.length(), add == adds[3] ? 1 : 3);
+                                   }),
+                  0);
     }
+}
+
+TEST_F(RbListTest, NullNodesAreIgnoredByBothEnds) {
+    ArxDbgRbList list(values({1, 2}));
+    list.addHead(nullptr);
+    list.addTail(nullptr);
+    EXPECT_EQ(valuesOf(list), (std::vector<int>{1, 2}));
+    list.addTail(tn::integer(3));  // the tail is still the last node
+    list.addHead(tn::integer(0));
+    EXPECT_EQ(valuesOf(list), (std::vector<int>{0, 1, 2, 3}));
+    ArxDbgRbList empty;
+    empty.addTail(nullptr);
+    empty.addHead(nullptr);
+    EXPECT_TRUE(empty.isEmpty());
+    empty.addTail(tn::integer(5));
+    EXPECT_EQ(valuesOf(empty), (std::vector<int>{5}));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "FaultSites.h"
+#include "FaultLoop.h"
 #include "HostHeap.h"
 #include "HostSysVars.h"
 #include "SdSysVarStack.h"
@@ -239,5 +240,96 @@ TEST_F(SdSysVarStackTest, SetVarReportsOnlyWhetherTheHostTookTheValue) {
     FaultSites::failAt("sysvar.set.cmdecho", 1, FaultSites::Mode::fromThenOn, RTCAN);
     EXPECT_EQ(SdSysVarStack::setVar(L"cmdecho", &value), Acad::eInvalidInput);
 }
+
+// Every allocation of a push of each kind, and of the pop that follows, failed
+// in turn: the variable holds the pushed value or its own, never anything
+// else, and once the stack is gone it holds its own again.
+struct PushCase {
+    const char* what;
+    const wchar_t* name;
+    std::function<void(SdSysVarStack&)> push;
+    HostSysVarValue pushed;
+};
+
+class PushFaultTest : public SdSysVarStackTest, public ::testing::WithParamInterface<PushCase> {
+  protected:
+    void SetUp() override {
+        SdSysVarStackTest::SetUp();
+        resetTable();
+    }
+    static void resetTable() {
+        HostSysVars::reset();
+        HostSysVars::addShort(L"testint", 5, INT16_MIN, INT16_MAX);
+        HostSysVars::addString(L"users1", L"a saved text longer than a short string");
+    }
+};
+
+// Runs step under point; false when it threw bad_alloc, which only a fault
+// may cause.
+template <class Step>
+bool ranOrThrew(fault_loop::FaultPoint& point, Step step) {
+    try {
+        point.run(step);
+        return true;
+    } catch (const std::bad_alloc&) {
+        EXPECT_TRUE(point.faulted()) << "out of memory with no fault";
+        return false;
+    }
+}
+
+TEST_P(PushFaultTest, PushHoldsTheNewValueOrTheOldAndTheOldComesBack) {
+    const PushCase& c = GetParam();
+    HostSysVarValue own = HostSysVars::value(c.name);
+    fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
+        {
+            SdSysVarStack stack;
+            bool ran = ranOrThrew(point, [&] { c.push(stack); });
+            HostSysVarValue now = HostSysVars::value(c.name);
+            if (!point.faulted()) {
+                EXPECT_EQ(now, c.pushed);
+            } else if (!ran) {
+                EXPECT_EQ(now, own);
+            } else {
+                EXPECT_TRUE(now == c.pushed || now == own);
+            }
+        }
+        EXPECT_EQ(HostSysVars::value(c.name), own);
+    });
+}
+
+TEST_P(PushFaultTest, PopPutsTheOldValueBackOrLeavesTheNewOne) {
+    const PushCase& c = GetParam();
+    HostSysVarValue own = HostSysVars::value(c.name);
+    fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
+        SdSysVarStack stack;
+        c.push(stack);
+        ASSERT_EQ(HostSysVars::value(c.name), c.pushed);
+        point.run([&] { stack.pop(c.name); });
+        HostSysVarValue now = HostSysVars::value(c.name);
+        if (!point.faulted()) {
+            EXPECT_EQ(now, own);
+        } else {
+            EXPECT_TRUE(now == c.pushed || now == own);
+        }
+        stack.pop(c.name);  // nothing left to put back
+        resetTable();       // a pop that could not put the value back
+    });
+}
+
+const PushCase kPushes[] = {
+    {"SaveOnly", L"testint", [](SdSysVarStack& s) { s.push(L"testint"); }, shortValue(5)},
+    {"Integer", L"testint", [](SdSysVarStack& s) { s.push(L"testint", 7); }, shortValue(7)},
+    {"Real", L"snapang", [](SdSysVarStack& s) { s.push(L"snapang", 0.5); }, HostSysVarValue(0.5)},
+    {"String", L"users1",
+     [](SdSysVarStack& s) { s.push(L"users1", L"a pushed text longer than a short string"); },
+     HostSysVarValue(std::wstring(L"a pushed text longer than a short string"))},
+    {"Point3d", L"lastpoint", [](SdSysVarStack& s) { s.push(L"lastpoint", AcGePoint3d(1, 2, 3)); },
+     HostSysVarValue(AcGePoint3d(1, 2, 3))},
+    {"Point2d", L"snapunit", [](SdSysVarStack& s) { s.push(L"snapunit", AcGePoint2d(2, 3)); },
+     HostSysVarValue(AcGePoint2d(2, 3))},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, PushFaultTest, ::testing::ValuesIn(kPushes),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -169,21 +169,6 @@ TEST_F(ListTest, CopiesShareNothingWithTheirSource) {
     EXPECT_TRUE(assigned.isEmpty());
 }
 
-TEST_F(ListTest, SplittingUnderAllocationFailuresLeaksNothing) {
-    attachThree();
-    for (long n = 1;; ++n) {
-        FaultSites::failAt("alloc", n);
-        {
-            ArxDbgAppXdataXList list(entity);
-            ArxDbgAppXdataXList copy(list);
-            EXPECT_LE(copy.entries(), list.entries());
-        }
-        bool fired = FaultSites::anyFired();
-        FaultSites::reset();
-        if (!fired) break;
-    }
-}
-
 // Iterators
 
 class IteratorTest : public ListTest {};

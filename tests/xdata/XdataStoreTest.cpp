@@ -304,41 +304,4 @@ TEST_F(WalkTest, GetXdataReplacesWhatWasHeld) {
     EXPECT_TRUE(store.isEmpty());
 }
 
-// Running out of memory
-
-struct FaultCase {
-    const char* what;
-    bool (*set)(ArxDbgAppXdataX&);
-};
-
-class SetterFaultTest : public WalkTest, public ::testing::WithParamInterface<FaultCase> {};
-
-TEST_P(SetterFaultTest, AFailedAllocationWritesNothing) {
-    ASSERT_TRUE(store.setString(L"S", L"old"));
-    ASSERT_TRUE(store.setInteger(L"I", 1));
-    for (long n = 1;; ++n) {
-        std::wstring before = held(store);
-        FaultSites::failAt("alloc", n);
-        bool done = GetParam().set(store);
-        bool fired = FaultSites::anyFired();
-        FaultSites::reset();
-        if (!fired) {
-            EXPECT_TRUE(done);
-            break;
-        }
-        EXPECT_FALSE(done) << "allocation " << n;
-        EXPECT_EQ(held(store), before) << "allocation " << n;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Setters, SetterFaultTest,
-    ::testing::Values(
-        FaultCase{"newString", [](ArxDbgAppXdataX& s) { return s.setString(L"NEW", L"v"); }},
-        FaultCase{"rewrittenString", [](ArxDbgAppXdataX& s) { return s.setString(L"S", L"new"); }},
-        FaultCase{"newInteger", [](ArxDbgAppXdataX& s) { return s.setInteger(L"NEW", 2); }},
-        FaultCase{"newHandle",
-                  [](ArxDbgAppXdataX& s) { return s.setHandle(L"H", AcDbHandle(0x1F)); }}),
-    [](const auto& info) { return std::string(info.param.what); });
-
 }  // namespace

@@ -6,8 +6,10 @@
 // the catcher calls Delete().
 class CException : public CObject {
   public:
-    // Frees the exception object.
-    void Delete() { delete this; }
+    // Frees the exception object, unless it is one made to be thrown again.
+    void Delete() {
+        if (autoDelete_) delete this;
+    }
 
     // Copies a description of the error into message (at most maxLength
     // characters, terminator included); false when there is none.
@@ -16,6 +18,11 @@ class CException : public CObject {
 
   protected:
     CException() = default;
+    // An exception that Delete() leaves alone when autoDelete is false.
+    explicit CException(bool autoDelete) : autoDelete_(autoDelete) {}
     // Copies text into a caller's buffer as GetErrorMessage does.
     static bool copyMessage(const wchar_t* text, wchar_t* message, unsigned maxLength);
+
+  private:
+    bool autoDelete_ = true;
 };

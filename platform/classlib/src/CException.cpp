@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "CInvalidArgException.h"
+#include "CMemoryException.h"
 
 bool CException::copyMessage(const wchar_t* text, wchar_t* message, unsigned maxLength) {
     if (message == nullptr || maxLength == 0) return false;
@@ -22,4 +23,14 @@ bool CInvalidArgException::GetErrorMessage(wchar_t* message, unsigned maxLength,
 
 void AfxThrowInvalidArgException() {
     throw new CInvalidArgException();
+}
+
+bool CMemoryException::GetErrorMessage(wchar_t* message, unsigned maxLength, unsigned*) const {
+    return copyMessage(L"Out of memory.", message, maxLength);
+}
+
+void AfxThrowMemoryException() {
+    // Static storage: throwing it allocates nothing.
+    static CMemoryException outOfMemory;
+    throw &outOfMemory;
 }

@@ -15,6 +15,7 @@ struct Arm {
 struct State {
     std::vector<Arm> arms;
     std::vector<FaultSites::Firing> fired;
+    bool busy = false;
 };
 
 // Never destroyed, so that stand-ins may ask during static clean-up in any
@@ -54,12 +55,14 @@ bool FaultSites::shouldFail(const char* site, int* error) {
     State& current = state();
     if (current.arms.empty()) return false;
     bool failing = false;
+    current.busy = true;
     for (Arm& arm : current.arms) {
         if (!matches(arm.sites, site) || !fires(arm) || failing) continue;
         failing = true;
         current.fired.push_back(Firing{site, arm.calls});
         if (error != nullptr) *error = arm.error;
     }
+    current.busy = false;
     return failing;
 }
 
@@ -73,4 +76,8 @@ const std::vector<FaultSites::Firing>& FaultSites::fired() {
 
 bool FaultSites::anyFired() {
     return !state().fired.empty();
+}
+
+bool FaultSites::busy() {
+    return state().busy;
 }

@@ -25,7 +25,12 @@ class ObjectXdata;
 //   record holds it, or null when the object has none of its xdata, is not
 //   open, or the copy cannot be made. Names are matched ignoring case.
 // - xData(nullptr) gives a -3 node followed by every application's chain, or
-//   null when the object has no xdata.
+//   null when the object has no xdata, is not open, or the copy cannot be made.
+// - When the copy cannot be made, xData sets the host's error-number variable
+//   "errno" to Acad::eOutOfMemory (5), as the host reports the failures of its
+//   calls that return nothing; it leaves errno alone otherwise. A caller that
+//   must tell "no xdata" from "could not copy" sets errno to 0 first and reads
+//   it when the result is null.
 // - setXData(chain) takes one or more groups, each a 1001 node and its data,
 //   and replaces each named application's xdata with its group; a 1001 node
 //   with nothing after it removes that application's xdata; when a chain names

@@ -1,9 +1,12 @@
 #include "AcDbObject.h"
 
+#include <new>
+
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcRxClass.h"
 #include "DatabaseFault.h"
+#include "HostErrorNumber.h"
 #include "ObjectXdata.h"
 #include "RuntimeClass.h"
 
@@ -72,13 +75,23 @@ Acad::ErrorStatus AcDbObject::close() {
 
 resbuf* AcDbObject::xData(const wchar_t* regappName) const {
     if (!isReadEnabled()) return nullptr;
-    return regappName == nullptr ? xdata_->copyOfAll() : xdata_->copyOf(regappName);
+    resbuf* copy = nullptr;
+    Acad::ErrorStatus status =
+        regappName == nullptr ? xdata_->copyOfAll(copy) : xdata_->copyOf(regappName, copy);
+    if (status != Acad::eOk) host_detail::setErrorNumber(static_cast<int16_t>(status));
+    return copy;
 }
 
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
     if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
     const AcDbRegAppTable* table = database_ != nullptr ? database_->regAppTable() : nullptr;
-    return xdata_->replace(xdata, table);
+    // The host reports running out of memory by its status, never by throwing;
+    // the replace changes nothing until all it needs is allocated.
+    try {
+        return xdata_->replace(xdata, table);
+    } catch (const std::bad_alloc&) {
+        return Acad::eOutOfMemory;
+    }
 }
 
 int acdbXdSize(const resbuf* rb, long* size) {

@@ -2,10 +2,12 @@
 
 #include <limits>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "FaultSites.h"
+#include "HostErrorNumber.h"
 #include "Utf8.h"
 #include "acedSysVar.h"
 #include "acut.h"
@@ -64,10 +66,15 @@ ByName<Variable> initialVariables() {
     };
 }
 
+const std::wstring kErrorNumber = L"errno";
+
+// Made when the library loads, not at a first call that a test may have made
+// to fail; never destroyed, so that calls during static clean-up stay safe.
 SysVarState& state() {
-    static SysVarState current{initialVariables(), {}};
-    return current;
+    static SysVarState* current = new SysVarState{initialVariables(), {}};
+    return *current;
 }
+const bool kStateMade = (state(), true);
 
 // A null text reads as empty.
 std::wstring textOf(const wchar_t* text) {
@@ -160,9 +167,31 @@ int store(const HostSysVarValue& value, resbuf* result) {
     return RTNORM;
 }
 
+// A copy of value whose alternative is copied before the copy is made, so that
+// running out of memory throws before any variant is half built.
+HostSysVarValue copyOf(const HostSysVarValue& value) {
+    return std::visit([](const auto& held) { return HostSysVarValue(held); }, value);
+}
+
+// Logs a call. The log is the stand-in's own: when it cannot grow, the call
+// goes unlogged rather than failing.
 int record(HostSysVarCall::Kind kind, const wchar_t* name, HostSysVarValue value, int status) {
-    state().calls.push_back({kind, textOf(name), std::move(value), status});
+    try {
+        state().calls.push_back({kind, textOf(name), std::move(value), status});
+    } catch (const std::bad_alloc&) {
+    }
     return status;
+}
+
+// The host never throws into its caller: a call that runs out of memory
+// fails, changing nothing.
+template <class Call>
+int withoutThrowing(Call call) {
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        return RTERROR;
+    }
 }
 
 int read(const wchar_t* name, resbuf* result) {
@@ -193,16 +222,28 @@ bool add(const wchar_t* name, Variable variable) {
 }  // namespace
 
 int acedGetVar(const wchar_t* name, resbuf* result) {
-    int status = read(name, result);
-    HostSysVarValue value;
-    if (status == RTNORM) value = valueOf(result);
-    return record(HostSysVarCall::Kind::get, name, std::move(value), status);
+    return withoutThrowing([&] {
+        // Copied first, so that nothing the result holds is lost if it throws.
+        HostSysVarValue value = HostSysVars::value(name);
+        int status = read(name, result);
+        if (status != RTNORM) value = HostSysVarValue();
+        return record(HostSysVarCall::Kind::get, name, std::move(value), status);
+    });
 }
 
 int acedSetVar(const wchar_t* name, const resbuf* value) {
-    HostSysVarValue passed;
-    if (value != nullptr) passed = valueOf(value);
-    return record(HostSysVarCall::Kind::set, name, passed, value ? write(name, passed) : RTREJ);
+    return withoutThrowing([&] {
+        HostSysVarValue passed;
+        if (value != nullptr) passed = valueOf(value);
+        HostSysVarValue logged = copyOf(passed);
+        return record(HostSysVarCall::Kind::set, name, std::move(logged),
+                      value ? write(name, passed) : RTREJ);
+    });
+}
+
+void host_detail::setErrorNumber(int16_t value) {
+    auto found = state().variables.find(kErrorNumber);
+    if (found != state().variables.end()) found->second.value = value;
 }
 
 void HostSysVars::reset() {
@@ -233,7 +274,7 @@ bool HostSysVars::addPoint(const wchar_t* name, const AcGePoint3d& value, bool r
 
 HostSysVarValue HostSysVars::value(const wchar_t* name) {
     const Variable* variable = find(name);
-    return variable != nullptr ? variable->value : HostSysVarValue();
+    return variable != nullptr ? copyOf(variable->value) : HostSysVarValue();
 }
 
 const std::vector<HostSysVarCall>& HostSysVars::calls() {

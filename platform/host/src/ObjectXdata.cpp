@@ -119,21 +119,26 @@ const resbuf* ObjectXdata::find(const wchar_t* regappName) const {
     return nullptr;
 }
 
-resbuf* ObjectXdata::copyOf(const wchar_t* regappName) const {
+Acad::ErrorStatus ObjectXdata::copyOf(const wchar_t* regappName, resbuf*& copy) const {
+    copy = nullptr;
     const resbuf* group = find(regappName);
-    if (group == nullptr) return nullptr;
-    ChainBuilder copy;
-    return copy.addCopies(group) ? copy.release() : nullptr;
+    if (group == nullptr) return Acad::eOk;
+    ChainBuilder built;
+    if (!built.addCopies(group)) return Acad::eOutOfMemory;
+    copy = built.release();
+    return Acad::eOk;
 }
 
-resbuf* ObjectXdata::copyOfAll() const {
-    if (groups_.empty()) return nullptr;
-    ChainBuilder copy;
-    if (!copy.add(acutNewRb(host_codes::kStartOfXdata))) return nullptr;
+Acad::ErrorStatus ObjectXdata::copyOfAll(resbuf*& copy) const {
+    copy = nullptr;
+    if (groups_.empty()) return Acad::eOk;
+    ChainBuilder built;
+    if (!built.add(acutNewRb(host_codes::kStartOfXdata))) return Acad::eOutOfMemory;
     for (const Chain& group : groups_) {
-        if (!copy.addCopies(group.get())) return nullptr;
+        if (!built.addCopies(group.get())) return Acad::eOutOfMemory;
     }
-    return copy.release();
+    copy = built.release();
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus ObjectXdata::checkNode(const resbuf& node, const AcDbRegAppTable* table) {

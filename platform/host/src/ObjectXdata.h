@@ -13,10 +13,12 @@ class AcDbRegAppTable;
 // attached. The rules are those described with AcDbObject.
 class ObjectXdata {
   public:
-    // A copy of the named application's chain, or null.
-    resbuf* copyOf(const wchar_t* regappName) const;
-    // A -3 node and a copy of every chain, or null when there is none.
-    resbuf* copyOfAll() const;
+    // Sets copy to a copy of the named application's chain, or to null when
+    // there is none (eOk) or it cannot be copied (eOutOfMemory).
+    Acad::ErrorStatus copyOf(const wchar_t* regappName, resbuf*& copy) const;
+    // Sets copy to a -3 node and a copy of every chain, or to null when there
+    // is none (eOk) or they cannot be copied (eOutOfMemory).
+    Acad::ErrorStatus copyOfAll(resbuf*& copy) const;
     // Replaces the groups that chain names; nothing changes on a refusal.
     Acad::ErrorStatus replace(const resbuf* chain, const AcDbRegAppTable* table);
 

@@ -55,4 +55,7 @@ class FaultSites {
     // The faults that fired since the last reset, in order.
     static const std::vector<Firing>& fired();
     static bool anyFired();
+    // True while shouldFail itself is at work (it allocates for its record),
+    // so that a counted allocator does not count that work.
+    static bool busy();
 };

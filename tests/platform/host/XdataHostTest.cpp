@@ -6,13 +6,27 @@
 #include "AcDbEntity.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
-#include "FaultSites.h"
+#include "FaultLoop.h"
 #include "HostHeap.h"
 #include "TestChains.h"
+#include "acedSysVar.h"
 
 namespace {
 
 using namespace test_chains;
+
+void setErrno(int16_t value) {
+    resbuf node{};
+    node.restype = RTSHORT;
+    node.resval.rint = value;
+    ASSERT_EQ(acedSetVar(L"errno", &node), RTNORM);
+}
+
+int errnoNow() {
+    resbuf node{};
+    EXPECT_EQ(acedGetVar(L"errno", &node), RTNORM);
+    return node.resval.rint;
+}
 
 // A database with the applications APP and OTHER registered and one entity,
 // open for write.
@@ -306,28 +320,32 @@ TEST_F(XdataHostTest, OutOfMemoryLeavesTheObjectAsItWas) {
     std::wstring before = all();
     Chain written = chain({text(1001, L"OTHER"), text(1000, L"A"), chunk(4), text(1001, L"APP"),
                            text(1000, L"NEW"), point(1010, 1, 2, 3)});
-    bool done = false;
-    for (long n = 1; !done; ++n) {
-        FaultSites::failAt("alloc", n);
-        Acad::ErrorStatus status = entity->setXData(written.get());
-        done = !FaultSites::anyFired();
-        FaultSites::reset();
-        if (done) {
-            EXPECT_EQ(status, Acad::eOk);
-        } else {
-            ASSERT_EQ(status, Acad::eOutOfMemory) << "allocation " << n;
-            ASSERT_EQ(all(), before) << "allocation " << n;
+    fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
+        Acad::ErrorStatus status = point.run([&] { return entity->setXData(written.get()); });
+        if (status != Acad::eOk) {
+            EXPECT_TRUE(point.faulted());
+            EXPECT_EQ(status, Acad::eOutOfMemory);
+            EXPECT_EQ(all(), before);
+            return;
         }
-    }
+        EXPECT_FALSE(point.faulted()) << "written although an allocation failed";
+        EXPECT_EQ(entity->setXData(chain({text(1001, L"OTHER")}).get()), Acad::eOk);
+        EXPECT_EQ(set(chain({text(1001, L"APP"), text(1000, L"OLD"), integer(1)})), Acad::eOk);
+    });
+    ASSERT_EQ(entity->setXData(written.get()), Acad::eOk);
     std::wstring after = all();
-    for (long n = 1;; ++n) {
-        FaultSites::failAt("alloc", n);
-        Chain copy(entity->xData());
-        bool fired = FaultSites::anyFired();
-        FaultSites::reset();
-        if (!fired) break;
-        EXPECT_EQ(copy.get(), nullptr) << "allocation " << n;
+    // A copy that cannot be made is null, and errno tells it from "none".
+    for (const wchar_t* app : {L"APP", static_cast<const wchar_t*>(nullptr)}) {
+        fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
+            setErrno(0);
+            Chain copy(point.run([&] { return entity->xData(app); }));
+            EXPECT_EQ(copy.get() == nullptr, point.faulted());
+            EXPECT_EQ(errnoNow(), copy.get() == nullptr ? Acad::eOutOfMemory : 0);
+        });
     }
+    setErrno(0);
+    EXPECT_EQ(entity->xData(L"NONE"), nullptr);
+    EXPECT_EQ(errnoNow(), 0);
     EXPECT_EQ(all(), after);
 }
 
