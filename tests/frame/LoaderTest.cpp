@@ -83,11 +83,15 @@ TEST_F(LoaderTest, DataManagerWatchesDocumentsWhileTheModuleIsMapped) {
     EXPECT_TRUE(acDocManagerPtr()->reactors().empty());
 }
 
-TEST_F(LoaderTest, UnloadClearsTheOptionalArgument) {
+// The module's own optional argument, seen as its clean-up clears it: it held
+// "parameter not found" from the mapping on, with no code of the module's
+// having set it.
+TEST_F(LoaderTest, UnloadClearsTheOptionalArgumentThatHeldParamNotFound) {
     ASSERT_TRUE(host.load(CADUTIL_MODULE_PATH)) << host.error();
     EXPECT_TRUE(ComTrace::clearedTypes().empty());
     ASSERT_TRUE(host.unload());
     EXPECT_EQ(ComTrace::clearedTypes(), std::vector<VARTYPE>{VT_ERROR});
+    EXPECT_EQ(ComTrace::clearedErrors(), std::vector<SCODE>{DISP_E_PARAMNOTFOUND});
 }
 
 TEST_F(LoaderTest, ModuleCanBeLoadedAgainAfterUnload) {

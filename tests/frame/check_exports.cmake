@@ -1,6 +1,8 @@
 # Fails when the module exports a symbol that is not one of the allowed names
 # (a C function, or a class and its members, vtable and type information), or
-# lacks one of them. Run with -DMODULE=<library> -DALLOWED=<names file>.
+# lacks one of them. Run with -DMODULE=<library> -DALLOWED=<names file>; with
+# -DCONSTANTS=<table> it also fails when the module exports a name constant
+# (AcadVar::x, AcadString::x, AcadFile::x) that is not a row of the table.
 cmake_policy(VERSION 3.25)
 file(STRINGS ${ALLOWED} allowed_names)
 execute_process(COMMAND nm -D --defined-only -C ${MODULE}
@@ -14,6 +16,7 @@ set(linker_symbols "^(_init|_fini|_edata|_end|__bss_start)$|^__odr_asan|^___asan
 
 string(REPLACE "\n" ";" lines "${symbols}")
 set(found_names "")
+set(exported_constants "")
 set(unexpected "")
 foreach(line IN LISTS lines)
   if(NOT line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
@@ -25,12 +28,29 @@ foreach(line IN LISTS lines)
   endif()
   string(REGEX REPLACE "^(typeinfo name for |typeinfo for |vtable for )" "" owner "${symbol}")
   string(REGEX REPLACE "(::|\\().*$" "" owner "${owner}")
+  if(symbol MATCHES "^(AcadVar|AcadString|AcadFile)::[A-Za-z0-9_]+$")
+    list(APPEND exported_constants "${symbol}")
+  endif()
   if(owner IN_LIST allowed_names)
     list(APPEND found_names ${owner})
   else()
     list(APPEND unexpected "${symbol}")
   endif()
 endforeach()
+
+if(CONSTANTS)
+  file(STRINGS ${CONSTANTS} rows)
+  set(listed_constants "")
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "^[^ ]+" name "${row}")
+    list(APPEND listed_constants "${name}")
+  endforeach()
+  foreach(name IN LISTS exported_constants)
+    if(NOT name IN_LIST listed_constants)
+      list(APPEND unexpected "name constant not in the table: ${name}")
+    endif()
+  endforeach()
+endif()
 
 foreach(name IN LISTS allowed_names)
   if(NOT name IN_LIST found_names)

@@ -9,6 +9,11 @@ std::vector<VARTYPE>& clearedLog() {
     return log;
 }
 
+std::vector<SCODE>& clearedErrorLog() {
+    static std::vector<SCODE> log;
+    return log;
+}
+
 bool isKnownType(VARTYPE vt) {
     switch (vt) {
         case VT_EMPTY:
@@ -43,6 +48,7 @@ void VariantInit(VARIANT* v) {
 HRESULT VariantClear(VARIANT* v) {
     if (v == nullptr) return E_INVALIDARG;
     clearedLog().push_back(v->vt);
+    if (v->vt == VT_ERROR) clearedErrorLog().push_back(v->scode);
     if (!isKnownType(v->vt)) return DISP_E_BADVARTYPE;
     v->vt = VT_EMPTY;
     return S_OK;
@@ -52,6 +58,11 @@ const std::vector<VARTYPE>& ComTrace::clearedTypes() {
     return clearedLog();
 }
 
+const std::vector<SCODE>& ComTrace::clearedErrors() {
+    return clearedErrorLog();
+}
+
 void ComTrace::reset() {
     clearedLog().clear();
+    clearedErrorLog().clear();
 }

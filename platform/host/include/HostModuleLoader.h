@@ -27,6 +27,10 @@ class HostModuleLoader {
     // nothing is loaded.
     AcRx::AppRetCode send(AcRx::AppMsgCode message);
 
+    // The address of what the loaded module exports under that (decorated)
+    // name, or null when nothing is loaded or it exports no such name.
+    void* symbol(const char* name) const;
+
     bool isLoaded() const { return library_ != nullptr; }
     // The identifier the host passes to the module with every message.
     void* appPacket() { return &packet_; }

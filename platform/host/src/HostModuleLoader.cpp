@@ -63,6 +63,11 @@ bool HostModuleLoader::unload() {
     return true;
 }
 
+void* HostModuleLoader::symbol(const char* name) const {
+    if (!isLoaded() || name == nullptr) return nullptr;
+    return exported<void*>(library_, name);
+}
+
 AcRx::AppRetCode HostModuleLoader::send(AcRx::AppMsgCode message) {
     if (entryPoint_ == nullptr) return AcRx::kRetError;
     return entryPoint_(message, appPacket());
