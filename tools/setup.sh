@@ -1,5 +1,6 @@
 # Shared by the demo and test commands: installs the Debian packages the build
-# needs when any is missing, and knows where the builds go.
+# needs when any is missing, knows where the builds go, and runs steps quietly:
+# a line per step with its time, a step's own output only when it fails.
 # Sourced, not run.
 
 CADUTIL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,17 +16,66 @@ cadutil_install_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    local started=$SECONDS
     echo "installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    cadutil_quietly "$CADUTIL_ROOT/build/logs/install.log" $sudo apt-get update -qq
+    cadutil_quietly "$CADUTIL_ROOT/build/logs/install.log" \
+        env DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    echo "installed ($(cadutil_since $started))"
 }
 
-# cadutil_build <folder> <cmake options...>: configures and builds one tree.
+# cadutil_since <start>: the time since start (a value of SECONDS), e.g. "1 min 5 s".
+cadutil_since() {
+    local seconds=$((SECONDS - $1))
+    if [ $seconds -ge 60 ]; then
+        echo "$((seconds / 60)) min $((seconds % 60)) s"
+    else
+        echo "$seconds s"
+    fi
+}
+
+# cadutil_quietly <log> <command...>: runs the command with its output in log,
+# and shows that output when the command fails.
+cadutil_quietly() {
+    local log=$1
+    shift
+    mkdir -p "$(dirname "$log")"
+    if ! "$@" >"$log" 2>&1; then
+        cat "$log"
+        echo "FAILED: $* (output kept in $log)"
+        return 1
+    fi
+}
+
+# cadutil_build <folder> [--target <target>] <cmake options...>: configures and
+# builds one tree (everything, or the target named), and says so in one line.
 cadutil_build() {
     local folder=$1
     shift
-    cmake -S "$CADUTIL_ROOT" -B "$CADUTIL_ROOT/build/$folder" "$@" >/dev/null
-    cmake --build "$CADUTIL_ROOT/build/$folder" -j "$CADUTIL_JOBS"
+    local targets=()
+    if [ "${1:-}" = "--target" ]; then
+        targets=(--target "$2")
+        shift 2
+    fi
+    local tree="$CADUTIL_ROOT/build/$folder" started=$SECONDS
+    mkdir -p "$tree"
+    cadutil_quietly "$tree/configure.log" cmake -S "$CADUTIL_ROOT" -B "$tree" "$@"
+    cadutil_quietly "$tree/build.log" cmake --build "$tree" -j "$CADUTIL_JOBS" "${targets[@]}"
+    echo "$folder: built ($(cadutil_since $started))"
+}
+
+# cadutil_ctest <folder>: runs a tree's tests and prints ctest's summary; when
+# any fails, the output of the failed ones and their list.
+cadutil_ctest() {
+    local folder=$1
+    local tree="$CADUTIL_ROOT/build/$folder" started=$SECONDS
+    local log="$tree/ctest.log"
+    if ! ctest --test-dir "$tree" --output-on-failure -j "$CADUTIL_JOBS" >"$log" 2>&1; then
+        grep -v -E "^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed )" "$log"
+        echo "$folder: tests FAILED (output kept in $log)"
+        return 1
+    fi
+    echo "$folder: $(grep -E "tests passed" "$log") ($(cadutil_since $started))"
 }
 
 # cadutil_check_format: fails, naming the files, when a tracked source is not

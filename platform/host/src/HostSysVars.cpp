@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "FaultSites.h"
 #include "HostErrorNumber.h"
@@ -46,8 +47,12 @@ Variable shortVariable(int16_t value, int16_t min, int16_t max, bool readOnly) {
     return {value, static_cast<double>(min), static_cast<double>(max), readOnly};
 }
 
-Variable otherVariable(HostSysVarValue value, bool readOnly) {
-    return {std::move(value), kRealMin, kRealMax, readOnly};
+// A variable of T's type. It takes the alternative itself rather than a
+// ready variant, whose move GCC's optimiser takes for a read of uninitialised
+// memory.
+template <class T>
+Variable otherVariable(T value, bool readOnly) {
+    return {HostSysVarValue(std::in_place_type<T>, std::move(value)), kRealMin, kRealMax, readOnly};
 }
 
 ByName<Variable> initialVariables() {
