@@ -1,5 +1,7 @@
 #include "HostCodes.h"
 
+#include <cstdint>
+
 #include "resbuf.h"
 
 namespace host_codes {
@@ -35,11 +37,37 @@ constexpr CodeRule kCodeRules[] = {
     {RTSTR, RTSTR, Payload::kString, false},
 };
 
-const CodeRule* ruleOf(int code) {
-    for (const CodeRule& rule : kCodeRules) {
-        if (code >= rule.first && code <= rule.last) return &rule;
+constexpr int kRuleCount = static_cast<int>(sizeof(kCodeRules) / sizeof(kCodeRules[0]));
+
+constexpr int ruleIndexByRanges(int code) {
+    for (int i = 0; i < kRuleCount; ++i) {
+        if (code >= kCodeRules[i].first && code <= kCodeRules[i].last) return i;
     }
-    return nullptr;
+    return -1;
+}
+
+// Every node of a chain asks: the rules above resolved for the codes up to
+// the last xdata code, so that these take one look-up.
+constexpr int kFirstResolved = -4;
+constexpr int kLastResolved = 1071;
+
+struct ResolvedRules {
+    int8_t index[kLastResolved - kFirstResolved + 1];
+
+    constexpr ResolvedRules() : index() {
+        for (int code = kFirstResolved; code <= kLastResolved; ++code) {
+            index[code - kFirstResolved] = static_cast<int8_t>(ruleIndexByRanges(code));
+        }
+    }
+};
+
+constexpr ResolvedRules kResolved;
+
+const CodeRule* ruleOf(int code) {
+    int index = code >= kFirstResolved && code <= kLastResolved
+                    ? kResolved.index[code - kFirstResolved]
+                    : ruleIndexByRanges(code);
+    return index >= 0 ? &kCodeRules[index] : nullptr;
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "AcDbObject.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
 #include "HostCodes.h"
 #include "HostHeap.h"
+#include "NodeCount.h"
 #include "Utf16.h"
 #include "acut.h"
 #include "wcsrt.h"
@@ -22,13 +24,15 @@ const wchar_t* textOf(const resbuf& node) {
     return node.resval.rstring != nullptr ? node.resval.rstring : L"";
 }
 
-long nodeSize(const resbuf& node) {
+// Bytes a node takes, given what its value is and the length of its payload
+// (UTF-16 units of a string, bytes of a chunk).
+long sizeOf(Payload payload, long length) {
     constexpr long kCodeBytes = 2;
-    switch (host_codes::payloadOf(node.restype)) {
+    switch (payload) {
         case Payload::kString:
-            return kCodeBytes + 2 + 2 * static_cast<long>(utf16::length(textOf(node)));
+            return kCodeBytes + 2 + 2 * length;
         case Payload::kChunk:
-            return kCodeBytes + 1 + std::max<long>(0, node.resval.rbinary.clen);
+            return kCodeBytes + 1 + std::max<long>(0, length);
         case Payload::kPoint:
             return kCodeBytes + 24;
         case Payload::kReal:
@@ -43,6 +47,14 @@ long nodeSize(const resbuf& node) {
     return 0;
 }
 
+long nodeSize(const resbuf& node) {
+    Payload payload = host_codes::payloadOf(node.restype);
+    if (payload == Payload::kString) {
+        return sizeOf(payload, static_cast<long>(utf16::length(textOf(node))));
+    }
+    return sizeOf(payload, node.resval.rbinary.clen);
+}
+
 bool copyChunk(const ads_binary& source, ads_binary& copy) {
     copy.clen = source.clen;
     if (source.clen == 0) return true;
@@ -53,16 +65,15 @@ bool copyChunk(const ads_binary& source, ads_binary& copy) {
     return true;
 }
 
-// A host copy of one checked node, its string replaced by text when text is
-// given; null when out of memory.
-resbuf* copyNode(const resbuf& source, const wchar_t* text = nullptr) {
+// A caller's copy of one stored node; null when out of memory.
+resbuf* copyNode(const resbuf& source) {
     unique_resbuf copy(acutNewRb(source.restype));
     if (!copy) return nullptr;
     ads_u_val& value = copy.get()->resval;
     bool copied = true;
     switch (host_codes::payloadOf(source.restype)) {
         case Payload::kString:
-            copied = acutNewString(text ? text : textOf(source), value.rstring) == Acad::eOk;
+            copied = acutNewString(textOf(source), value.rstring) == Acad::eOk;
             break;
         case Payload::kChunk:
             copied = copyChunk(source.resval.rbinary, value.rbinary);
@@ -109,12 +120,95 @@ class ChainBuilder {
     resbuf* tail_ = nullptr;
 };
 
+// What a node of a caller's chain becomes in the host: checked and sized,
+// then copied into one block, the node followed by its string or bytes.
+class StoredNode {
+  public:
+    StoredNode(const resbuf& source, const AcDbRegAppTable* table)
+        : source_(source), payload_(host_codes::payloadOf(source.restype)) {
+        status_ = host_codes::isXdataCode(source.restype) ? measure(table) : Acad::eInvalidResBuf;
+    }
+
+    Acad::ErrorStatus status() const { return status_; }
+    long bytes() const { return bytes_; }
+    // The copy, or null when out of memory; only after an eOk status.
+    resbuf* make() const {
+        void* block = HostHeap::allocate(sizeof(resbuf) + dataBytes_, "alloc.host.node");
+        if (block == nullptr) return nullptr;
+        auto* node = static_cast<resbuf*>(block);
+        std::memset(node, 0, sizeof(resbuf));
+        node->restype = source_.restype;
+        char* data = reinterpret_cast<char*>(node + 1);
+        if (dataBytes_ > 0) std::memcpy(data, data_, dataBytes_);
+        if (payload_ == Payload::kString) {
+            node->resval.rstring = reinterpret_cast<wchar_t*>(data);
+        } else if (payload_ == Payload::kChunk) {
+            node->resval.rbinary.clen = source_.resval.rbinary.clen;
+            node->resval.rbinary.buf = dataBytes_ > 0 ? data : nullptr;
+        } else if (payload_ != Payload::kOther) {
+            node->resval = source_.resval;
+        }
+        ++host_detail::liveNodeCount;
+        return node;
+    }
+
+  private:
+    Acad::ErrorStatus measure(const AcDbRegAppTable* table) {
+        if (payload_ == Payload::kChunk) {
+            const ads_binary& chunk = source_.resval.rbinary;
+            if (chunk.clen < 0 || (chunk.clen > 0 && chunk.buf == nullptr)) {
+                return Acad::eInvalidResBuf;
+            }
+            data_ = chunk.buf;
+            dataBytes_ = static_cast<size_t>(chunk.clen);
+            bytes_ = sizeOf(payload_, chunk.clen);
+            return Acad::eOk;
+        }
+        if (payload_ != Payload::kString) {
+            bytes_ = sizeOf(payload_, 0);
+            return Acad::eOk;
+        }
+        const wchar_t* text = textOf(source_);
+        if (source_.restype == kAppName) {  // kept as the name was registered
+            const AcDbRegAppTableRecord* record = table ? table->recordNamed(text) : nullptr;
+            if (record == nullptr) return Acad::eRegappIdNotFound;
+            text = record->name();
+        }
+        size_t characters = std::wcslen(text);
+        size_t units = utf16::length(text, characters);
+        if (source_.restype == host_codes::kXdataString && units > kMaxStringUnits) {
+            return Acad::eStringTooLong;
+        }
+        data_ = text;
+        dataBytes_ = (characters + 1) * sizeof(wchar_t);
+        bytes_ = sizeOf(payload_, static_cast<long>(units));
+        return Acad::eOk;
+    }
+
+    const resbuf& source_;
+    Payload payload_;
+    Acad::ErrorStatus status_;
+    const void* data_ = nullptr;
+    size_t dataBytes_ = 0;
+    long bytes_ = 0;
+};
+
 }  // namespace
+
+// A stored node owns no block apart from its own.
+void ObjectXdata::ReleaseStoredChain::operator()(resbuf* chain) const noexcept {
+    while (chain != nullptr) {
+        resbuf* next = chain->rbnext;
+        HostHeap::release(chain);
+        --host_detail::liveNodeCount;
+        chain = next;
+    }
+}
 
 const resbuf* ObjectXdata::find(const wchar_t* regappName) const {
     if (regappName == nullptr) return nullptr;
-    for (const Chain& group : groups_) {
-        if (_wcsicmp(textOf(*group.get()), regappName) == 0) return group.get();
+    for (const Group& group : groups_) {
+        if (_wcsicmp(textOf(*group.chain), regappName) == 0) return group.chain.get();
     }
     return nullptr;
 }
@@ -134,87 +228,73 @@ Acad::ErrorStatus ObjectXdata::copyOfAll(resbuf*& copy) const {
     if (groups_.empty()) return Acad::eOk;
     ChainBuilder built;
     if (!built.add(acutNewRb(host_codes::kStartOfXdata))) return Acad::eOutOfMemory;
-    for (const Chain& group : groups_) {
-        if (!built.addCopies(group.get())) return Acad::eOutOfMemory;
+    for (const Group& group : groups_) {
+        if (!built.addCopies(group.chain.get())) return Acad::eOutOfMemory;
     }
     copy = built.release();
     return Acad::eOk;
 }
 
-Acad::ErrorStatus ObjectXdata::checkNode(const resbuf& node, const AcDbRegAppTable* table) {
-    if (!host_codes::isXdataCode(node.restype)) return Acad::eInvalidResBuf;
-    if (node.restype == kAppName && (table == nullptr || !table->has(node.resval.rstring))) {
-        return Acad::eRegappIdNotFound;
-    }
-    if (node.restype == host_codes::kXdataString && utf16::length(textOf(node)) > kMaxStringUnits) {
-        return Acad::eStringTooLong;
-    }
-    const ads_binary& chunk = node.resval.rbinary;
-    if (host_codes::payloadOf(node.restype) == Payload::kChunk &&
-        (chunk.clen < 0 || (chunk.clen > 0 && chunk.buf == nullptr))) {
-        return Acad::eInvalidResBuf;
-    }
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus ObjectXdata::copyGroups(const resbuf* chain, const AcDbRegAppTable* table,
-                                          std::vector<Chain>& groups) {
+Acad::ErrorStatus ObjectXdata::storeGroups(const resbuf* chain, const AcDbRegAppTable* table,
+                                           std::vector<Group>& groups) {
     if (chain == nullptr) return Acad::eNullPtr;
     if (chain->restype != kAppName) return Acad::eBadDxfSequence;
+    resbuf* tail = nullptr;
     for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
-        Acad::ErrorStatus status = checkNode(*node, table);
-        if (status != Acad::eOk) return status;
-    }
-    for (const resbuf* node = chain; node != nullptr;) {
-        ChainBuilder group;
-        const wchar_t* registered = table->recordNamed(node->resval.rstring)->name();
-        if (!group.add(copyNode(*node, registered))) return Acad::eOutOfMemory;
-        for (node = node->rbnext; node != nullptr && node->restype != kAppName;
-             node = node->rbnext) {
-            if (!group.add(copyNode(*node))) return Acad::eOutOfMemory;
+        StoredNode stored(*node, table);
+        if (stored.status() != Acad::eOk) return stored.status();
+        StoredChain copy(stored.make());
+        if (!copy) return Acad::eOutOfMemory;
+        tail = copy.get();
+        if (node->restype == kAppName) {
+            groups.push_back(Group{std::move(copy), 0});
+        } else {
+            groups.back().last->rbnext = copy.release();
         }
-        Chain copied(group.release());
-        groups.push_back(std::move(copied));
+        groups.back().last = tail;
+        groups.back().bytes += stored.bytes();
     }
     return Acad::eOk;
 }
 
-std::vector<resbuf*> ObjectXdata::merged(const std::vector<Chain>& fresh) const {
-    std::vector<resbuf*> result;
-    for (const Chain& group : groups_) result.push_back(group.get());
-    for (const Chain& group : fresh) {
-        auto same = std::find_if(result.begin(), result.end(), [&group](const resbuf* kept) {
-            return _wcsicmp(textOf(*kept), textOf(*group.get())) == 0;
+std::vector<const ObjectXdata::Group*> ObjectXdata::merged(const std::vector<Group>& fresh) const {
+    std::vector<const Group*> result;
+    for (const Group& group : groups_) result.push_back(&group);
+    for (const Group& group : fresh) {
+        auto same = std::find_if(result.begin(), result.end(), [&group](const Group* kept) {
+            return _wcsicmp(textOf(*kept->chain), textOf(*group.chain)) == 0;
         });
-        bool removes = group.get()->rbnext == nullptr;
+        bool removes = group.chain->rbnext == nullptr;
         if (same == result.end()) {
-            if (!removes) result.push_back(group.get());
+            if (!removes) result.push_back(&group);
         } else if (removes) {
             result.erase(same);
         } else {
-            *same = group.get();
+            *same = &group;
         }
     }
     return result;
 }
 
+// The caller's chain is checked, sized and copied in one pass, one block per
+// node; the groups already held keep the sizes counted when they came.
 Acad::ErrorStatus ObjectXdata::replace(const resbuf* chain, const AcDbRegAppTable* table) {
-    std::vector<Chain> fresh;
-    Acad::ErrorStatus status = copyGroups(chain, table, fresh);
+    std::vector<Group> fresh;
+    Acad::ErrorStatus status = storeGroups(chain, table, fresh);
     if (status != Acad::eOk) return status;
-    std::vector<resbuf*> result = merged(fresh);
+    std::vector<const Group*> result = merged(fresh);
     long total = 0;
-    for (const resbuf* group : result) total += chainSize(group);
+    for (const Group* group : result) total += group->bytes;
     if (total > AcDbObject::kMaxXdataBytes) return Acad::eXdataSizeExceeded;
 
-    // Commit: move every kept chain, old or new, into place; the rest is freed
+    // Commit: move every kept group, old or new, into place; the rest is freed
     // with the vectors that still own it.
-    std::vector<Chain> kept;
+    std::vector<Group> kept;
     kept.reserve(result.size());
-    for (resbuf* group : result) {
-        for (std::vector<Chain>* owner : {&groups_, &fresh}) {
+    for (const Group* group : result) {
+        for (std::vector<Group>* owner : {&groups_, &fresh}) {
             auto found = std::find_if(owner->begin(), owner->end(),
-                                      [group](const Chain& c) { return c.get() == group; });
+                                      [group](const Group& g) { return &g == group; });
             if (found != owner->end()) kept.push_back(std::move(*found));
         }
     }

@@ -26,16 +26,26 @@ class ObjectXdata {
     static long chainSize(const resbuf* chain);
 
   private:
-    using Chain = unique_resbuf;
+    // The host keeps its own nodes: each is one block, the node followed by
+    // its string or bytes, freed whole.
+    struct ReleaseStoredChain {
+        void operator()(resbuf* chain) const noexcept;
+    };
+    using StoredChain = UniqueHandle<resbuf*, ReleaseStoredChain>;
+    // One application's chain as the host keeps it, and its size in bytes.
+    struct Group {
+        StoredChain chain;
+        long bytes;
+        resbuf* last = nullptr;  // where the next node of the group is linked
+    };
 
     // Checks the caller's chain and makes one host copy per group, 1001 nodes
     // carrying the names as registered.
-    static Acad::ErrorStatus copyGroups(const resbuf* chain, const AcDbRegAppTable* table,
-                                        std::vector<Chain>& groups);
-    static Acad::ErrorStatus checkNode(const resbuf& node, const AcDbRegAppTable* table);
+    static Acad::ErrorStatus storeGroups(const resbuf* chain, const AcDbRegAppTable* table,
+                                         std::vector<Group>& groups);
     // The groups as they stand once fresh is applied, in their order.
-    std::vector<resbuf*> merged(const std::vector<Chain>& fresh) const;
+    std::vector<const Group*> merged(const std::vector<Group>& fresh) const;
     const resbuf* find(const wchar_t* regappName) const;
 
-    std::vector<Chain> groups_;
+    std::vector<Group> groups_;
 };

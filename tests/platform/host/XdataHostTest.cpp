@@ -332,6 +332,13 @@ TEST_F(XdataHostTest, OutOfMemoryLeavesTheObjectAsItWas) {
         EXPECT_EQ(entity->setXData(chain({text(1001, L"OTHER")}).get()), Acad::eOk);
         EXPECT_EQ(set(chain({text(1001, L"APP"), text(1000, L"OLD"), integer(1)})), Acad::eOk);
     });
+    // The host keeps each node, its string or bytes included, in one block.
+    long hostBlocks = fault_loop::walk("alloc.host", [&](fault_loop::FaultPoint& point) {
+        if (point.run([&] { return entity->setXData(written.get()); }) != Acad::eOk) return;
+        EXPECT_EQ(entity->setXData(chain({text(1001, L"OTHER")}).get()), Acad::eOk);
+        EXPECT_EQ(set(chain({text(1001, L"APP"), text(1000, L"OLD"), integer(1)})), Acad::eOk);
+    });
+    EXPECT_EQ(hostBlocks, 6);
     ASSERT_EQ(entity->setXData(written.get()), Acad::eOk);
     std::wstring after = all();
     // A copy that cannot be made is null, and errno tells it from "none".
