@@ -18,6 +18,11 @@ uint32_t hashOf(const wchar_t* text) {
 std::unique_ptr<TagIndex> TagIndex::over(resbuf* chain) {
     std::unique_ptr<TagIndex> index(new (std::nothrow) TagIndex);
     if (index == nullptr) return nullptr;
+    // At most every other node is a tag: room for them all at once, rather
+    // than growing through every size on the way.
+    size_t nodes = 0;
+    for (const resbuf* node = chain; node != nullptr; node = node->rbnext) ++nodes;
+    if (!index->reserveFor((nodes + 1) / 2)) return nullptr;
     for (resbuf* node = chain; node != nullptr; node = node->rbnext) {
         if (!index->appended(*node)) return nullptr;
     }
@@ -61,6 +66,7 @@ bool TagIndex::reserveFor(size_t tags) {
     size_t count = slots_ == nullptr ? 0 : mask_ + 1;
     if (tags * 2 <= count) return true;
     size_t grown = count == 0 ? kFirstSlotCount : count * 2;
+    while (tags * 2 > grown) grown *= 2;
     std::unique_ptr<Slot[]> fresh(new (std::nothrow) Slot[grown]());
     if (fresh == nullptr) return false;
     for (size_t i = 0; i < count; ++i) {
