@@ -1,6 +1,7 @@
 #include "ArxDbgRbList.h"
 
 #include "ArxRbOper.h"
+#include "ChainBuilder.h"
 #include "acut.h"
 
 ArxDbgRbList::ArxDbgRbList() : head(nullptr), tail(nullptr) {}
@@ -23,9 +24,12 @@ ArxDbgRbList::~ArxDbgRbList() {
     if (head != nullptr) acutRelRb(head);
 }
 
+// The copy knows its last node as it links it: no second walk to find it.
 void ArxDbgRbList::copyFrom(const ArxDbgRbList& other) {
-    head = ArxRbOper::duplicateResbufChain(other.head);
-    tail = ArxRbOper::tailOfResbufChain(head);
+    ChainBuilder copy;
+    copy.addCopies(other.head, nullptr);
+    tail = copy.tail();
+    head = copy.release();
 }
 
 resbuf* ArxDbgRbList::data() {

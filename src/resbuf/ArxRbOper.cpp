@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ChainBuilder.h"
 #include "GroupCode.h"
 #include "UniqueResbuf.h"
 #include "acut.h"
@@ -57,31 +58,6 @@ bool copyValue(const resbuf& source, resbuf& copy) {
     return false;
 }
 
-// Links nodes one after the other from the head of a new chain. It owns what
-// it built until release() hands the chain out, and frees it otherwise.
-class ChainBuilder {
-  public:
-    // Links node after the last one; a null node is skipped.
-    void add(resbuf* node) {
-        if (node == nullptr) return;
-        if (!head_) {
-            head_.reset(node);
-        } else {
-            tail_->rbnext = node;
-        }
-        tail_ = node;
-    }
-    // The chain built, now the caller's; null when nothing was added.
-    [[nodiscard]] resbuf* release() {
-        tail_ = nullptr;
-        return head_.release();
-    }
-
-  private:
-    unique_resbuf head_;
-    resbuf* tail_ = nullptr;
-};
-
 }  // namespace
 
 ArxRbOper& ArxRbOper::operator=(const ArxRbOper&) = default;
@@ -99,19 +75,14 @@ resbuf* ArxRbOper::duplicateResbufNode(resbuf* node) {
 
 resbuf* ArxRbOper::duplicateResbufChain(resbuf* chain) {
     ChainBuilder copy;
-    for (resbuf* node = chain; node != nullptr; node = node->rbnext) {
-        copy.add(duplicateResbufNode(node));
-    }
+    copy.addCopies(chain, nullptr);
     return copy.release();
 }
 
 resbuf* ArxRbOper::duplicateResbufChain(resbuf* start, resbuf* end) {
     if (start == nullptr || end == nullptr) return nullptr;
-    resbuf* stop = end->rbnext;
     ChainBuilder copy;
-    for (resbuf* node = start; node != nullptr && node != stop; node = node->rbnext) {
-        copy.add(duplicateResbufNode(node));
-    }
+    copy.addCopies(start, end->rbnext);
     return copy.release();
 }
 
