@@ -22,10 +22,11 @@ namespace {
 
 constexpr int kLookups = 100;
 
-// Names of the same shape as layer or block names, in a fixed random order.
+// Names of the same shape as layer or block names, in a fixed random order:
+// the first count of one sequence, however many were asked for before.
 const std::vector<CString>& names(int64_t count) {
     static std::vector<CString> all;
-    unsigned seed = 2024;
+    static unsigned seed = 2024;
     while (static_cast<int64_t>(all.size()) < count) {
         seed = seed * 1103515245u + 12345u;
         std::wstring name = (seed & 0x10000) ? L"Layer-" : L"LAYER-";

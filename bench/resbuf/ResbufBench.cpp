@@ -4,9 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "ArxDbgRbList.h"
 #include "ArxRbOper.h"
@@ -131,11 +133,21 @@ void BM_RbListLength(benchmark::State& state) {
 
 #define CHAIN_SIZES Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Complexity(benchmark::oN)
 
+double minimumOf(const std::vector<double>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+}
+
+// A walk only follows pointers, so on a shared machine one run differs from
+// the next by half or more: each walk runs long enough, seven times over, and
+// reports its minimum beside the median; compare minimum with minimum.
+#define WALK_RUNS \
+    MinTime(0.2)->Repetitions(7)->ComputeStatistics("min", minimumOf)->ReportAggregatesOnly(true)
+
 BENCHMARK(BM_BaselineCopy)->CHAIN_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DuplicateResbufChain)->CHAIN_SIZES->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RbListCopy)->CHAIN_SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BaselineWalk)->CHAIN_SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TailOfResbufChain)->CHAIN_SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RbListLength)->CHAIN_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BaselineWalk)->CHAIN_SIZES->WALK_RUNS->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TailOfResbufChain)->CHAIN_SIZES->WALK_RUNS->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RbListLength)->CHAIN_SIZES->WALK_RUNS->Unit(benchmark::kMicrosecond);
 
 }  // namespace

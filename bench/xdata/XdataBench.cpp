@@ -1,9 +1,11 @@
 // The xdata store against the bare work it does: a plain scan of the same
-// chain for the same tag, a chain linked by hand, the host's copy alone.
+// chain for the same tag, a chain linked by hand with and without the check
+// for a tag already there, the host's copy alone.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "AcDbDatabase.h"
@@ -91,28 +93,86 @@ BENCHMARK(BM_BareScanGet)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_StoreSet)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_BareScanSet)->Arg(10)->Arg(100)->Arg(1000);
 
-// A store of 1000 items made by its setters (each new tag walks the whole
-// chain first), against the same 2000 nodes linked by hand.
+// Building a store of 1000 items by its setters, against the same 2000
+// nodes linked by hand: bare, then with the check each new tag needs (is it
+// there already, ignoring case) done through a hash of the folded tags, then
+// through a walk of the tags so far. The tags are made before the timing.
+constexpr int kBuildItems = 1000;
+
+const std::vector<std::wstring>& buildTags() {
+    static const std::vector<std::wstring> tags = [] {
+        std::vector<std::wstring> made;
+        for (int i = 0; i < kBuildItems; ++i) made.push_back(tagOf(i));
+        return made;
+    }();
+    return tags;
+}
+
 void BM_StoreBuild1000(benchmark::State& state) {
+    const std::vector<std::wstring>& tags = buildTags();
     for (auto _ : state) {
         ArxDbgAppXdataX store(L"APP", nullptr);
-        fill(store, 1000);
+        for (int i = 0; i < kBuildItems; ++i) store.setLong(tags[i].c_str(), i);
         benchmark::DoNotOptimize(store.isEmpty());
     }
 }
 
+// Links a tag node and a 1071 node after tail; returns the tag node.
+resbuf* linkItem(resbuf*& head, resbuf*& tail, const wchar_t* tag, int32_t value) {
+    resbuf* tagNode = acutNewRb(1000);
+    acutNewString(tag, tagNode->resval.rstring);
+    resbuf* valueNode = acutNewRb(1071);
+    valueNode->resval.rlong = value;
+    tagNode->rbnext = valueNode;
+    (head == nullptr ? head : tail->rbnext) = tagNode;
+    tail = valueNode;
+    return tagNode;
+}
+
 void BM_HandLinked1000(benchmark::State& state) {
+    const std::vector<std::wstring>& tags = buildTags();
     for (auto _ : state) {
         resbuf* head = nullptr;
         resbuf* tail = nullptr;
-        for (int i = 0; i < 1000; ++i) {
-            resbuf* tag = acutNewRb(1000);
-            acutNewString(tagOf(i).c_str(), tag->resval.rstring);
-            resbuf* value = acutNewRb(1071);
-            value->resval.rlong = i;
-            tag->rbnext = value;
-            (head == nullptr ? head : tail->rbnext) = tag;
-            tail = value;
+        for (int i = 0; i < kBuildItems; ++i) linkItem(head, tail, tags[i].c_str(), i);
+        acutRelRb(head);
+    }
+}
+
+std::wstring folded(const wchar_t* text) {
+    std::wstring key(text);
+    for (wchar_t& c : key) {
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return key;
+}
+
+void BM_HandLinkedHashed1000(benchmark::State& state) {
+    const std::vector<std::wstring>& tags = buildTags();
+    for (auto _ : state) {
+        resbuf* head = nullptr;
+        resbuf* tail = nullptr;
+        std::unordered_map<std::wstring, resbuf*> index;
+        for (int i = 0; i < kBuildItems; ++i) {
+            std::wstring key = folded(tags[i].c_str());
+            if (index.count(key) == 0)
+                index.emplace(std::move(key), linkItem(head, tail, tags[i].c_str(), i));
+        }
+        acutRelRb(head);
+    }
+}
+
+void BM_HandLinkedWalked1000(benchmark::State& state) {
+    const std::vector<std::wstring>& tags = buildTags();
+    for (auto _ : state) {
+        resbuf* head = nullptr;
+        resbuf* tail = nullptr;
+        for (int i = 0; i < kBuildItems; ++i) {
+            bool found = false;
+            for (resbuf* tag = head; tag != nullptr && !found; tag = tag->rbnext->rbnext) {
+                found = _wcsicmp(tag->resval.rstring, tags[i].c_str()) == 0;
+            }
+            if (!found) linkItem(head, tail, tags[i].c_str(), i);
         }
         acutRelRb(head);
     }
@@ -120,6 +180,8 @@ void BM_HandLinked1000(benchmark::State& state) {
 
 BENCHMARK(BM_StoreBuild1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HandLinked1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandLinkedHashed1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandLinkedWalked1000)->Unit(benchmark::kMicrosecond);
 
 // An entity carrying xdata of 50 applications, 5 items each.
 class FiftyApplications {
