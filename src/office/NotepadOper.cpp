@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cwctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,9 @@ constexpr int kDefaultWidth = 20;
 constexpr int kTempNameAttempts = 100;
 // UTF-16 units gathered before they are handed to the file.
 constexpr std::size_t kBufferUnits = 32 * 1024;
+// Padding is copied from a run of spaces rather than set one unit at a time.
+constexpr char16_t kSpaces[] = u"                                                                ";
+constexpr std::size_t kSpaceRun = sizeof(kSpaces) / sizeof(kSpaces[0]) - 1;
 
 // Writes the table into a file a buffer at a time, so that a table of any
 // size costs one buffer of memory and the buffer stays in the cache.
@@ -31,21 +35,36 @@ class TableWriter {
     TableWriter(CFile& file, int width)
         : file_(file), width_(width), buffer_(new char16_t[kBufferUnits]) {}
 
-    // Appends text stripped of white space at its ends and preceded by enough
-    // spaces to fill width + 1 UTF-16 units.
+    // Appends text stripped of white space at its ends (as the class library's
+    // Trim strips it) and preceded by enough spaces to fill width + 1 UTF-16
+    // units. The text is encoded straight into the buffer.
     void field(const CString& text) {
-        field_ = text;
-        field_.Trim();
-        const auto length = static_cast<std::size_t>(field_.GetLength());
-        // A character takes at most two units: encode once into the scratch
-        // buffer, then the unit count gives the padding.
-        if (unitCapacity_ < 2 * length) {
-            unitCapacity_ = 2 * length;
-            units_.reset(new char16_t[unitCapacity_]);
+        const wchar_t* first = text.GetString();
+        const wchar_t* last = first + text.GetLength();
+        while (first < last && isSpace(*first)) ++first;
+        while (last > first && isSpace(last[-1])) --last;
+        const auto length = static_cast<std::size_t>(last - first);
+        const long long column = static_cast<long long>(width_) + 1;
+        const std::size_t most = 2 * length + padding(column, 0);
+        if (most > kBufferUnits) {  // more than a buffer: counted, then written in pieces
+            const std::size_t units = utf16::length(first, length);
+            appendSpaces(static_cast<long long>(padding(column, units)));
+            appendText(first, length, units);
+            return;
         }
-        const std::size_t units = utf16::encode(field_, length, units_.get());
-        appendSpaces(static_cast<long long>(width_) + 1 - static_cast<long long>(units));
-        appendUnits(units_.get(), units);
+        if (kBufferUnits - size_ < most) flush();
+        // Most texts take one unit per character: encode them where that puts
+        // them, and move them back when characters outside the Basic
+        // Multilingual Plane made them longer.
+        char16_t* at = buffer_.get() + size_;
+        const std::size_t guess = padding(column, length);
+        const std::size_t units = utf16::encode(first, length, at + guess);
+        const std::size_t pad = padding(column, units);
+        if (pad != guess) std::char_traits<char16_t>::move(at + pad, at + guess, units);
+        for (std::size_t done = 0; done < pad; done += kSpaceRun) {
+            std::char_traits<char16_t>::copy(at + done, kSpaces, std::min(kSpaceRun, pad - done));
+        }
+        size_ += pad + units;
     }
 
     void endLine() { appendUnits(u"\r\n", 2); }
@@ -63,12 +82,21 @@ class TableWriter {
         return kBufferUnits - size_;
     }
 
+    // The runtime's white space; no ASCII character above the space is one,
+    // whatever the locale, so most characters need no call.
+    static bool isSpace(wchar_t c) {
+        return !(c > L' ' && c < 0x7F) && std::iswspace(static_cast<wint_t>(c)) != 0;
+    }
+
+    // Spaces that fill a column of column units after units of text.
+    static std::size_t padding(long long column, std::size_t units) {
+        return column > static_cast<long long>(units) ? static_cast<std::size_t>(column) - units
+                                                      : 0;
+    }
+
     void appendSpaces(long long count) {
-        while (count > 0) {
-            const std::size_t run = std::min(room(), static_cast<std::size_t>(count));
-            std::char_traits<char16_t>::assign(buffer_.get() + size_, run, u' ');
-            size_ += run;
-            count -= static_cast<long long>(run);
+        for (; count > 0; count -= static_cast<long long>(kSpaceRun)) {
+            appendUnits(kSpaces, std::min(kSpaceRun, static_cast<std::size_t>(count)));
         }
     }
 
@@ -82,13 +110,28 @@ class TableWriter {
         }
     }
 
+    // Encodes length characters, units UTF-16 units in all, into the buffer:
+    // at once when they fit, after a flush when they fit an empty buffer, and
+    // a text longer than the whole buffer in pieces, each of characters that
+    // surely fit (a character takes at most two units).
+    void appendText(const wchar_t* text, std::size_t length, std::size_t units) {
+        if (units > kBufferUnits - size_) flush();
+        if (units <= kBufferUnits - size_) {
+            size_ += utf16::encode(text, length, buffer_.get() + size_);
+            return;
+        }
+        constexpr std::size_t kPiece = kBufferUnits / 2;
+        while (length > 0) {
+            const std::size_t take = std::min(length, kPiece);
+            if (2 * take > kBufferUnits - size_) flush();
+            size_ += utf16::encode(text, take, buffer_.get() + size_);
+            text += take;
+            length -= take;
+        }
+    }
+
     CFile& file_;
     const int width_;
-    CString field_;  // the text being stripped, reused for every text
-    // Its UTF-16 units, reused likewise. Not a standard string: the module
-    // would export that string's members, which keep default visibility.
-    std::unique_ptr<char16_t[]> units_;
-    std::size_t unitCapacity_ = 0;
     std::unique_ptr<char16_t[]> buffer_;
     std::size_t size_ = 0;  // units gathered in buffer_
 };

@@ -183,6 +183,17 @@ TEST_F(NotepadOperTest, LargeTablesAreWrittenWhole) {
     EXPECT_EQ(exportTexts(20, 3, texts), 1);
     EXPECT_EQ(TempFolder::read(target()), littleEndian(table));
     EXPECT_EQ(calls.size(), 2u);
+
+    // One text longer than the buffer, characters outside the Basic
+    // Multilingual Plane among its own, after a short one.
+    std::wstring longText;
+    std::u16string longUnits;
+    for (int i = 0; i < 50000; ++i) {
+        longText += i % 10 == 0 ? L"\U0001F600" : L"k";
+        longUnits += i % 10 == 0 ? u"\U0001F600" : u"k";
+    }
+    EXPECT_EQ(exportTexts(3, 2, {L"\U0001F600", longText.c_str()}), 1);
+    EXPECT_EQ(TempFolder::read(target()), littleEndian(u"  \U0001F600" + longUnits + u"\r\n"));
 }
 
 TEST_F(NotepadOperTest, DefaultsGiveEightyEightBytesForTwoShortTexts) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <cwctype>
 
 #include "CInvalidArgException.h"
 #include "Utf16.h"
@@ -9,9 +10,10 @@
 
 namespace {
 
-// White space as the runtime's default locale knows it.
+// White space as the runtime knows it (in its default locale, the space and
+// tab to carriage return), so that code trimming by the same rule agrees.
 bool isWhiteSpace(wchar_t c) {
-    return c == L' ' || (c >= L'\t' && c <= L'\r');
+    return std::iswspace(static_cast<wint_t>(c)) != 0;
 }
 
 size_t clampCount(int count, size_t limit) {
