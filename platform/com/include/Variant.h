@@ -2,29 +2,21 @@
 
 #include <cstdint>
 
+#include "Bstr.h"
+#include "IUnknown.h"
+#include "WinError.h"
+
 // Automation values. Types have the widths they have where automation runs.
 
-using WORD = uint16_t;
-using LONG = int32_t;
-using ULONG = uint32_t;
-using HRESULT = int32_t;
-using SCODE = int32_t;
+struct IDispatch;
+
+using SCODE = HRESULT;
 using VARTYPE = uint16_t;
 using VARIANT_BOOL = int16_t;
 using DATE = double;
 
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT S_FALSE = 1;
-constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057);
-constexpr HRESULT DISP_E_PARAMNOTFOUND = static_cast<HRESULT>(0x80020004);
-constexpr HRESULT DISP_E_BADVARTYPE = static_cast<HRESULT>(0x80020008);
-
-constexpr bool SUCCEEDED(HRESULT hr) {
-    return hr >= 0;
-}
-constexpr bool FAILED(HRESULT hr) {
-    return hr < 0;
-}
+constexpr VARIANT_BOOL VARIANT_TRUE = -1;
+constexpr VARIANT_BOOL VARIANT_FALSE = 0;
 
 enum VARENUM : VARTYPE {
     VT_EMPTY = 0,
@@ -34,8 +26,12 @@ enum VARENUM : VARTYPE {
     VT_R4 = 4,
     VT_R8 = 5,
     VT_DATE = 7,
+    VT_BSTR = 8,
+    VT_DISPATCH = 9,
     VT_ERROR = 10,
     VT_BOOL = 11,
+    VT_VARIANT = 12,
+    VT_UNKNOWN = 13,
     VT_I1 = 16,
     VT_UI1 = 17,
     VT_UI2 = 18,
@@ -45,7 +41,8 @@ enum VARENUM : VARTYPE {
 };
 
 // A tagged automation value. The value union comes after the type and three
-// reserved words, as automation lays it out.
+// reserved words, as automation lays it out. A VT_BSTR value owns its string
+// and a VT_DISPATCH or VT_UNKNOWN value holds a reference (either may be null).
 struct VARIANT {
     VARTYPE vt;
     WORD wReserved1;
@@ -66,11 +63,22 @@ struct VARIANT {
         VARIANT_BOOL boolVal;
         DATE date;
         int64_t llVal;
+        BSTR bstrVal;
+        IUnknown* punkVal;
+        IDispatch* pdispVal;
     };
 };
 
+using VARIANTARG = VARIANT;
+
 // Sets v to VT_EMPTY.
 void VariantInit(VARIANT* v);
-// Frees what v owns and sets it to VT_EMPTY. DISP_E_BADVARTYPE (v unchanged)
-// for a type this automation layer does not know; E_INVALIDARG for null.
+// Frees the string or releases the reference v holds and sets it to
+// VT_EMPTY. DISP_E_BADVARTYPE (v unchanged) for a type this automation layer
+// does not know; E_INVALIDARG for null.
 HRESULT VariantClear(VARIANT* v);
+// Clears destination, then makes it a copy of source: a string is copied, a
+// reference added. E_OUTOFMEMORY (destination left empty) when the string
+// cannot be copied; DISP_E_BADVARTYPE for an unknown type; E_INVALIDARG for
+// null.
+HRESULT VariantCopy(VARIANT* destination, const VARIANT* source);

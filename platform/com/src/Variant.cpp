@@ -1,6 +1,7 @@
 #include "Variant.h"
 
 #include "ComTrace.h"
+#include "IDispatch.h"
 
 namespace {
 
@@ -23,8 +24,11 @@ bool isKnownType(VARTYPE vt) {
         case VT_R4:
         case VT_R8:
         case VT_DATE:
+        case VT_BSTR:
+        case VT_DISPATCH:
         case VT_ERROR:
         case VT_BOOL:
+        case VT_UNKNOWN:
         case VT_I1:
         case VT_UI1:
         case VT_UI2:
@@ -50,7 +54,27 @@ HRESULT VariantClear(VARIANT* v) {
     clearedLog().push_back(v->vt);
     if (v->vt == VT_ERROR) clearedErrorLog().push_back(v->scode);
     if (!isKnownType(v->vt)) return DISP_E_BADVARTYPE;
+    if (v->vt == VT_BSTR) SysFreeString(v->bstrVal);
+    if (v->vt == VT_UNKNOWN && v->punkVal != nullptr) v->punkVal->Release();
+    if (v->vt == VT_DISPATCH && v->pdispVal != nullptr) v->pdispVal->Release();
     v->vt = VT_EMPTY;
+    return S_OK;
+}
+
+HRESULT VariantCopy(VARIANT* destination, const VARIANT* source) {
+    if (destination == nullptr || source == nullptr) return E_INVALIDARG;
+    if (!isKnownType(source->vt)) return DISP_E_BADVARTYPE;
+    if (destination == source) return S_OK;
+    const HRESULT cleared = VariantClear(destination);
+    if (FAILED(cleared)) return cleared;
+    VARIANT copy = *source;
+    if (source->vt == VT_BSTR && source->bstrVal != nullptr) {
+        copy.bstrVal = SysAllocStringLen(source->bstrVal, SysStringLen(source->bstrVal));
+        if (copy.bstrVal == nullptr) return E_OUTOFMEMORY;
+    }
+    if (source->vt == VT_UNKNOWN && source->punkVal != nullptr) source->punkVal->AddRef();
+    if (source->vt == VT_DISPATCH && source->pdispVal != nullptr) source->pdispVal->AddRef();
+    *destination = copy;
     return S_OK;
 }
 

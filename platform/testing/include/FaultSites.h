@@ -23,6 +23,8 @@
 //   alloc.host.block     host byte blocks (binary chunks)
 //   alloc.crt.wcsdup     _wcsdup (the stand-in runtime's; not the real one on Windows)
 //   alloc.new            operator new, where a test program counts it
+//   alloc.com.string     automation strings (SysAllocString, SysAllocStringLen)
+//   alloc.com.message    the message text of an automation error
 //   file.open, file.write, file.close, file.rename, file.remove
 //                        the class library's file object; error: a Windows error code
 //   db.getSymbolTable, db.upgradeOpen, db.setName, db.add
@@ -30,6 +32,9 @@
 //   sysvar.get.<name>, sysvar.set.<name>
 //                        a system variable, name in lower case; error: an RT code
 //   shell.execute        the shell's open action; error: its result (32 or less)
+//   word.<member>, excel.<member>
+//                        a member of a stand-in automation server ("word.Rows.Add",
+//                        "excel.Range.Value"; "word.Create" starts one); error: an HRESULT
 //
 // The state never goes away at exit, so a stand-in may ask during any static
 // clean-up. Not for use from several threads at once.

@@ -7,10 +7,15 @@
 using BOOL = int;
 using INT = int;
 using UINT = unsigned int;
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using USHORT = std::uint16_t;
 using LONG = std::int32_t;
+using ULONG = std::uint32_t;
 using LONGLONG = std::int64_t;
 using DWORD = std::uint32_t;
 using LPDWORD = DWORD*;
+using LCID = DWORD;
 using WCHAR = wchar_t;
 using LPWSTR = wchar_t*;
 using LPCWSTR = const wchar_t*;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ExcelWorkbook.h"
+#include "Guid.h"
+#include "StandInServer.h"
+
+// The stand-in spreadsheet server, registered under "excel.application". A
+// test chooses whether it is installed, and whether one is running (in the
+// running-object table, as a user would have started it). Each object is one
+// IDispatch that answers the members of the spreadsheet's object model the
+// export uses: Application (Visible, SheetsInNewWorkbook, Workbooks,
+// Worksheets, Quit), Workbooks (Count, Add), Worksheet (Activate, Range) and
+// Range (Value); anything else answers DISP_E_MEMBERNOTFOUND, an argument of
+// another type DISP_E_TYPEMISMATCH. After Quit the server has gone: every
+// call answers RPC_E_DISCONNECTED.
+class ExcelServer {
+  public:
+    static constexpr CLSID clsid = systemGuid(0x00024500);
+
+    static void install();
+    static void uninstall();
+    // Starts a server with openWorkbooks workbooks and enters it in the
+    // running-object table.
+    static void launch(int openWorkbooks = 1);
+    // Uninstalls, takes the running server out of the table, forgets it and
+    // every control; the reference counts stay, so that a test can check them.
+    static void reset();
+
+    // References held on the server's objects, the faults, gone-away.
+    static StandInServer& control();
+    // How many servers were started since the last reset (by launch and by
+    // creation).
+    static long started();
+    // Whether the last server started is in the running-object table.
+    static bool running();
+
+    // The state of the last server started (all false, zero or empty when
+    // none).
+    static bool visible();
+    static long sheetsInNewWorkbook();
+    static long quitCalls();
+    static const std::vector<std::shared_ptr<ExcelWorkbook>>& workbooks();
+    // The active workbook, or null.
+    static std::shared_ptr<ExcelWorkbook> activeWorkbook();
+};

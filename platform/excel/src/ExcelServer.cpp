@@ -1,0 +1,384 @@
+#include "ExcelServer.h"
+
+#include <cwctype>
+#include <string>
+
+#include "ClassRegistry.h"
+#include "ComRuntime.h"
+#include "StandInObject.h"
+#include "com_ptr.h"
+#include "wcsrt.h"
+
+namespace {
+
+// One started spreadsheet server: its state, shared by its objects.
+struct ExcelProcess {
+    bool visible = false;
+    long sheetsInNewWorkbook = 3;
+    long quitCalls = 0;
+    bool quit = false;
+    DWORD registration = 0;  // in the running-object table; 0: not there
+    long booksMade = 0;
+    std::vector<std::shared_ptr<ExcelWorkbook>> workbooks;
+    std::shared_ptr<ExcelWorkbook> active;
+
+    std::shared_ptr<ExcelWorkbook> addWorkbook() {
+        auto book = std::make_shared<ExcelWorkbook>();
+        book->name = L"Book" + std::to_wstring(++booksMade);
+        for (long i = 1; i <= sheetsInNewWorkbook; ++i) {
+            auto sheet = std::make_shared<ExcelWorksheet>();
+            sheet->name = L"Sheet" + std::to_wstring(i);
+            book->sheets.push_back(sheet);
+        }
+        workbooks.push_back(book);
+        active = book;
+        return book;
+    }
+};
+
+struct ServerState {
+    StandInServer control{"excel"};
+    std::shared_ptr<ExcelProcess> process;
+    long started = 0;
+};
+
+ServerState& state() {
+    static ServerState instance;
+    return instance;
+}
+
+enum class Kind : WORD {
+    get = DISPATCH_PROPERTYGET,
+    put = DISPATCH_PROPERTYPUT,
+    method = DISPATCH_METHOD
+};
+
+// One member of an object: its DISPID, kind, the type of its one argument
+// (VT_EMPTY: none) and its name for the fault controls.
+struct Member {
+    DISPID id;
+    Kind kind;
+    VARTYPE argument;
+    const char* name;
+};
+
+// Puts a new object reference into a result.
+HRESULT returnObject(IDispatch* object, VARIANT* result) {
+    if (result == nullptr) {
+        object->Release();
+        return S_OK;
+    }
+    result->vt = VT_DISPATCH;
+    result->pdispVal = object;
+    return S_OK;
+}
+
+// Base of the server's objects: checks each call against the object's
+// members, then hands it on.
+class ExcelObject : public StandInObject<IDispatch> {
+  public:
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                   EXCEPINFO* exception, UINT* argumentError) override {
+        if (server().gone() || process_->quit) return RPC_E_DISCONNECTED;
+        if (parameters == nullptr) return E_INVALIDARG;
+        const Member* member = find(id, flags);
+        if (member == nullptr) return DISP_E_MEMBERNOTFOUND;
+        const UINT expected = member->argument != VT_EMPTY ? 1 : 0;
+        const bool put = member->kind == Kind::put;
+        if (parameters->cArgs != expected) return DISP_E_BADPARAMCOUNT;
+        if (put !=
+            (parameters->cNamedArgs == 1 && parameters->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT))
+            return put ? DISP_E_PARAMNOTFOUND : DISP_E_NONAMEDARGS;
+        const VARIANT* argument = expected > 0 ? &parameters->rgvarg[0] : nullptr;
+        if (argument != nullptr && argument->vt != member->argument) {
+            if (argumentError != nullptr) *argumentError = 0;
+            return DISP_E_TYPEMISMATCH;
+        }
+        if (result != nullptr) VariantInit(result);
+        const HRESULT entered = enter(member->name);
+        if (entered != S_OK) return entered;
+        return call(id, argument, result, exception);
+    }
+
+    explicit ExcelObject(std::shared_ptr<ExcelProcess> process)
+        : StandInObject<IDispatch>(state().control, IID_IDispatch), process_(std::move(process)) {}
+
+  protected:
+    virtual const std::vector<Member>& members() const = 0;
+    virtual HRESULT call(DISPID id, const VARIANT* argument, VARIANT* result,
+                         EXCEPINFO* exception) = 0;
+
+    std::shared_ptr<ExcelProcess> process_;
+
+  private:
+    const Member* find(DISPID id, WORD flags) const {
+        for (const Member& member : members())
+            if (member.id == id && (flags & static_cast<WORD>(member.kind)) != 0) return &member;
+        return nullptr;
+    }
+};
+
+// Column letters and row digits of an A1-style address, within the sheet's
+// limits (XFD, 1048576); false for anything else.
+bool parseAddress(const wchar_t* address, long& row, long& column) {
+    if (address == nullptr) return false;
+    const wchar_t* at = address;
+    column = 0;
+    int letters = 0;
+    for (; std::iswalpha(*at) && *at < 0x80; ++at, ++letters)
+        column = column * 26 + (std::towupper(*at) - L'A' + 1);
+    if (letters == 0 || letters > 3 || column > 16384 || *at < L'1' || *at > L'9') return false;
+    row = 0;
+    for (; *at >= L'0' && *at <= L'9'; ++at) {
+        row = row * 10 + (*at - L'0');
+        if (row > 1048576) return false;
+    }
+    return *at == L'\0';
+}
+
+// The spreadsheet's own exception for an address it cannot read.
+HRESULT raiseBadAddress(EXCEPINFO* exception) {
+    if (exception == nullptr) return DISP_E_EXCEPTION;
+    *exception = {};
+    exception->scode = static_cast<SCODE>(0x800A03EC);
+    exception->bstrSource = SysAllocString(L"Microsoft Excel");
+    exception->bstrDescription = SysAllocString(L"The address is not a cell reference.");
+    if (exception->bstrSource == nullptr || exception->bstrDescription == nullptr) {
+        SysFreeString(exception->bstrSource);
+        SysFreeString(exception->bstrDescription);
+        *exception = {};
+        return E_OUTOFMEMORY;
+    }
+    return DISP_E_EXCEPTION;
+}
+
+class RangeObject : public ExcelObject {
+  public:
+    RangeObject(std::shared_ptr<ExcelProcess> process, std::shared_ptr<ExcelWorksheet> sheet,
+                long row, long column)
+        : ExcelObject(std::move(process)), sheet_(std::move(sheet)), row_(row), column_(column) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> table = {{0x6, Kind::put, VT_BSTR, "Range.Value"}};
+        return table;
+    }
+    HRESULT call(DISPID, const VARIANT* argument, VARIANT*, EXCEPINFO*) override {
+        const std::wstring text(argument->bstrVal != nullptr ? argument->bstrVal : L"",
+                                SysStringLen(argument->bstrVal));
+        if (text.empty())
+            sheet_->cells.erase({row_, column_});
+        else
+            sheet_->cells[{row_, column_}] = text;
+        return S_OK;
+    }
+
+  private:
+    std::shared_ptr<ExcelWorksheet> sheet_;
+    long row_;
+    long column_;
+};
+
+class WorksheetObject : public ExcelObject {
+  public:
+    WorksheetObject(std::shared_ptr<ExcelProcess> process, std::shared_ptr<ExcelWorkbook> book,
+                    std::shared_ptr<ExcelWorksheet> sheet)
+        : ExcelObject(std::move(process)), book_(std::move(book)), sheet_(std::move(sheet)) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> table = {
+            {0x130, Kind::method, VT_EMPTY, "Worksheet.Activate"},
+            {0xC5, Kind::get, VT_BSTR, "Worksheet.Range"},
+        };
+        return table;
+    }
+    HRESULT call(DISPID id, const VARIANT* argument, VARIANT* result,
+                 EXCEPINFO* exception) override {
+        if (id == 0x130) {
+            process_->active = book_;
+            if (result != nullptr) {
+                result->vt = VT_BOOL;
+                result->boolVal = VARIANT_TRUE;
+            }
+            return S_OK;
+        }
+        long row = 0;
+        long column = 0;
+        if (!parseAddress(argument->bstrVal, row, column)) return raiseBadAddress(exception);
+        return returnObject(new RangeObject(process_, sheet_, row, column), result);
+    }
+
+  private:
+    std::shared_ptr<ExcelWorkbook> book_;
+    std::shared_ptr<ExcelWorksheet> sheet_;
+};
+
+// A workbook answers none of the members the export uses.
+class WorkbookObject : public ExcelObject {
+  public:
+    using ExcelObject::ExcelObject;
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> table;
+        return table;
+    }
+    HRESULT call(DISPID, const VARIANT*, VARIANT*, EXCEPINFO*) override {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+};
+
+class WorkbooksObject : public ExcelObject {
+  public:
+    using ExcelObject::ExcelObject;
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> table = {
+            {0x76, Kind::get, VT_EMPTY, "Workbooks.Count"},
+            {0xB5, Kind::method, VT_EMPTY, "Workbooks.Add"},
+        };
+        return table;
+    }
+    HRESULT call(DISPID id, const VARIANT*, VARIANT* result, EXCEPINFO*) override {
+        if (id == 0x76) {
+            if (result != nullptr) {
+                result->vt = VT_I4;
+                result->lVal = static_cast<LONG>(process_->workbooks.size());
+            }
+            return S_OK;
+        }
+        process_->addWorkbook();
+        return returnObject(new WorkbookObject(process_), result);
+    }
+};
+
+class ApplicationObject : public ExcelObject {
+  public:
+    using ExcelObject::ExcelObject;
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> table = {
+            {0x22E, Kind::put, VT_I4, "Application.Visible"},
+            {0x3E1, Kind::put, VT_I4, "Application.SheetsInNewWorkbook"},
+            {0x23C, Kind::get, VT_EMPTY, "Application.Workbooks"},
+            {0x1EE, Kind::get, VT_BSTR, "Application.Worksheets"},
+            {0x12E, Kind::method, VT_EMPTY, "Application.Quit"},
+        };
+        return table;
+    }
+    HRESULT call(DISPID id, const VARIANT* argument, VARIANT* result, EXCEPINFO*) override {
+        switch (id) {
+            case 0x22E:
+                process_->visible = argument->lVal != 0;
+                return S_OK;
+            case 0x3E1:
+                if (argument->lVal < 1 || argument->lVal > 255) return E_INVALIDARG;
+                process_->sheetsInNewWorkbook = argument->lVal;
+                return S_OK;
+            case 0x23C:
+                return returnObject(new WorkbooksObject(process_), result);
+            case 0x1EE:
+                return worksheet(argument->bstrVal, result);
+            default:
+                return quit();
+        }
+    }
+
+  private:
+    // The sheet of the active workbook named name, ignoring case.
+    HRESULT worksheet(const wchar_t* name, VARIANT* result) {
+        if (process_->active == nullptr) return DISP_E_BADINDEX;
+        for (const auto& sheet : process_->active->sheets)
+            if (_wcsicmp(sheet->name.c_str(), name != nullptr ? name : L"") == 0)
+                return returnObject(new WorksheetObject(process_, process_->active, sheet), result);
+        return DISP_E_BADINDEX;
+    }
+
+    HRESULT quit() {
+        ++process_->quitCalls;
+        process_->quit = true;
+        if (process_->registration != 0)
+            RevokeActiveObject(std::exchange(process_->registration, 0), nullptr);
+        return S_OK;
+    }
+};
+
+// Starts a server; its application object is entered in the running-object
+// table and handed out with one reference.
+IDispatch* start(int openWorkbooks) {
+    auto process = std::make_shared<ExcelProcess>();
+    for (int i = 0; i < openWorkbooks; ++i) process->addWorkbook();
+    state().process = process;
+    ++state().started;
+    IDispatch* application = new ApplicationObject(process);
+    RegisterActiveObject(application, ExcelServer::clsid, ACTIVEOBJECT_STRONG,
+                         &process->registration);
+    return application;
+}
+
+HRESULT create(REFIID iid, void** object) {
+    const HRESULT entered = state().control.enter("Create");
+    if (entered != S_OK) return entered;
+    com_ptr<IDispatch> application;
+    application.attach(start(0));
+    return application->QueryInterface(iid, object);
+}
+
+}  // namespace
+
+void ExcelServer::install() {
+    ClassRegistry::install(L"Excel.Application", clsid, create);
+}
+
+void ExcelServer::uninstall() {
+    ClassRegistry::uninstall(clsid);
+}
+
+void ExcelServer::launch(int openWorkbooks) {
+    start(openWorkbooks)->Release();
+}
+
+void ExcelServer::reset() {
+    uninstall();
+    if (auto& process = state().process; process != nullptr && process->registration != 0)
+        RevokeActiveObject(std::exchange(process->registration, 0), nullptr);
+    state().process.reset();
+    state().started = 0;
+    state().control.resetControls();
+}
+
+StandInServer& ExcelServer::control() {
+    return state().control;
+}
+
+long ExcelServer::started() {
+    return state().started;
+}
+
+bool ExcelServer::running() {
+    return state().process != nullptr && state().process->registration != 0;
+}
+
+bool ExcelServer::visible() {
+    return state().process != nullptr && state().process->visible;
+}
+
+long ExcelServer::sheetsInNewWorkbook() {
+    return state().process != nullptr ? state().process->sheetsInNewWorkbook : 0;
+}
+
+long ExcelServer::quitCalls() {
+    return state().process != nullptr ? state().process->quitCalls : 0;
+}
+
+const std::vector<std::shared_ptr<ExcelWorkbook>>& ExcelServer::workbooks() {
+    static const std::vector<std::shared_ptr<ExcelWorkbook>> none;
+    return state().process != nullptr ? state().process->workbooks : none;
+}
+
+std::shared_ptr<ExcelWorkbook> ExcelServer::activeWorkbook() {
+    return state().process != nullptr ? state().process->active : nullptr;
+}

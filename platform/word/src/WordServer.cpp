@@ -1,0 +1,520 @@
+#include "WordServer.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <map>
+
+#include "ClassRegistry.h"
+#include "ComRuntime.h"
+#include "StandInObject.h"
+#include "com_ptr.h"
+#include "wcsrt.h"
+#include "word/Cell.h"
+#include "word/Cells.h"
+#include "word/Column.h"
+#include "word/Columns.h"
+#include "word/Documents.h"
+#include "word/Range.h"
+#include "word/Row.h"
+#include "word/Rows.h"
+#include "word/Table.h"
+#include "word/Tables.h"
+#include "word/_Application.h"
+#include "word/_Document.h"
+
+namespace {
+
+using Word::IID__Application;
+
+using Tables = std::vector<std::vector<std::vector<std::wstring>>>;
+
+// One started word processor.
+struct WordProcess {
+    VARIANT_BOOL visible = 0;
+    DWORD registration = 0;
+    std::vector<std::shared_ptr<WordDocumentModel>> documents;
+};
+
+struct ServerState {
+    StandInServer control{"word"};
+    std::shared_ptr<WordProcess> process;
+    std::map<std::wstring, Tables> templates;  // by name in upper case
+    long started = 0;
+};
+
+ServerState& state() {
+    static ServerState instance;
+    return instance;
+}
+
+std::wstring templateKey(const std::wstring& name) {
+    std::wstring key = name;
+    for (wchar_t& c : key) c = static_cast<wchar_t>(std::towupper(c));
+    return key;
+}
+
+// Answers a member's call: S_OK to go on, else what the member returns.
+#define WORD_MEMBER(name)                                       \
+    if (const HRESULT entered = enter(name); entered != S_OK) { \
+        return entered;                                         \
+    }
+
+template <class Interface>
+class WordObject : public StandInObject<Interface> {
+  protected:
+    explicit WordObject(REFIID iid) : StandInObject<Interface>(state().control, iid) {}
+};
+
+// Private identity of a row object, so that Rows.Add can tell its own rows.
+constexpr IID rowIdentity = {0x6B1E0C47, 0x51A2, 0x4D0E, {0x9F, 0x31, 0, 0, 0, 0, 0, 0x01}};
+
+class RangeObject : public WordObject<Word::Range> {
+  public:
+    RangeObject(std::shared_ptr<WordRowModel> row, size_t column)
+        : WordObject(Word::IID_Range), row_(std::move(row)), column_(column) {}
+
+    HRESULT get_Text(BSTR* text) override {
+        WORD_MEMBER("Range.Text");
+        if (text == nullptr) return E_POINTER;
+        const std::wstring marked = row_->cells[column_] + L"\r\a";
+        *text = SysAllocStringLen(marked.data(), static_cast<UINT>(marked.size()));
+        return *text != nullptr ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT put_Text(BSTR text) override {
+        WORD_MEMBER("Range.Text");
+        row_->cells[column_].assign(text != nullptr ? text : L"", SysStringLen(text));
+        return S_OK;
+    }
+
+  private:
+    std::shared_ptr<WordRowModel> row_;
+    size_t column_;
+};
+
+class CellObject : public WordObject<Word::Cell> {
+  public:
+    CellObject(std::shared_ptr<WordTableModel> table, std::shared_ptr<WordRowModel> row,
+               size_t column, size_t rowHint)
+        : WordObject(Word::IID_Cell),
+          table_(std::move(table)),
+          row_(std::move(row)),
+          column_(column),
+          rowHint_(rowHint) {}
+
+    HRESULT get_Range(Word::Range** range) override {
+        WORD_MEMBER("Cell.Range");
+        return handOut(new RangeObject(row_, column_), range);
+    }
+    HRESULT get_Next(Word::Cell** cell) override {
+        WORD_MEMBER("Cell.Next");
+        if (cell == nullptr) return E_POINTER;
+        *cell = nullptr;
+        size_t rowIndex = indexOfRow();
+        size_t column = column_ + 1;
+        while (rowIndex < table_->rows.size() && column >= table_->rows[rowIndex]->cells.size()) {
+            ++rowIndex;
+            column = 0;
+        }
+        if (rowIndex >= table_->rows.size()) return S_OK;
+        return handOut(new CellObject(table_, table_->rows[rowIndex], column, rowIndex), cell);
+    }
+
+  private:
+    // Where the cell's row is now; rows may have been inserted above it.
+    size_t indexOfRow() const {
+        const auto& rows = table_->rows;
+        if (rowHint_ < rows.size() && rows[rowHint_] == row_) return rowHint_;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i] == row_) return i;
+        return rows.size();
+    }
+
+    std::shared_ptr<WordTableModel> table_;
+    std::shared_ptr<WordRowModel> row_;
+    size_t column_;
+    size_t rowHint_;
+};
+
+// The cells of one row, or of one column: each a row and a column index.
+class CellsObject : public WordObject<Word::Cells> {
+  public:
+    struct Place {
+        std::shared_ptr<WordRowModel> row;
+        size_t column;
+        size_t rowIndex;
+    };
+
+    CellsObject(std::shared_ptr<WordTableModel> table, std::vector<Place> places)
+        : WordObject(Word::IID_Cells), table_(std::move(table)), places_(std::move(places)) {}
+
+    HRESULT get_Count(long* count) override {
+        WORD_MEMBER("Cells.Count");
+        if (count == nullptr) return E_POINTER;
+        *count = static_cast<long>(places_.size());
+        return S_OK;
+    }
+    HRESULT Item(long index, Word::Cell** cell) override {
+        WORD_MEMBER("Cells.Item");
+        if (index < 1 || static_cast<size_t>(index) > places_.size())
+            return WordServer::noSuchMember;
+        const Place& place = places_[static_cast<size_t>(index - 1)];
+        return handOut(new CellObject(table_, place.row, place.column, place.rowIndex), cell);
+    }
+
+  private:
+    std::shared_ptr<WordTableModel> table_;
+    std::vector<Place> places_;
+};
+
+class RowObject : public WordObject<Word::Row> {
+  public:
+    RowObject(std::shared_ptr<WordTableModel> table, std::shared_ptr<WordRowModel> row,
+              size_t rowHint)
+        : WordObject(Word::IID_Row),
+          table_(std::move(table)),
+          row_(std::move(row)),
+          rowHint_(rowHint) {}
+
+    HRESULT get_Cells(Word::Cells** cells) override {
+        WORD_MEMBER("Row.Cells");
+        std::vector<CellsObject::Place> places;
+        for (size_t i = 0; i < row_->cells.size(); ++i) places.push_back({row_, i, rowHint_});
+        return handOut(new CellsObject(table_, std::move(places)), cells);
+    }
+
+    const std::shared_ptr<WordTableModel>& table() const { return table_; }
+    const std::shared_ptr<WordRowModel>& row() const { return row_; }
+
+  protected:
+    void* otherInterface(REFIID iid) override { return iid == rowIdentity ? this : nullptr; }
+
+  private:
+    std::shared_ptr<WordTableModel> table_;
+    std::shared_ptr<WordRowModel> row_;
+    size_t rowHint_;
+};
+
+class RowsObject : public WordObject<Word::Rows> {
+  public:
+    explicit RowsObject(std::shared_ptr<WordTableModel> table)
+        : WordObject(Word::IID_Rows), table_(std::move(table)) {}
+
+    HRESULT get_Count(long* count) override {
+        WORD_MEMBER("Rows.Count");
+        if (count == nullptr) return E_POINTER;
+        *count = static_cast<long>(table_->rows.size());
+        return S_OK;
+    }
+    HRESULT Item(long index, Word::Row** row) override {
+        WORD_MEMBER("Rows.Item");
+        if (index < 1 || static_cast<size_t>(index) > table_->rows.size())
+            return WordServer::noSuchMember;
+        return handOutRow(static_cast<size_t>(index - 1), row);
+    }
+    HRESULT get_Last(Word::Row** row) override {
+        WORD_MEMBER("Rows.Last");
+        if (table_->rows.empty()) return WordServer::noSuchMember;
+        return handOutRow(table_->rows.size() - 1, row);
+    }
+    HRESULT Add(VARIANT* beforeRow, Word::Row** row) override {
+        WORD_MEMBER("Rows.Add");
+        if (beforeRow == nullptr) return E_POINTER;
+        size_t at = table_->rows.size();
+        if (beforeRow->vt == VT_DISPATCH) {
+            const HRESULT found = findRow(beforeRow->pdispVal, at);
+            if (found != S_OK) return found;
+        } else if (beforeRow->vt != VT_ERROR) {
+            return DISP_E_TYPEMISMATCH;
+        }
+        const size_t width =
+            table_->rows.empty() ? 1 : table_->rows[at == 0 ? 0 : at - 1]->cells.size();
+        auto added = std::make_shared<WordRowModel>();
+        added->cells.assign(width, std::wstring());
+        table_->rows.insert(table_->rows.begin() + static_cast<std::ptrdiff_t>(at), added);
+        return handOutRow(at, row);
+    }
+
+  private:
+    HRESULT handOutRow(size_t index, Word::Row** row) {
+        return handOut(new RowObject(table_, table_->rows[index], index), row);
+    }
+    // The index of one of this table's rows; E_INVALIDARG for anything else.
+    HRESULT findRow(IDispatch* candidate, size_t& at) const {
+        com_ptr<IUnknown> identity;
+        if (candidate == nullptr ||
+            FAILED(com_ptr<IDispatch>(candidate).query(rowIdentity, identity)))
+            return E_INVALIDARG;
+        auto* given = reinterpret_cast<RowObject*>(identity.get());
+        if (given->table() != table_) return E_INVALIDARG;
+        for (size_t i = 0; i < table_->rows.size(); ++i)
+            if (table_->rows[i] == given->row()) {
+                at = i;
+                return S_OK;
+            }
+        return E_INVALIDARG;
+    }
+
+    std::shared_ptr<WordTableModel> table_;
+};
+
+size_t columnCount(const WordTableModel& table) {
+    size_t count = 0;
+    for (const auto& row : table.rows) count = std::max(count, row->cells.size());
+    return count;
+}
+
+class ColumnObject : public WordObject<Word::Column> {
+  public:
+    ColumnObject(std::shared_ptr<WordTableModel> table, size_t column)
+        : WordObject(Word::IID_Column), table_(std::move(table)), column_(column) {}
+
+    HRESULT get_Cells(Word::Cells** cells) override {
+        WORD_MEMBER("Column.Cells");
+        std::vector<CellsObject::Place> places;
+        for (size_t i = 0; i < table_->rows.size(); ++i)
+            if (column_ < table_->rows[i]->cells.size())
+                places.push_back({table_->rows[i], column_, i});
+        return handOut(new CellsObject(table_, std::move(places)), cells);
+    }
+
+  private:
+    std::shared_ptr<WordTableModel> table_;
+    size_t column_;
+};
+
+class ColumnsObject : public WordObject<Word::Columns> {
+  public:
+    explicit ColumnsObject(std::shared_ptr<WordTableModel> table)
+        : WordObject(Word::IID_Columns), table_(std::move(table)) {}
+
+    HRESULT get_Count(long* count) override {
+        WORD_MEMBER("Columns.Count");
+        if (count == nullptr) return E_POINTER;
+        *count = static_cast<long>(columnCount(*table_));
+        return S_OK;
+    }
+    HRESULT Item(long index, Word::Column** column) override {
+        WORD_MEMBER("Columns.Item");
+        if (index < 1 || static_cast<size_t>(index) > columnCount(*table_))
+            return WordServer::noSuchMember;
+        return handOut(new ColumnObject(table_, static_cast<size_t>(index - 1)), column);
+    }
+
+  private:
+    std::shared_ptr<WordTableModel> table_;
+};
+
+class TableObject : public WordObject<Word::Table> {
+  public:
+    explicit TableObject(std::shared_ptr<WordTableModel> table)
+        : WordObject(Word::IID_Table), table_(std::move(table)) {}
+
+    HRESULT get_Rows(Word::Rows** rows) override {
+        WORD_MEMBER("Table.Rows");
+        return handOut(new RowsObject(table_), rows);
+    }
+    HRESULT get_Columns(Word::Columns** columns) override {
+        WORD_MEMBER("Table.Columns");
+        return handOut(new ColumnsObject(table_), columns);
+    }
+    HRESULT Cell(long row, long column, Word::Cell** cell) override {
+        WORD_MEMBER("Table.Cell");
+        const auto& rows = table_->rows;
+        if (row < 1 || static_cast<size_t>(row) > rows.size() || column < 1 ||
+            static_cast<size_t>(column) > rows[static_cast<size_t>(row - 1)]->cells.size())
+            return WordServer::noSuchMember;
+        const size_t index = static_cast<size_t>(row - 1);
+        return handOut(new CellObject(table_, rows[index], static_cast<size_t>(column - 1), index),
+                       cell);
+    }
+
+  private:
+    std::shared_ptr<WordTableModel> table_;
+};
+
+class TablesObject : public WordObject<Word::Tables> {
+  public:
+    explicit TablesObject(std::shared_ptr<WordDocumentModel> document)
+        : WordObject(Word::IID_Tables), document_(std::move(document)) {}
+
+    HRESULT get_Count(long* count) override {
+        WORD_MEMBER("Tables.Count");
+        if (count == nullptr) return E_POINTER;
+        *count = static_cast<long>(document_->tables.size());
+        return S_OK;
+    }
+    HRESULT Item(long index, Word::Table** table) override {
+        WORD_MEMBER("Tables.Item");
+        if (index < 1 || static_cast<size_t>(index) > document_->tables.size())
+            return WordServer::noSuchMember;
+        return handOut(new TableObject(document_->tables[static_cast<size_t>(index - 1)]), table);
+    }
+
+  private:
+    std::shared_ptr<WordDocumentModel> document_;
+};
+
+class DocumentObject : public WordObject<Word::_Document> {
+  public:
+    explicit DocumentObject(std::shared_ptr<WordDocumentModel> document)
+        : WordObject(Word::IID__Document), document_(std::move(document)) {}
+
+    HRESULT get_Tables(Word::Tables** tables) override {
+        WORD_MEMBER("Document.Tables");
+        return handOut(new TablesObject(document_), tables);
+    }
+
+  private:
+    std::shared_ptr<WordDocumentModel> document_;
+};
+
+bool omitted(const VARIANT& value) {
+    return value.vt == VT_ERROR && value.scode == DISP_E_PARAMNOTFOUND;
+}
+
+class DocumentsObject : public WordObject<Word::Documents> {
+  public:
+    explicit DocumentsObject(std::shared_ptr<WordProcess> process)
+        : WordObject(Word::IID_Documents), process_(std::move(process)) {}
+
+    HRESULT get_Count(long* count) override {
+        WORD_MEMBER("Documents.Count");
+        if (count == nullptr) return E_POINTER;
+        *count = static_cast<long>(process_->documents.size());
+        return S_OK;
+    }
+    HRESULT Item(VARIANT* index, Word::_Document** document) override {
+        WORD_MEMBER("Documents.Item");
+        if (index == nullptr) return E_POINTER;
+        if (index->vt != VT_I4) return DISP_E_TYPEMISMATCH;
+        if (index->lVal < 1 || static_cast<size_t>(index->lVal) > process_->documents.size())
+            return WordServer::noSuchMember;
+        return handOut(
+            new DocumentObject(process_->documents[static_cast<size_t>(index->lVal - 1)]),
+            document);
+    }
+    HRESULT Close(VARIANT*, VARIANT*, VARIANT*) override {
+        WORD_MEMBER("Documents.Close");
+        process_->documents.clear();
+        return S_OK;
+    }
+    HRESULT Add(VARIANT* templateName, VARIANT* newTemplate, Word::_Document** document) override {
+        WORD_MEMBER("Documents.Add");
+        if (templateName == nullptr || newTemplate == nullptr) return E_POINTER;
+        if ((templateName->vt != VT_BSTR && !omitted(*templateName)) ||
+            (newTemplate->vt != VT_BOOL && !omitted(*newTemplate)))
+            return DISP_E_TYPEMISMATCH;
+        auto made = std::make_shared<WordDocumentModel>();
+        if (templateName->vt == VT_BSTR && SysStringLen(templateName->bstrVal) > 0) {
+            made->templateName.assign(templateName->bstrVal, SysStringLen(templateName->bstrVal));
+            auto found = state().templates.find(templateKey(made->templateName));
+            if (found == state().templates.end()) return WordServer::fileNotFound;
+            for (const auto& table : found->second)
+                made->tables.push_back(WordTableModel::of(table));
+        }
+        process_->documents.push_back(made);
+        return handOut(new DocumentObject(made), document);
+    }
+
+  private:
+    std::shared_ptr<WordProcess> process_;
+};
+
+class ApplicationObject : public WordObject<Word::_Application> {
+  public:
+    explicit ApplicationObject(std::shared_ptr<WordProcess> process)
+        : WordObject(IID__Application), process_(std::move(process)) {}
+
+    HRESULT put_Visible(VARIANT_BOOL visible) override {
+        WORD_MEMBER("Application.Visible");
+        process_->visible = visible;
+        return S_OK;
+    }
+    HRESULT get_Visible(VARIANT_BOOL* visible) override {
+        WORD_MEMBER("Application.Visible");
+        if (visible == nullptr) return E_POINTER;
+        *visible = process_->visible != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    HRESULT get_Documents(Word::Documents** documents) override {
+        WORD_MEMBER("Application.Documents");
+        return handOut(new DocumentsObject(process_), documents);
+    }
+
+  private:
+    std::shared_ptr<WordProcess> process_;
+};
+
+// Starts a word processor, enters it in the running-object table and hands
+// out its application with one reference.
+Word::_Application* start(VARIANT_BOOL visible) {
+    auto process = std::make_shared<WordProcess>();
+    process->visible = visible;
+    state().process = process;
+    ++state().started;
+    auto* application = new ApplicationObject(process);
+    RegisterActiveObject(application, WordServer::clsid, ACTIVEOBJECT_STRONG,
+                         &process->registration);
+    return application;
+}
+
+HRESULT create(REFIID iid, void** object) {
+    const HRESULT entered = state().control.enter("Create");
+    if (entered != S_OK) return entered;
+    com_ptr<Word::_Application> application;
+    application.attach(start(0));
+    return application->QueryInterface(iid, object);
+}
+
+}  // namespace
+
+void WordServer::install() {
+    ClassRegistry::install(L"Word.Application", clsid, create);
+}
+
+void WordServer::uninstall() {
+    ClassRegistry::uninstall(clsid);
+}
+
+void WordServer::launch(bool visible) {
+    start(visible ? 1 : 0)->Release();
+}
+
+void WordServer::leaveRunningTable() {
+    if (auto& process = state().process; process != nullptr && process->registration != 0)
+        RevokeActiveObject(std::exchange(process->registration, 0), nullptr);
+}
+
+void WordServer::reset() {
+    uninstall();
+    leaveRunningTable();
+    state().process.reset();
+    state().templates.clear();
+    state().started = 0;
+    state().control.resetControls();
+}
+
+void WordServer::addTemplate(const std::wstring& name, const Tables& tables) {
+    state().templates[templateKey(name)] = tables;
+}
+
+StandInServer& WordServer::control() {
+    return state().control;
+}
+
+long WordServer::started() {
+    return state().started;
+}
+
+bool WordServer::running() {
+    return state().process != nullptr && state().process->registration != 0;
+}
+
+VARIANT_BOOL WordServer::visibleValue() {
+    return state().process != nullptr ? state().process->visible : 0;
+}
+
+const std::vector<std::shared_ptr<WordDocumentModel>>& WordServer::documents() {
+    static const std::vector<std::shared_ptr<WordDocumentModel>> none;
+    return state().process != nullptr ? state().process->documents : none;
+}

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CExcelOper.h"
+#include "CInvalidArgException.h"
+#include "CMemoryException.h"
+#include "COleDispatchException.h"
+#include "COleException.h"
+#include "ExcelServer.h"
+#include "FaultSites.h"
+#include "MessageBoxRecorder.h"
+#include "RaisesInvalidArg.h"
+
+namespace {
+
+CStringArray texts(const std::vector<const wchar_t*>& items) {
+    CStringArray array;
+    for (const wchar_t* item : items) array.Add(item);
+    return array;
+}
+
+// The code of the class library's exception that f raises (deleted), or 0;
+// -1 for an out-of-memory exception, -2 for a server's own exception.
+template <class F>
+long raisedCode(F&& f) {
+    try {
+        f();
+    } catch (COleDispatchException* error) {
+        error->Delete();
+        return -2;
+    } catch (COleException* error) {
+        const long code = error->m_sc;
+        error->Delete();
+        return code;
+    } catch (CMemoryException* error) {
+        error->Delete();
+        return -1;
+    }
+    return 0;
+}
+
+class CExcelOperTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ExcelServer::reset(); }
+    void TearDown() override {
+        excel.reset();
+        ExcelServer::reset();
+        FaultSites::reset();
+        EXPECT_EQ(ExcelServer::control().references(), 0);
+        EXPECT_EQ(ExcelServer::control().objects(), 0);
+    }
+
+    // Every reference on the server is one the object holds in a driver, or
+    // the running-object table's.
+    void expectOnlyHeldReferences() const {
+        long held = ExcelServer::running() ? 1 : 0;
+        for (const COleDispatchDriver* driver : {&excel->m_app, &excel->m_books, &excel->m_sheet})
+            if (driver->m_lpDispatch != nullptr) ++held;
+        EXPECT_EQ(ExcelServer::control().references(), held);
+    }
+
+    std::wstring cell(long row, long column, size_t sheet = 0) const {
+        return ExcelServer::activeWorkbook()->sheets[sheet]->text(row, column);
+    }
+
+    MessageBoxRecorder boxes;
+    std::unique_ptr<CExcelOper> excel = std::make_unique<CExcelOper>();
+};
+
+TEST_F(CExcelOperTest, NotInstalledShowsItsBoxAndNothingElseWorks) {
+    EXPECT_EQ(excel->InitExcel(), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].owner, nullptr);
+    EXPECT_EQ(boxes.boxes[0].text, L"没有安装Excel");
+    EXPECT_EQ(boxes.boxes[0].caption, L"错误");
+    EXPECT_EQ(boxes.boxes[0].style, MB_OK);
+    EXPECT_EQ(excel->m_bInit, 0);
+    EXPECT_EQ(excel->AddWorkBook(), 0);
+    CStringArray values = texts({L"a"});
+    excel->WriteToExcel(1, values);
+    EXPECT_EQ(ExcelServer::started(), 0);
+}
+
+TEST_F(CExcelOperTest, StartedAnewItIsShownAndGetsAWorkbookOfTwoSheets) {
+    ExcelServer::install();
+    ASSERT_EQ(excel->InitExcel(), 1);
+    expectOnlyHeldReferences();
+    EXPECT_EQ(excel->m_bInit, 1);
+    EXPECT_EQ(ExcelServer::started(), 1);
+    EXPECT_TRUE(ExcelServer::visible());
+    EXPECT_EQ(ExcelServer::sheetsInNewWorkbook(), 2);
+    EXPECT_EQ(excel->AddWorkBook(), 1);
+    expectOnlyHeldReferences();
+    ASSERT_EQ(ExcelServer::workbooks().size(), 1u);
+    const auto& sheets = ExcelServer::workbooks()[0]->sheets;
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0]->name, L"Sheet1");
+    EXPECT_EQ(sheets[1]->name, L"Sheet2");
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    excel.reset();  // asks the server to quit
+    EXPECT_EQ(ExcelServer::quitCalls(), 1);
+    EXPECT_FALSE(ExcelServer::running());
+    EXPECT_EQ(ExcelServer::control().references(), 0);
+}
+
+TEST_F(CExcelOperTest, RunningWithAWorkbookIsTakenAndGetsNoNewOne) {
+    ExcelServer::install();
+    ExcelServer::launch(1);
+    ASSERT_EQ(excel->InitExcel(), 1);
+    EXPECT_EQ(ExcelServer::started(), 1);
+    EXPECT_EQ(excel->AddWorkBook(), 0);
+    expectOnlyHeldReferences();
+    EXPECT_EQ(ExcelServer::workbooks().size(), 1u);
+    CStringArray values = texts({L"x", L"y"});
+    excel->WriteToExcel(2, values);
+    EXPECT_EQ(cell(1, 1), L"x");
+    EXPECT_EQ(cell(1, 2), L"y");
+    expectOnlyHeldReferences();
+}
+
+TEST_F(CExcelOperTest, RunningWithoutWorkbooksGetsOne) {
+    ExcelServer::install();
+    ExcelServer::launch(0);
+    ASSERT_EQ(excel->InitExcel(), 1);
+    EXPECT_EQ(excel->AddWorkBook(), 1);
+    EXPECT_EQ(ExcelServer::workbooks().size(), 1u);
+    expectOnlyHeldReferences();
+}
+
+TEST_F(CExcelOperTest, InitTwiceAttachesAgainAndPutsBothPropertiesAgain) {
+    ExcelServer::install();
+    ASSERT_EQ(excel->InitExcel(), 1);
+    ASSERT_EQ(excel->InitExcel(), 1);
+    EXPECT_EQ(ExcelServer::started(), 1);  // the first one is running now
+    EXPECT_EQ(ExcelServer::control().calls("Application.Visible"), 2);
+    EXPECT_EQ(ExcelServer::control().calls("Application.SheetsInNewWorkbook"), 2);
+    expectOnlyHeldReferences();
+}
+
+TEST_F(CExcelOperTest, WritesRowByRowTrimmedAndDropsTheIncompleteRow) {
+    ExcelServer::install();
+    ASSERT_EQ(excel->InitExcel(), 1);
+    ASSERT_EQ(excel->AddWorkBook(), 1);
+    CStringArray values = texts({L"  a b  ", L"2", L"3", L"4", L"5", L"6", L"seventh"});
+    excel->WriteToExcel(3, values);
+    const std::vector<std::vector<std::wstring>> expected = {{L"a b", L"2", L"3"},
+                                                             {L"4", L"5", L"6"}};
+    for (long row = 1; row <= 2; ++row)
+        for (long column = 1; column <= 3; ++column)
+            EXPECT_EQ(cell(row, column), expected[row - 1][column - 1]) << row << "," << column;
+    EXPECT_EQ(ExcelServer::workbooks()[0]->sheets[0]->cells.size(), 6u);
+    EXPECT_EQ(values.GetSize(), 7);
+    EXPECT_EQ(values[0], L"  a b  ");
+    expectOnlyHeldReferences();
+}
+
+TEST_F(CExcelOperTest, ColumnCountsOfZeroAndBelowWriteOneColumn) {
+    ExcelServer::install();
+    ASSERT_EQ(excel->InitExcel(), 1);
+    ASSERT_EQ(excel->AddWorkBook(), 1);
+    for (int columns : {0, -5}) {
+        CStringArray values = texts({L"r1", L"r2", L"r3"});
+        excel->WriteToExcel(columns, values);
+        for (long row = 1; row <= 3; ++row)
+            EXPECT_EQ(cell(row, 1), values[row - 1].GetString()) << columns;
+        EXPECT_EQ(ExcelServer::workbooks()[0]->sheets[0]->cells.size(), 3u);
+    }
+}
+
+TEST_F(CExcelOperTest, EmptyValuesActivateTheSheetAndWriteNothing) {
+    ExcelServer::install();
+    ASSERT_EQ(excel->InitExcel(), 1);
+    ASSERT_EQ(excel->AddWorkBook(), 1);
+    CStringArray none;
+    excel->WriteToExcel(2, none);
+    EXPECT_EQ(ExcelServer::control().calls("Worksheet.Activate"), 1);
+    EXPECT_EQ(ExcelServer::control().calls("Worksheet.Range"), 0);
+    EXPECT_NE(excel->m_sheet.m_lpDispatch, nullptr);
+}
+
+TEST_F(CExcelOperTest, ColumnNamesAtTheirBounds) {
+    const struct {
+        int index;
+        const wchar_t* name;
+    } cases[] = {{0, L"A"}, {25, L"Z"}, {26, L"AA"}, {51, L"AZ"}, {52, L""}, {1000, L""}};
+    for (const auto& c : cases) EXPECT_EQ(excel->getRowChar(c.index), c.name) << c.index;
+    EXPECT_TRUE(raisesInvalidArg([&] { excel->getRowChar(-1); }));
+    EXPECT_EQ(excel->m_rowChars.GetSize(), 52);
+}
+
+TEST_F(CExcelOperTest, AnAddressBeyondColumnAzIsRefusedByTheServerAndReachesTheCaller) {
+    ExcelServer::install();
+    ASSERT_EQ(excel->InitExcel(), 1);
+    ASSERT_EQ(excel->AddWorkBook(), 1);
+    CStringArray values;
+    for (int i = 0; i < 53; ++i) values.Add(L"v");
+    EXPECT_EQ(raisedCode([&] { excel->WriteToExcel(53, values); }), -2);
+    EXPECT_EQ(ExcelServer::workbooks()[0]->sheets[0]->cells.size(), 52u);  // A1 to AZ1 stay
+    expectOnlyHeldReferences();
+}
+
+TEST_F(CExcelOperTest, NoSheetOneInTheActiveWorkbookReachesTheCaller) {
+    ExcelServer::install();
+    ExcelServer::launch(0);
+    ASSERT_EQ(excel->InitExcel(), 1);
+    CStringArray values = texts({L"a"});
+    EXPECT_EQ(raisedCode([&] { excel->WriteToExcel(1, values); }), DISP_E_BADINDEX);
+    expectOnlyHeldReferences();
+}
+
+TEST_F(CExcelOperTest, AFailedInitAfterASuccessfulOneCallsNothingThroughTheEmptyDriver) {
+    ExcelServer::install();
+    ASSERT_EQ(excel->InitExcel(), 1);
+    excel->m_app.ReleaseDispatch();  // drop the held server, as the server's user quits it
+    ExcelServer::reset();
+    EXPECT_EQ(excel->InitExcel(), 0);
+    EXPECT_EQ(boxes.texts(), std::vector<std::wstring>{L"没有安装Excel"});
+    EXPECT_EQ(excel->m_bInit, 1);
+    EXPECT_EQ(excel->AddWorkBook(), 0);
+    CStringArray values = texts({L"a"});
+    excel->WriteToExcel(1, values);
+    EXPECT_EQ(ExcelServer::control().calls("Application.Workbooks"), 0);
+    EXPECT_EQ(ExcelServer::control().calls("Application.Worksheets"), 0);
+}
+
+TEST_F(CExcelOperTest, AGoneServerFailsEveryCallAndTheDestructorStillReleases) {
+    ExcelServer::install();
+    ASSERT_EQ(excel->InitExcel(), 1);
+    ExcelServer::control().goAway();
+    EXPECT_EQ(raisedCode([&] { excel->AddWorkBook(); }), RPC_E_DISCONNECTED);
+    CStringArray values = texts({L"a"});
+    EXPECT_EQ(raisedCode([&] { excel->WriteToExcel(1, values); }), RPC_E_DISCONNECTED);
+    excel.reset();  // Quit fails inside
+    ExcelServer::control().goAway(false);
+    EXPECT_EQ(ExcelServer::quitCalls(), 0);
+}
+
+// Each of the server's calls in an export fails in turn, then each string
+// allocation: every run either completes or raises the failure, and never
+// leaves a reference behind.
+TEST_F(CExcelOperTest, EveryFailingCallOfAnExportReachesTheCallerWithoutLeaks) {
+    const struct {
+        const char* sites;
+        int error;
+        long outcome;
+    } loops[] = {{"excel", static_cast<int>(E_FAIL), E_FAIL}, {"alloc.com.string", 0, -1}};
+    for (const auto& loop : loops) {
+        for (long n = 1;; ++n) {
+            ExcelServer::reset();
+            ExcelServer::install();
+            excel = std::make_unique<CExcelOper>();
+            FaultSites::failAt(loop.sites, n, FaultSites::Mode::once, loop.error);
+            CStringArray values = texts({L"a", L"b", L"c", L"d"});
+            const long code = raisedCode([&] {
+                if (excel->InitExcel() == 1 && excel->AddWorkBook() == 1)
+                    excel->WriteToExcel(2, values);
+            });
+            const bool fired = FaultSites::anyFired();
+            FaultSites::reset();
+            expectOnlyHeldReferences();
+            if (!fired) {
+                EXPECT_EQ(code, 0);
+                EXPECT_EQ(cell(2, 2), L"d");
+                break;
+            }
+            EXPECT_TRUE(code == loop.outcome || (code == 0 && !boxes.boxes.empty()))
+                << loop.sites << " " << n << " gave " << code;
+            boxes.boxes.clear();
+            excel.reset();
+            ExcelServer::reset();
+            EXPECT_EQ(ExcelServer::control().references(), 0) << loop.sites << " " << n;
+        }
+    }
+}
+
+}  // namespace

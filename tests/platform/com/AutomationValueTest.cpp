@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "FaultSites.h"
+#include "TestDispatch.h"
+#include "com_ptr.h"
+#include "unique_bstr.h"
+#include "unique_variant.h"
+
+namespace {
+
+TEST(BstrTest, KeepsItsLengthAndEmbeddedNulls) {
+    unique_bstr text(SysAllocStringLen(L"a\0b", 3));
+    ASSERT_NE(text.get(), nullptr);
+    EXPECT_EQ(SysStringLen(text.get()), 3u);
+    EXPECT_EQ(std::wstring(text.get(), 3), std::wstring(L"a\0b", 3));
+    EXPECT_EQ(text.get()[3], L'\0');
+
+    unique_bstr zeros(SysAllocStringLen(nullptr, 2));
+    EXPECT_EQ(std::wstring(zeros.get(), 2), std::wstring(2, L'\0'));
+}
+
+TEST(BstrTest, NullCountsAsEmpty) {
+    EXPECT_EQ(SysAllocString(nullptr), nullptr);
+    EXPECT_EQ(SysStringLen(nullptr), 0u);
+    SysFreeString(nullptr);
+}
+
+TEST(BstrTest, AllocationFollowsTheFaultCountdown) {
+    FaultSites::failAt("alloc.com.string", 2);
+    unique_bstr first(SysAllocString(L"one"));
+    unique_bstr second(SysAllocString(L"two"));
+    unique_bstr third(SysAllocString(L"three"));
+    FaultSites::reset();
+    EXPECT_NE(first.get(), nullptr);
+    EXPECT_EQ(second.get(), nullptr);
+    EXPECT_NE(third.get(), nullptr);
+}
+
+class VariantTest : public ::testing::Test {
+  protected:
+    void TearDown() override { EXPECT_EQ(server.references(), 0); }
+
+    StandInServer server{"test"};
+};
+
+TEST_F(VariantTest, ClearFreesTheStringAndReleasesTheReference) {
+    VARIANT text;
+    text.vt = VT_BSTR;
+    text.bstrVal = SysAllocString(L"text");
+    EXPECT_EQ(VariantClear(&text), S_OK);
+    EXPECT_EQ(text.vt, VT_EMPTY);
+
+    VARIANT object;
+    object.vt = VT_DISPATCH;
+    object.pdispVal = TestDispatch::make(server, nullptr);
+    EXPECT_EQ(server.references(), 1);
+    EXPECT_EQ(VariantClear(&object), S_OK);
+    EXPECT_EQ(server.objects(), 0);
+
+    VARIANT none;
+    none.vt = VT_UNKNOWN;
+    none.punkVal = nullptr;
+    EXPECT_EQ(VariantClear(&none), S_OK);
+}
+
+TEST_F(VariantTest, CopyDuplicatesTheStringAndAddsAReference) {
+    unique_variant source;
+    VARIANT* text = source.put();
+    text->vt = VT_BSTR;
+    text->bstrVal = SysAllocString(L"copied");
+    unique_variant copy;
+    ASSERT_EQ(VariantCopy(copy.put(), &source.get()), S_OK);
+    EXPECT_NE(copy.get().bstrVal, source.get().bstrVal);
+    EXPECT_STREQ(copy.get().bstrVal, L"copied");
+
+    unique_variant object;
+    VARIANT* held = object.put();
+    held->vt = VT_DISPATCH;
+    held->pdispVal = TestDispatch::make(server, nullptr);
+    VARIANT* target = copy.put();  // frees the copied string
+    ASSERT_EQ(VariantCopy(target, &object.get()), S_OK);
+    EXPECT_EQ(copy.get().pdispVal, object.get().pdispVal);
+    EXPECT_EQ(server.references(), 2);
+}
+
+TEST_F(VariantTest, CopyThatCannotAllocateLeavesTheDestinationEmpty) {
+    VARIANT source;
+    source.vt = VT_BSTR;
+    source.bstrVal = SysAllocString(L"copied");
+    unique_variant owner(source);
+    VARIANT copy;
+    copy.vt = VT_I4;
+    copy.lVal = 1;
+    FaultSites::failAt("alloc.com.string", 1);
+    EXPECT_EQ(VariantCopy(&copy, &source), E_OUTOFMEMORY);
+    FaultSites::reset();
+    EXPECT_EQ(copy.vt, VT_EMPTY);
+
+    VARIANT unknown;
+    unknown.vt = 0x7F;
+    EXPECT_EQ(VariantCopy(&copy, &unknown), DISP_E_BADVARTYPE);
+}
+
+TEST_F(VariantTest, ComPtrCountsEveryReference) {
+    TestDispatch* object = TestDispatch::make(server, nullptr);
+    {
+        com_ptr<IDispatch> first(object);  // adds its own
+        EXPECT_EQ(server.references(), 2);
+        object->Release();
+        com_ptr<IDispatch> copy = first;
+        EXPECT_EQ(server.references(), 2);
+        com_ptr<IDispatch> moved = std::move(copy);
+        EXPECT_EQ(server.references(), 2);
+        EXPECT_FALSE(copy);
+
+        com_ptr<IUnknown> unknown;
+        EXPECT_EQ(moved.query(IID_IUnknown, unknown), S_OK);
+        EXPECT_EQ(server.references(), 3);
+        com_ptr<IUnknown> none;
+        EXPECT_EQ(moved.query(systemGuid(0x12345678), none), E_NOINTERFACE);
+        EXPECT_FALSE(none);
+
+        IDispatch* raw = moved.detach();
+        EXPECT_EQ(server.references(), 3);
+        moved.attach(raw);
+        EXPECT_EQ(server.references(), 3);
+        *unknown.put() = nullptr;  // put releases what it held
+        EXPECT_EQ(server.references(), 2);
+    }
+    EXPECT_EQ(server.objects(), 0);
+}
+
+}  // namespace
