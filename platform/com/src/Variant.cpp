@@ -5,9 +5,11 @@
 
 namespace {
 
+// Never destroyed: the module clears its optional argument during static
+// clean-up, after this file's statics would have gone.
 std::vector<VARTYPE>& clearedLog() {
-    static std::vector<VARTYPE> log;
-    return log;
+    static auto* log = new std::vector<VARTYPE>;
+    return *log;
 }
 
 std::vector<SCODE>& clearedErrorLog() {
