@@ -1,10 +1,14 @@
 // Shows the module at work: the host loads it, a client builds a chain with
 // one node of every kind the rendering knows and prints it on the command
 // line, a client records items of every kind in an entity's xdata and reads
-// them back, and the host unloads the module.
+// them back, a client exports a table into a word-processor document made
+// from a template and into a spreadsheet, and the host unloads the module.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
@@ -14,7 +18,12 @@
 #include "ArxDbgAppXdataXList.h"
 #include "ArxDbgAppXdataXListIterator.h"
 #include "ArxRbOper.h"
+#include "CExcelOper.h"
+#include "CWord9_F.h"
+#include "ComRuntime.h"
+#include "ExcelServer.h"
 #include "HostModuleLoader.h"
+#include "WordServer.h"
 #include "acut.h"
 
 namespace {
@@ -171,6 +180,86 @@ bool showXdata() {
     return true;
 }
 
+// Prints rows of cells as a grid, each cell padded to the widest of its column.
+void printGrid(const std::vector<std::vector<std::wstring>>& rows) {
+    std::vector<size_t> widths;
+    for (const auto& row : rows)
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (widths.size() <= i) widths.push_back(0);
+            widths[i] = std::max(widths[i], row[i].size());
+        }
+    for (const auto& row : rows) {
+        std::printf("  |");
+        for (size_t i = 0; i < row.size(); ++i)
+            std::printf(" %-*ls |", static_cast<int>(widths[i]), row[i].c_str());
+        std::printf("\n");
+    }
+}
+
+CStringArray textsOf(std::initializer_list<const wchar_t*> items) {
+    CStringArray array;
+    for (const wchar_t* item : items) array.Add(item);
+    return array;
+}
+
+// A parts table in a document made from a template: filled by row and by
+// column, a new row, and keyed replacement of the template's placeholders.
+bool showWord() {
+    WordServer::addTemplate(L"Parts", {{{L"Part", L"Material", L"Count"},
+                                        {L"{P1}", L"{M1}", L""},
+                                        {L"{P2}", L"{M2}", L""},
+                                        {L"Total", L"", L"{TOTAL}"}}});
+    CWord9_F word;
+    if (!word.Init(false)) return false;
+    IDispatch* document = word.NewDoc(L"Parts");
+    IDispatch* table = word.GetTable(document, 1);
+    bool done = table != nullptr;
+    if (done) {
+        done = word.SetDataToRow(table, 2, 1, textsOf({L"Bolt M8", L"Steel"})) &&
+               word.SetDataToCol(table, 3, 2, textsOf({L"24", L"6"})) && word.NewRows(table, 1) &&
+               word.SetDataToRow(table, 4, 1, textsOf({L"Washer", L"Nylon", L"30"}));
+        CMapStringToString placeholders;
+        placeholders.SetAt(L"{P2}", L"Nut M8");
+        placeholders.SetAt(L"{M2}", L"Brass");
+        placeholders.SetAt(L"{TOTAL}", L"60");
+        done = done && word.SetDataToTable(table, placeholders);
+        table->Release();
+    }
+    if (document != nullptr) document->Release();
+    if (!done) return false;
+    std::printf("The document made from \"Parts\", as the word processor holds it:\n");
+    printGrid(WordServer::documents().back()->tables[0]->texts());
+    return true;
+}
+
+// The same parts into "sheet1" of a new workbook, three texts to a row.
+bool showExcel() {
+    CExcelOper excel;
+    if (excel.InitExcel() != 1 || excel.AddWorkBook() != 1) return false;
+    CStringArray values = textsOf(
+        {L"Part", L"Material", L"Count", L"Bolt M8", L"Steel", L"24", L" Nut M8 ", L"Brass", L"6"});
+    excel.WriteToExcel(3, values);
+    const ExcelWorksheet& sheet = *ExcelServer::activeWorkbook()->sheets[0];
+    std::vector<std::vector<std::wstring>> rows(3, std::vector<std::wstring>(3));
+    for (long row = 1; row <= 3; ++row)
+        for (long column = 1; column <= 3; ++column)
+            rows[row - 1][column - 1] = sheet.text(row, column);
+    std::printf("\n%ls of the new workbook, as the spreadsheet holds it:\n", sheet.name.c_str());
+    printGrid(rows);
+    return true;
+}
+
+bool showOffice() {
+    WordServer::install();
+    ExcelServer::install();
+    CoInitialize(nullptr);
+    const bool shown = showWord() && showExcel();
+    CoUninitialize();
+    ExcelServer::reset();
+    WordServer::reset();
+    return shown;
+}
+
 }  // namespace
 
 int main() {
@@ -197,6 +286,12 @@ int main() {
     }
 
     std::printf("\n\n");
+    if (!showOffice()) {
+        std::fprintf(stderr, "the office export failed\n");
+        return 1;
+    }
+
+    std::printf("\n");
     if (!host.unload()) {
         std::fprintf(stderr, "the module refused to unload\n");
         return 1;
