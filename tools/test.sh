@@ -2,7 +2,9 @@
 # Checks the formatting, runs the whole suite (client modules built against the
 # installed package and with add_subdirectory included) in a normal build and
 # in an AddressSanitizer + UndefinedBehaviorSanitizer build (leaks fail the
-# run), both optimised, then fuzzes the xdata store briefly in a clang build.
+# run), both optimised, then fuzzes the xdata store briefly in a clang build,
+# then builds for Windows and runs the suite under Wine (tools/test-windows.sh,
+# which runs that part alone).
 # A line per stage with its time; a stage's own output only when it fails.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
@@ -38,5 +40,7 @@ unset ASAN_OPTIONS
 fuzz_runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$fuzz_log")
 echo "fuzz: passed: $(find "$xdata_corpus" -type f | wc -l) saved inputs replayed, then" \
     "${fuzz_runs:-?} new runs without a failure ($(cadutil_since $fuzz_started))"
+
+"$CADUTIL_ROOT/tools/test-windows.sh"
 
 echo "all passed ($(cadutil_since $started))"

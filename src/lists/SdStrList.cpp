@@ -1,6 +1,6 @@
 #include "SdStrList.h"
 
-#include "wcsrt.h"
+#include "CompareNoCase.h"
 
 namespace {
 constexpr int kBlockSize = 10;
@@ -26,7 +26,7 @@ POSITION SdStrList::FindNoCase(const wchar_t* str, POSITION startAfter) const {
     }
     while (pos != nullptr) {
         POSITION here = pos;
-        if (_wcsicmp(GetNext(pos), str) == 0) return here;
+        if (compareNoCase(GetNext(pos), str) == 0) return here;
     }
     return nullptr;
 }

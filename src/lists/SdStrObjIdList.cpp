@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "CompareNoCase.h"
 #include "NameOrder.h"
 #include "SdStrObjIdNode.h"
-#include "wcsrt.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ SdStrObjIdNode* SdStrObjIdList::findFirst(Match match, int& index) const {
 }
 
 SdStrObjIdNode* SdStrObjIdList::findByName(const CString& name, int& index) const {
-    return findFirst([&name](const SdStrObjIdNode& pair) { return _wcsicmp(pair.name, name) == 0; },
-                     index);
+    return findFirst(
+        [&name](const SdStrObjIdNode& pair) { return compareNoCase(pair.name, name) == 0; }, index);
 }
 
 SdStrObjIdNode* SdStrObjIdList::findById(const AcDbObjectId& id, int& index) const {

@@ -11,12 +11,12 @@
 #include "AcDbRegAppTableRecord.h"
 #include "AcadString.h"
 #include "ArxRbOper.h"
+#include "CompareNoCase.h"
 #include "GroupCode.h"
 #include "TagIndex.h"
 #include "UniqueResbuf.h"
 #include "XdataRead.h"
 #include "acut.h"
-#include "wcsrt.h"
 
 namespace {
 
@@ -209,7 +209,8 @@ TagIndex* ArxDbgAppXdataX::indexedTags() {
 resbuf* ArxDbgAppXdataX::findItemStart(const wchar_t* tag) {
     if (tag == nullptr) return nullptr;
     if (TagIndex* index = indexedTags()) return index->find(tag);
-    return walkTags([tag](resbuf* found) { return _wcsicmp(found->resval.rstring, tag) == 0; });
+    return walkTags(
+        [tag](resbuf* found) { return compareNoCase(found->resval.rstring, tag) == 0; });
 }
 
 resbuf* ArxDbgAppXdataX::findItemEnd(resbuf* itemStart) {

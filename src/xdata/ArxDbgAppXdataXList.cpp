@@ -10,10 +10,10 @@
 #include "ArxDbgRbList.h"
 #include "ArxRbOper.h"
 #include "CMemoryException.h"
+#include "CompareNoCase.h"
 #include "GroupCode.h"
 #include "XdataRead.h"
 #include "acut.h"
-#include "wcsrt.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ int ArxDbgAppXdataXList::find(const wchar_t* appName) const {
     if (appName == nullptr) return -1;
     for (int i = 0; i < entries(); ++i) {
         const ArxDbgAppXdataX* store = stores[static_cast<size_t>(i)];
-        if (store != nullptr && _wcsicmp(store->getAppName(), appName) == 0) return i;
+        if (store != nullptr && compareNoCase(store->getAppName(), appName) == 0) return i;
     }
     return -1;
 }

@@ -2,8 +2,8 @@
 
 #include <new>
 
+#include "CompareNoCase.h"
 #include "Utf16.h"
-#include "wcsrt.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ size_t TagIndex::slotOf(const wchar_t* text, uint32_t hash) const {
     for (;;) {
         const Slot& slot = slots_[at];
         if (slot.tag == nullptr ||
-            (slot.hash == hash && _wcsicmp(slot.tag->resval.rstring, text) == 0)) {
+            (slot.hash == hash && compareNoCase(slot.tag->resval.rstring, text) == 0)) {
             return at;
         }
         at = (at + 1) & mask_;

@@ -5,10 +5,22 @@
 # (AcadVar::x, AcadString::x, AcadFile::x) that is not a row of the table.
 cmake_policy(VERSION 3.25)
 file(STRINGS ${ALLOWED} allowed_names)
-execute_process(COMMAND nm -D --defined-only -C ${MODULE}
-                OUTPUT_VARIABLE symbols RESULT_VARIABLE nm_result)
+# The names a library exports, demangled: the dynamic symbols of an ELF
+# library (nm), or the export table of a DLL (objdump -p, when OBJDUMP and
+# CXXFILT are given).
+if(OBJDUMP)
+  execute_process(COMMAND ${OBJDUMP} -p ${MODULE} COMMAND ${CXXFILT}
+                  OUTPUT_VARIABLE symbols RESULT_VARIABLE nm_result)
+  # "\t[   3] name" in the name pointer table (the address table's lines
+  # go on with "+base")
+  set(symbol_line "^\t\\[ *[0-9]+\\] ([^+].*)$")
+else()
+  execute_process(COMMAND nm -D --defined-only -C ${MODULE}
+                  OUTPUT_VARIABLE symbols RESULT_VARIABLE nm_result)
+  set(symbol_line "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
+endif()
 if(NOT nm_result EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${MODULE}")
+  message(FATAL_ERROR "cannot list the exports of ${MODULE}")
 endif()
 
 # Symbols every shared library defines, and those the sanitizer runtime adds.
@@ -19,7 +31,7 @@ set(found_names "")
 set(exported_constants "")
 set(unexpected "")
 foreach(line IN LISTS lines)
-  if(NOT line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
+  if(NOT line MATCHES "${symbol_line}")
     continue()
   endif()
   set(symbol "${CMAKE_MATCH_1}")

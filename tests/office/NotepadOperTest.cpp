@@ -1,8 +1,5 @@
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -11,6 +8,7 @@
 #include "FaultSites.h"
 #include "FileErrorCause.h"
 #include "NotepadOper.h"
+#include "OpenFiles.h"
 #include "ShellApi.h"
 #include "ShellExecuteHook.h"
 #include "TempFolder.h"
@@ -29,28 +27,14 @@ std::string littleEndian(const std::u16string& text) {
     return bytes;
 }
 
-std::u16string spaces(int count) {
-    return std::u16string(static_cast<size_t>(count), u' ');
-}
-
 std::string narrow(const std::wstring& text) {
     std::string out;
     utf8::encode(text.c_str(), out);
     return out;
 }
 
-// True when the process holds a descriptor for file.
-bool isOpenHere(const std::string& file) {
-    bool found = false;
-    DIR* folder = opendir("/proc/self/fd");
-    while (dirent* entry = readdir(folder)) {
-        std::string link = std::string("/proc/self/fd/") + entry->d_name;
-        char target[PATH_MAX];
-        ssize_t length = readlink(link.c_str(), target, sizeof target);
-        found = found || (length > 0 && std::string(target, static_cast<size_t>(length)) == file);
-    }
-    closedir(folder);
-    return found;
+std::u16string spaces(int count) {
+    return std::u16string(static_cast<size_t>(count), u' ');
 }
 
 CStringArray arrayOf(const std::vector<const wchar_t*>& texts) {
@@ -78,7 +62,7 @@ class NotepadOperTest : public ::testing::Test {
     void SetUp() override {
         ShellExecuteHook::setRecorder([this](HWND window, LPCWSTR verb, LPCWSTR file,
                                              LPCWSTR parameters, LPCWSTR directory, INT show) {
-            std::string path = narrow(file);
+            std::filesystem::path path = std::filesystem::u8path(narrow(file));
             calls.push_back({window == nullptr, verb ? verb : L"(null)", file,
                              parameters == nullptr, directory == nullptr, show,
                              TempFolder::read(path), folder.names(), isOpenHere(path)});
@@ -91,7 +75,7 @@ class NotepadOperTest : public ::testing::Test {
     }
 
     std::wstring pathOf(const std::string& name) const { return (folder / name).wstring(); }
-    std::string target() const { return (folder / "out.txt").string(); }
+    std::filesystem::path target() const { return folder / "out.txt"; }
 
     // Exports texts into out.txt with the given width.
     int exportTexts(int width, int nCols, const std::vector<const wchar_t*>& texts) {
@@ -265,13 +249,19 @@ TEST_P(NotepadUnwritableTest, ReturnsZeroAndLeavesEverythingAsItWas) {
     EXPECT_TRUE(calls.empty());
 }
 
-// As the superuser permission bits stop nothing: the system's own folder of
-// device attributes is one that even the superuser cannot make files in.
 INSTANTIATE_TEST_SUITE_P(Paths, NotepadUnwritableTest,
                          ::testing::Values(Unwritable{"MissingFolder", "missing/out.txt"},
-                                           Unwritable{"TargetIsAFolder", "folder"},
-                                           Unwritable{"UnwritableFolder", "/sys/cadutil-out.txt"}),
+                                           Unwritable{"TargetIsAFolder", "folder"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// As the superuser permission bits stop nothing: the system's own folder of
+// device attributes is one that even the superuser cannot make files in. Under
+// Wine, which runs as the user it is given, no folder is closed to it.
+INSTANTIATE_TEST_SUITE_P(SystemPaths, NotepadUnwritableTest,
+                         ::testing::Values(Unwritable{"UnwritableFolder", "/sys/cadutil-out.txt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 TEST_F(NotepadOperTest, TargetThatCannotBeOpenedLeavesNoNewFile) {
     TempFolder::write(target(), "old");
@@ -352,7 +342,8 @@ TEST_P(NotepadNameTest, WritesAndOpensThatVeryName) {
     exporter.SetExportPara(2, path.c_str());
     EXPECT_EQ(exporter.ExportToNotepad(1, values), 1);
     EXPECT_EQ(folder.names(), std::set<std::string>{c.onDisk});
-    EXPECT_EQ(TempFolder::read(folder / c.onDisk), littleEndian(u"  a\r\n"));
+    EXPECT_EQ(TempFolder::read(folder.path() / std::filesystem::u8path(c.onDisk)),
+              littleEndian(u"  a\r\n"));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].file, path);
 }
@@ -360,13 +351,21 @@ TEST_P(NotepadNameTest, WritesAndOpensThatVeryName) {
 INSTANTIATE_TEST_SUITE_P(
     Names, NotepadNameTest,
     ::testing::Values(OddName{"Spaces", L"my  table .txt", "my  table .txt"},
-                      OddName{"Quotes", L"it's \"q\".txt", "it's \"q\".txt"},
-                      OddName{"ShellMetacharacters", L"$(rm -rf x);`id`|&*?<>.txt",
-                              "$(rm -rf x);`id`|&*?<>.txt"},
                       OddName{"LeadingDash", L"-n.txt", "-n.txt"},
+                      OddName{"ShellSeparators", L"a&b;c$(d)`e`.txt", "a&b;c$(d)`e`.txt"},
                       OddName{"NonAscii", L"\x9519\x8BEF \U0001F600.txt",
                               "\xE9\x94\x99\xE8\xAF\xAF \xF0\x9F\x98\x80.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// Characters that Windows does not allow in a name.
+INSTANTIATE_TEST_SUITE_P(PosixNames, NotepadNameTest,
+                         ::testing::Values(OddName{"Quotes", L"it's \"q\".txt", "it's \"q\".txt"},
+                                           OddName{"ShellMetacharacters",
+                                                   L"$(rm -rf x);`id`|&*?<>.txt",
+                                                   "$(rm -rf x);`id`|&*?<>.txt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+#endif
 
 TEST_F(NotepadOperTest, CopiesCarryWidthAndPath) {
     exporter.SetExportPara(-4, L"a.txt");

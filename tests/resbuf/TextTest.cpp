@@ -31,7 +31,7 @@ const RenderCase kRenderCases[] = {
     {[] { return tn::name(-2, 0x12AB); }, L"-2", L"<Entity Name Reference:     12ab>"},
     {[] { return tn::name(-1, 0x12AB); }, L"-1", L"<Entity Name:     12ab>"},
     {[] { return tn::real(1040, 2.5); }, L"1040", L"2.5"},
-    {[] { return tn::real(RTREAL, 1e20); }, L"5001", L"1e+20"},
+    {[] { return tn::real(RTREAL, 3.14159265); }, L"5001", L"3.14159"},
     {[] { return tn::point(RTPOINT, 1.5, -2, 9); }, L"5002", L"(1.5, -2)"},
     {[] { return tn::integer(-32768); }, L"1070", L"-32768"},
     {[] { return tn::text(1000, L"100%d"); }, L"1000", L"\"100%d\""},
@@ -69,6 +69,17 @@ TEST(TextTest, EachKindRendersAsItsCodeAndValue) {
         EXPECT_STREQ(value, c.value) << "code " << c.code;
         acutRelRb(node);
     }
+}
+
+// How many digits the exponent takes is the C library's choice.
+TEST(TextTest, LargeRealsTakeTheExponentForm) {
+    resbuf* node = tn::real(RTREAL, 1e20);
+    CString code;
+    CString value;
+    ArxRbOper::dxfToStr(node, code, value);
+    const std::wstring text = value.GetString();
+    EXPECT_TRUE(text == L"1e+20" || text == L"1e+020") << text;
+    acutRelRb(node);
 }
 
 TEST(TextTest, HexDigitsOfBytes) {

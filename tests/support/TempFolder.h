@@ -33,11 +33,11 @@ class TempFolder {
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-    // Names of the entries in the folder.
+    // Names of the entries in the folder, in UTF-8.
     std::set<std::string> names() const {
         std::set<std::string> found;
         for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-            found.insert(entry.path().filename().string());
+            found.insert(entry.path().filename().u8string());
         }
         return found;
     }

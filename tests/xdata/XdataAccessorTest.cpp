@@ -290,7 +290,9 @@ TEST_F(AccessorTest, LongTakesEvery32BitValueAndRefusesTheRest) {
         ASSERT_TRUE(store.getLong(L"L", back));
         EXPECT_EQ(back, value);
     }
-    if (sizeof(long) > 4) {
+#if LONG_MAX > INT32_MAX
+    // Only where long is wider than the 32 bits a node holds.
+    {
         EXPECT_FALSE(store.setLong(L"L", long{INT32_MAX} + 1));
         EXPECT_FALSE(store.setLong(L"NEW", long{INT32_MIN} - 1));
         long back = 1;
@@ -298,6 +300,7 @@ TEST_F(AccessorTest, LongTakesEvery32BitValueAndRefusesTheRest) {
         EXPECT_EQ(back, 0);
         EXPECT_FALSE(store.getLong(L"NEW", back));
     }
+#endif
 }
 
 TEST_F(AccessorTest, StringsAreCopiedAndNullStoresEmpty) {

@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -9,6 +8,7 @@
 #include "CFileException.h"
 #include "FaultSites.h"
 #include "FileErrorCause.h"
+#include "OpenFiles.h"
 #include "TempFolder.h"
 #include "WinError.h"
 
@@ -16,15 +16,6 @@ namespace {
 
 std::wstring wide(const std::filesystem::path& path) {
     return path.wstring();
-}
-
-// Number of descriptors the process holds.
-int openDescriptors() {
-    int count = 0;
-    DIR* folder = opendir("/proc/self/fd");
-    while (dirent* entry = readdir(folder)) count += entry->d_name[0] != '.';
-    closedir(folder);
-    return count;
 }
 
 class CFileTest : public ::testing::Test {
@@ -98,13 +89,13 @@ TEST_P(CFileOpenFailureTest, ReportsTheCauseByTheResult) {
     TempFolder::write(folder / "plain", "");
     bool asGiven = c.path.empty() || c.path[0] == L'/';
     std::wstring path = asGiven ? c.path : wide(folder.path()) + L"/" + c.path;
-    int before = openDescriptors();
+    int before = openHandles();
     CFile file;
     CFileException error;
     EXPECT_FALSE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, &error));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(error.m_cause, c.cause);
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(openHandles(), before);
     EXPECT_FALSE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));  // no error object
 }
 
@@ -113,14 +104,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OpenFailure{"Folder", L"folder", CFileException::accessDenied},
                       OpenFailure{"MissingFolder", L"missing/f", CFileException::badPath},
                       OpenFailure{"FileAsFolder", L"plain/g", CFileException::badPath},
-                      OpenFailure{"UnwritableFolder", L"/sys/cadutil-file",
-                                  CFileException::accessDenied},
-                      OpenFailure{"RootFolder", L"/", CFileException::accessDenied},
-                      OpenFailure{"EmptyName", L"", CFileException::badPath},
-                      OpenFailure{"LoneSurrogate", L"\xD800", CFileException::badPath}),
+                      OpenFailure{"EmptyName", L"", CFileException::badPath}),
     [](const auto& info) { return std::string(info.param.name); });
 
+#ifndef _WIN32
+// A folder closed even to the superuser, the root folder by its POSIX name,
+// and a name with no UTF-8 form, which Windows takes as it is.
+INSTANTIATE_TEST_SUITE_P(
+    PosixCauses, CFileOpenFailureTest,
+    ::testing::Values(OpenFailure{"UnwritableFolder", L"/sys/cadutil-file",
+                                  CFileException::accessDenied},
+                      OpenFailure{"RootFolder", L"/", CFileException::accessDenied},
+                      OpenFailure{"LoneSurrogate", L"\xD800", CFileException::badPath}),
+    [](const auto& info) { return std::string(info.param.name); });
+#endif
+
 TEST_F(CFileTest, WriteToAFullDeviceThrowsDiskFull) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that is always full";
+#endif
     CFile file;
     ASSERT_TRUE(file.Open(L"/dev/full", CFile::modeWrite));
     try {
@@ -147,32 +149,31 @@ TEST_F(CFileTest, InjectedWriteFailureHitsTheChosenCall) {
 }
 
 TEST_F(CFileTest, FailingCloseStillReleasesTheFile) {
-    int before = openDescriptors();
     CFile file;
     ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeCreate | CFile::modeWrite));
     file.Write("ab", 2);
     FaultSites::failAt("file.close", 1, FaultSites::Mode::once, ERROR_IO_DEVICE);
     EXPECT_EQ(fileErrorCause([&] { file.Close(); }), CFileException::hardIO);
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_FALSE(isOpenHere(folder / "f"));
     EXPECT_EQ(fileErrorCause([&] { file.Close(); }), -1);  // nothing left to close
 }
 
 TEST_F(CFileTest, DestructorClosesQuietly) {
-    int before = openDescriptors();
     FaultSites::failAt("file.close", 1, FaultSites::Mode::once, ERROR_IO_DEVICE);
     {
         CFile file;
         ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeCreate | CFile::modeWrite));
-        EXPECT_EQ(openDescriptors(), before + 1);
+        EXPECT_TRUE(isOpenHere(folder / "f"));
     }
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_FALSE(isOpenHere(folder / "f"));
 }
 
 TEST_F(CFileTest, SetLengthCutsAndExtendsWithZeros) {
     TempFolder::write(folder / "f", "abcdef");
     CFile file;
-    ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeWrite));
+    // Shared, so that the file can be read while it is open.
+    ASSERT_TRUE(file.Open(pathOf("f").c_str(), CFile::modeWrite | CFile::shareDenyNone));
     file.SetLength(2);
     EXPECT_EQ(TempFolder::read(folder / "f"), "ab");
     file.SetLength(4);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 
 #include "FaultSites.h"
@@ -47,6 +49,8 @@ TEST(WideStringTest, ComparisonsFollowUtf16UnitsAndAsciiFolding) {
         SCOPED_TRACE(::testing::Message()
                      << (c.a ? c.a : L"(null)") << " vs " << (c.b ? c.b : L"(null)"));
         EXPECT_EQ(sign(utf16::compare(c.a, c.b, false)), c.ordinal);
+        EXPECT_EQ(sign(utf16::compare(c.a, c.b, true)), c.ignoreCase);
+        if (c.a == nullptr || c.b == nullptr) continue;  // not for the runtime's function
         EXPECT_EQ(sign(_wcsicmp(c.a, c.b)), c.ignoreCase);
         EXPECT_EQ(sign(_wcsicmp(c.b, c.a)), -c.ignoreCase);
     }
@@ -63,7 +67,8 @@ TEST(WideStringTest, TextsEqualIgnoringCaseHashAlike) {
         L"_",    nullptr};
     for (const wchar_t* a : kTexts) {
         for (const wchar_t* b : kTexts) {
-            if (_wcsicmp(a, b) != 0) continue;
+            // The runtime's function is not for null.
+            if (a == nullptr || b == nullptr || _wcsicmp(a, b) != 0) continue;
             SCOPED_TRACE(::testing::Message()
                          << (a ? a : L"(null)") << " vs " << (b ? b : L"(null)"));
             EXPECT_EQ(utf16::hashIgnoringCase(a), utf16::hashIgnoringCase(b));
@@ -73,11 +78,21 @@ TEST(WideStringTest, TextsEqualIgnoringCaseHashAlike) {
     EXPECT_NE(utf16::hashIgnoringCase(L"tag7"), utf16::hashIgnoringCase(L"tag8"));
 }
 
+#ifndef _WIN32
+// The runtime hands a null string to its invalid-parameter handler, which by
+// default ends the process; the stand-in does the same, so that a caller that
+// passes one fails here too.
+TEST(WideStringDeathTest, NullToCompareEndsTheProcess) {
+    EXPECT_DEATH(_wcsicmp(nullptr, L"a"), "");
+    EXPECT_DEATH(_wcsicmp(L"a", nullptr), "");
+}
+#endif
+
 TEST(WideStringTest, LengthAndEncodingCountSurrogatePairs) {
     const wchar_t text[] = L"a\U0001F600b";
     EXPECT_EQ(utf16::length(text), 4u);
     std::u16string units;
-    utf16::append(units, text, 3);
+    utf16::append(units, text, std::wcslen(text));
     EXPECT_EQ(units, std::u16string(u"a\xD83D\xDE00"
                                     u"b"));
     EXPECT_EQ(utf16::length(nullptr), 0u);
@@ -89,6 +104,9 @@ TEST(WideStringTest, DuplicateCopiesAndHonoursFaults) {
     EXPECT_STREQ(copy, L"text");
     std::free(copy);
     EXPECT_EQ(_wcsdup(nullptr), nullptr);
+#ifdef _WIN32
+    GTEST_SKIP() << "the real runtime's _wcsdup is not a fault site";
+#endif
     FaultSites::failAt("alloc", 1);
     EXPECT_EQ(_wcsdup(L"text"), nullptr);
     EXPECT_TRUE(FaultSites::anyFired());
@@ -111,9 +129,10 @@ int format(std::wstring& out, const wchar_t* fmt, ...) {
 
 TEST(WideStringTest, FormatReadsBareStringsAsWide) {
     std::wstring out;
-    format(out, L"%s|%c|%hs|%5.1f|%%|%8lx|%02hX", L"wide", L'w', "narrow", 2.25, 0x12abUL,
+    // No value halfway between two results: runtimes round those differently.
+    format(out, L"%s|%c|%hs|%5.1f|%%|%8lx|%02hX", L"wide", L'w', "narrow", 2.34, 0x12abUL,
            static_cast<unsigned short>(0x7));
-    EXPECT_EQ(out, L"wide|w|narrow|  2.2|%|    12ab|07");
+    EXPECT_EQ(out, L"wide|w|narrow|  2.3|%|    12ab|07");
 }
 
 TEST(WideStringTest, FormatSizesLongTexts) {

@@ -10,6 +10,7 @@
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
 #include "FaultSites.h"
+#include "Repeat.h"
 
 namespace {
 
@@ -268,9 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
     Names, SymbolNameTest,
     ::testing::Values(SymbolName{L"MY_APP-1 $", true}, SymbolName{L"\u540d\u79f0", true},
                       SymbolName{std::wstring(255, L'A'), true},
-                      SymbolName{std::wstring(127, L'\U0001F600') + L"A", true},
+                      SymbolName{repeat(L"\U0001F600", 127) + L"A", true},
                       SymbolName{std::wstring(256, L'A'), false},
-                      SymbolName{std::wstring(128, L'\U0001F600'), false},  // 256 UTF-16 units
+                      SymbolName{repeat(L"\U0001F600", 128), false},  // 256 UTF-16 units
                       SymbolName{L"", false}, SymbolName{L"a<b", false}, SymbolName{L"a>b", false},
                       SymbolName{L"a/b", false}, SymbolName{L"a\\b", false},
                       SymbolName{L"a\"b", false}, SymbolName{L"a:b", false},

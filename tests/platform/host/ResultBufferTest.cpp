@@ -85,7 +85,9 @@ TEST_F(ResultBufferTest, PersistentFaultFailsEveryLaterAllocation) {
     FaultSites::failAt("alloc", 1, FaultSites::Mode::fromThenOn);
     EXPECT_EQ(acutNewRb(1070), nullptr);
     EXPECT_EQ(acutNewRb(1070), nullptr);
-    EXPECT_EQ(_wcsdup(L"x"), nullptr);
+    wchar_t* copy = nullptr;
+    EXPECT_EQ(acutNewString(L"x", copy), Acad::eOutOfMemory);
+    EXPECT_EQ(copy, nullptr);
     FaultSites::reset();
     resbuf* node = acutNewRb(1070);
     EXPECT_NE(node, nullptr);

@@ -8,6 +8,7 @@
 #include "AcDbRegAppTableRecord.h"
 #include "FaultLoop.h"
 #include "HostHeap.h"
+#include "Repeat.h"
 #include "TestChains.h"
 #include "acedSysVar.h"
 
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Acad::eInvalidResBuf},
         Refusal{"string of 256 units",
                 [] {
-                    std::wstring tooLong(127, L'\U0001F600');
+                    std::wstring tooLong = repeat(L"\U0001F600", 127);
                     tooLong += L"AB";
                     return chain({text(1001, L"APP"), text(1000, tooLong.c_str())});
                 },
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(XdataHostTest, AStringOf255UnitsIsTaken) {
-    std::wstring longest(127, L'\U0001F600');
+    std::wstring longest = repeat(L"\U0001F600", 127);
     longest += L"A";
     ASSERT_EQ(set(chain({text(1001, L"APP"), text(1000, longest.c_str())})), Acad::eOk);
     // Other string codes are not held to the limit.

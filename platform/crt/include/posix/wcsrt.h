@@ -13,7 +13,8 @@ wchar_t* _wcsdup(const wchar_t* str);
 
 // Compares ignoring case: ASCII letters are compared in lower case, as the
 // runtime's default locale does; then UTF-16 code units ordinally.
-// Negative, zero or positive. Null sorts before every string.
+// Negative, zero or positive. A null string is an invalid parameter: the
+// process ends, as it does by default with the runtime.
 int _wcsicmp(const wchar_t* a, const wchar_t* b);
 
 // Number of characters that formatting would write, without the terminator;

@@ -17,6 +17,8 @@ wchar_t* _wcsdup(const wchar_t* str) {
 }
 
 int _wcsicmp(const wchar_t* a, const wchar_t* b) {
+    if (a == nullptr || b == nullptr)
+        std::abort();  // the runtime's default for an invalid parameter
     return utf16::compare(a, b, true);
 }
 

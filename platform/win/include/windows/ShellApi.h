@@ -1,5 +1,6 @@
 #pragma once
 
 // The system's own declarations.
-#include <shellapi.h>
 #include <windows.h>
+// The shell's header needs the types above first.
+#include <shellapi.h>
