@@ -2,7 +2,7 @@
 
 #include "CException.h"
 #include "CString.h"
-#include "WinError.h"
+#include "Variant.h"
 
 // Thrown (by pointer) when an automation server reports an exception of its
 // own (DISP_E_EXCEPTION): what the server said about it.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CException.h"
-#include "WinError.h"
+#include "Variant.h"
 
 // Thrown (by pointer) when an automation call fails, and filled in by
 // COleDispatchDriver::CreateDispatch when an object cannot be created.
