@@ -16,4 +16,8 @@ class CMemoryException : public CException {
   private:
     friend void AfxThrowMemoryException();
     CMemoryException() : CException(false) {}
+
+    // Made when the library loads, so that throwing it allocates nothing;
+    // never destroyed, so that it may be thrown during static clean-up.
+    static CMemoryException* const theOne;
 };

@@ -29,8 +29,8 @@ bool CMemoryException::GetErrorMessage(wchar_t* message, unsigned maxLength, uns
     return copyMessage(L"Out of memory.", message, maxLength);
 }
 
+CMemoryException* const CMemoryException::theOne = new CMemoryException();
+
 void AfxThrowMemoryException() {
-    // Static storage: throwing it allocates nothing.
-    static CMemoryException outOfMemory;
-    throw &outOfMemory;
+    throw CMemoryException::theOne;
 }

@@ -20,14 +20,15 @@ struct RunningObject {
     IUnknown* object;
 };
 
+// Never destroyed, so that clean-up at exit may reach them in any order.
 std::vector<InstalledClass>& installedClasses() {
-    static std::vector<InstalledClass> classes;
-    return classes;
+    static auto* classes = new std::vector<InstalledClass>;
+    return *classes;
 }
 
 std::vector<RunningObject>& runningObjects() {
-    static std::vector<RunningObject> objects;
-    return objects;
+    static auto* objects = new std::vector<RunningObject>;
+    return *objects;
 }
 
 thread_local long initializations = 0;

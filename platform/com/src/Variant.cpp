@@ -13,8 +13,8 @@ std::vector<VARTYPE>& clearedLog() {
 }
 
 std::vector<SCODE>& clearedErrorLog() {
-    static std::vector<SCODE> log;
-    return log;
+    static auto* log = new std::vector<SCODE>;
+    return *log;
 }
 
 bool isKnownType(VARTYPE vt) {

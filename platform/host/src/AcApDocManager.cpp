@@ -70,7 +70,9 @@ void AcApDocManager::closeDocument(AcApDocument* document) {
     notify([&fileName](AcApDocManagerReactor* r) { r->documentDestroyed(fileName.c_str()); });
 }
 
+// Never destroyed, so that modules may leave the manager during static
+// clean-up in any order.
 AcApDocManager* acDocManagerPtr() {
-    static AcApDocManager manager;
-    return &manager;
+    static auto* manager = new AcApDocManager;
+    return manager;
 }

@@ -8,9 +8,11 @@
 
 AcRxObject::~AcRxObject() = default;
 
+// Runtime classes, the linker and the registry are never destroyed: modules
+// may reach them during static clean-up in any order.
 AcRxClass* AcRxObject::desc() {
-    static AcRxClass rootClass(L"AcRxObject", nullptr);
-    return &rootClass;
+    static auto* rootClass = new AcRxClass(L"AcRxObject", nullptr);
+    return rootClass;
 }
 
 AcRxClass* AcRxObject::isA() const {
@@ -78,17 +80,17 @@ AcRxObject* AcRxDictionary::atPut(const wchar_t* key, AcRxObject* object) {
 namespace {
 
 AcRxDynamicLinker& hostLinker() {
-    static AcRxDynamicLinker linker;
-    return linker;
+    static auto* linker = new AcRxDynamicLinker;
+    return *linker;
 }
 
 }  // namespace
 
 AcRxDictionary* acrxSysRegistry() {
     static AcRxDictionary* registry = [] {
-        static AcRxDictionary dictionary;
-        dictionary.atPut(L"DynamicLinker", &hostLinker());
-        return &dictionary;
+        auto* dictionary = new AcRxDictionary;
+        dictionary->atPut(L"DynamicLinker", &hostLinker());
+        return dictionary;
     }();
     return registry;
 }

@@ -7,9 +7,10 @@
 
 namespace {
 
+// Never destroyed: modules may print during static clean-up.
 HostCommandLine::Sink& installedSink() {
-    static HostCommandLine::Sink sink;
-    return sink;
+    static auto* sink = new HostCommandLine::Sink;
+    return *sink;
 }
 
 // The terminal gets UTF-8 whatever the process locale is; a value that is no

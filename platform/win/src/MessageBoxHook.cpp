@@ -4,9 +4,10 @@
 
 namespace {
 
+// Never destroyed: a module may report an error during static clean-up.
 MessageBoxHook::Handler& installed() {
-    static MessageBoxHook::Handler handler;
-    return handler;
+    static auto* handler = new MessageBoxHook::Handler;
+    return *handler;
 }
 
 }  // namespace

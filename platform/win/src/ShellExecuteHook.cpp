@@ -4,9 +4,10 @@
 
 namespace {
 
+// Never destroyed: a module may open a file during static clean-up.
 ShellExecuteHook::Recorder& installed() {
-    static ShellExecuteHook::Recorder recorder;
-    return recorder;
+    static auto* recorder = new ShellExecuteHook::Recorder;
+    return *recorder;
 }
 
 }  // namespace
