@@ -25,7 +25,7 @@ UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 
 # The fuzzer replays the saved corpus, then tries new inputs for a few seconds;
 # new inputs go to a scratch folder, the saved corpus is only read.
-cadutil_build fuzz --target xdata_fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+cadutil_build fuzz --target xdata_fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCADUTIL_FUZZ=ON -DCADUTIL_BENCH=OFF
 fuzz_started=$SECONDS
 xdata_fuzz="$CADUTIL_ROOT/build/fuzz/tests/xdata/xdata_fuzz"

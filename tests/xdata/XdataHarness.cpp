@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <vector>
 
 #include "AcDbDatabase.h"
@@ -9,6 +10,8 @@
 #include "ArxDbgAppXdataX.h"
 #include "ArxDbgAppXdataXList.h"
 #include "ArxDbgAppXdataXListIterator.h"
+#include "CMemoryException.h"
+#include "FaultSites.h"
 #include "HostHeap.h"
 #include "acut.h"
 #include "wcsrt.h"
@@ -355,7 +358,7 @@ class Run {
     const wchar_t* randomTag() { return kWords[in_.below(kWordCount)]; }
 
     std::string operation() {
-        switch (in_.below(9)) {
+        switch (in_.below(10)) {
             case 0:
                 return checkGet();
             case 1:
@@ -372,6 +375,8 @@ class Run {
                 return checkList();
             case 7:
                 return checkReread();
+            case 8:
+                return checkUnderFault();
             default:
                 return checkSecondStore();
         }
@@ -519,6 +524,104 @@ class Run {
             ArxDbgAppXdataX reader(L"APP", nullptr);
             reader.getXdata(entity_);
             if (!sameNodes(itemsOf(*list.at(index)), itemsOf(reader))) return "list store";
+        }
+        return {};
+    }
+
+    // One operation with the host's n-th allocation failing, once or from then
+    // on, n taken from the input: it does what it does with no fault, or fails
+    // as it declares and changes nothing.
+    std::string checkUnderFault() {
+        long nth = 1 + static_cast<long>(in_.below(64));
+        FaultSites::Mode mode =
+            in_.below(2) ? FaultSites::Mode::fromThenOn : FaultSites::Mode::once;
+        switch (in_.below(4)) {
+            case 0:
+                return setUnderFault(nth, mode);
+            case 1:
+                return readUnderFault(nth, mode);
+            case 2:
+                return copyUnderFault(nth, mode);
+            default:
+                return listUnderFault(nth, mode);
+        }
+    }
+
+    // Arms the fault for its scope.
+    struct Armed {
+        Armed(long nth, FaultSites::Mode mode) { FaultSites::failAt("alloc", nth, mode); }
+        ~Armed() { FaultSites::reset(); }
+    };
+
+    std::string setUnderFault(long nth, FaultSites::Mode mode) {
+        int code = kKindCodes[in_.below(kKindCount)];
+        const wchar_t* tag = randomTag();
+        unsigned seed = in_.next();
+        ArxDbgAppXdataX clean(L"APP", nullptr);
+        clean.adoptResbufChain(store_.allocResbufChain());
+        RefNode value;
+        bool cleanDone = set(clean, code, tag, seed, value);
+        std::vector<RefNode> before = itemsOf(store_);
+        bool done;
+        {
+            Armed armed(nth, mode);
+            done = set(store_, code, tag, seed, value);
+        }
+        std::vector<RefNode> after = itemsOf(store_);
+        if (!done)
+            return sameNodes(before, after) ? "" : "a set failed by a fault changed the store";
+        if (!cleanDone || !sameNodes(after, itemsOf(clean))) return "a set under a fault differs";
+        return {};
+    }
+
+    std::string readUnderFault(long nth, FaultSites::Mode mode) {
+        std::vector<RefNode> items = itemsOf(store_);
+        if (items.empty() || hasCode(items, 1001) || store_.setXdata(entity_) != Acad::eOk) {
+            return {};
+        }
+        ArxDbgAppXdataX reader(L"APP", &db_);
+        {
+            Armed armed(nth, mode);
+            reader.getXdata(entity_);
+        }
+        if (!reader.isEmpty()) {
+            return sameNodes(itemsOf(reader), items) ? "" : "a read under a fault gave other items";
+        }
+        reader.setString(L"NEW", L"after a failed read");
+        if (reader.setXdata(entity_) != Acad::eOutOfMemory) return "a failed read let a write in";
+        ArxDbgAppXdataX check(L"APP", &db_);
+        check.getXdata(entity_);
+        return sameNodes(itemsOf(check), items) ? "" : "a failed read lost the object's items";
+    }
+
+    std::string copyUnderFault(long nth, FaultSites::Mode mode) {
+        resbuf* copy;
+        {
+            Armed armed(nth, mode);
+            copy = store_.allocResbufChain();
+        }
+        if (copy == nullptr) return {};
+        ArxDbgAppXdataX second(L"APP", nullptr);
+        second.adoptResbufChain(copy);
+        return sameNodes(itemsOf(second), itemsOf(store_)) ? "" : "a copy under a fault differs";
+    }
+
+    std::string listUnderFault(long nth, FaultSites::Mode mode) {
+        ArxDbgAppXdataXList clean(entity_);
+        std::optional<ArxDbgAppXdataXList> list;
+        try {
+            Armed armed(nth, mode);
+            list.emplace(entity_);
+        } catch (CMemoryException* error) {
+            error->Delete();
+            return {};
+        }
+        if (list->entries() != clean.entries()) return "a list under a fault lost stores";
+        for (int i = 0; i < clean.entries(); ++i) {
+            if (std::wcscmp(list->at(i)->getAppName(), clean.at(i)->getAppName()) != 0 ||
+                !sameNodes(itemsOf(*list->at(i)), itemsOf(*clean.at(i)))) {
+                return "a list under a fault differs";
+            }
         }
         return {};
     }
