@@ -93,13 +93,16 @@ void BM_DuplicateResbufChain(benchmark::State& state) {
     runCopy(state, [](resbuf* chain) { return ArxRbOper::duplicateResbufChain(chain); });
 }
 
+// The list's copy constructor, its result handed over as the chain copies
+// above hand theirs, so that the same code frees it.
 void BM_RbListCopy(benchmark::State& state) {
     ArxDbgRbList source(mixedChain(state.range(0)));
     for (auto _ : state) {
-        ArxDbgRbList* copy = new ArxDbgRbList(source);
-        benchmark::DoNotOptimize(copy);
+        ArxDbgRbList copy(source);
+        resbuf* result = copy.orphanData();
+        benchmark::DoNotOptimize(result);
         state.PauseTiming();
-        delete copy;
+        acutRelRb(result);
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
