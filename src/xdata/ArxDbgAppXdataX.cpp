@@ -13,6 +13,7 @@
 #include "ArxRbOper.h"
 #include "CompareNoCase.h"
 #include "GroupCode.h"
+#include "ScopeGuard.h"
 #include "TagIndex.h"
 #include "UniqueResbuf.h"
 #include "XdataRead.h"
@@ -158,10 +159,11 @@ void ArxDbgAppXdataX::getXdata(AcDbObject* obj) {
 Acad::ErrorStatus ArxDbgAppXdataX::setXdata(AcDbObject* obj) {
     if (obj == nullptr) return Acad::eNullPtr;
     if (nameNode == nullptr || lastReadFailed) return Acad::eOutOfMemory;
+    // The items hang off the name node only for the call, whichever way it
+    // ends: linked, the name node's release would free them too.
     nameNode->rbnext = itemChain.data();
-    Acad::ErrorStatus status = obj->setXData(nameNode);
-    nameNode->rbnext = nullptr;
-    return status;
+    auto unlink = scopeExit([this] { nameNode->rbnext = nullptr; });
+    return obj->setXData(nameNode);
 }
 
 void ArxDbgAppXdataX::adoptResbufChain(resbuf* chain) {
@@ -172,12 +174,10 @@ void ArxDbgAppXdataX::adoptResbufChain(resbuf* chain) {
 
 resbuf* ArxDbgAppXdataX::allocResbufChain() {
     if (nameNode == nullptr) return nullptr;
-    resbuf* copy = xdata_detail::copyWholeChain(nameNode);
-    if (copy == nullptr || itemChain.isEmpty()) return copy;
+    unique_resbuf copy(xdata_detail::copyWholeChain(nameNode));
+    if (!copy || itemChain.isEmpty()) return copy.release();
     copy->rbnext = xdata_detail::copyWholeChain(itemChain.data());
-    if (copy->rbnext != nullptr) return copy;
-    acutRelRb(copy);
-    return nullptr;
+    return copy->rbnext != nullptr ? copy.release() : nullptr;
 }
 
 const wchar_t* ArxDbgAppXdataX::getAppName() const {

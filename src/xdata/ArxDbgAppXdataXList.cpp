@@ -12,6 +12,7 @@
 #include "CMemoryException.h"
 #include "CompareNoCase.h"
 #include "GroupCode.h"
+#include "UniqueResbuf.h"
 #include "XdataRead.h"
 #include "acut.h"
 
@@ -36,12 +37,9 @@ bool isNamed(const ArxDbgAppXdataX& store, const wchar_t* name) {
 // when one cannot be made.
 std::unique_ptr<ArxDbgAppXdataX> wholeCopy(ArxDbgAppXdataX& store) {
     auto copy = std::make_unique<ArxDbgAppXdataX>(store.getAppName(), nullptr);
-    resbuf* chain = store.allocResbufChain();
-    if (chain == nullptr || !isNamed(*copy, store.getAppName())) {
-        if (chain != nullptr) acutRelRb(chain);
-        AfxThrowMemoryException();
-    }
-    copy->adoptResbufChain(chain);
+    unique_resbuf chain(store.allocResbufChain());
+    if (!chain || !isNamed(*copy, store.getAppName())) AfxThrowMemoryException();
+    copy->adoptResbufChain(chain.release());
     return copy;
 }
 

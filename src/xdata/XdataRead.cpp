@@ -3,6 +3,9 @@
 #include "AcDbObject.h"
 #include "AcadVar.h"
 #include "ArxRbOper.h"
+#include "ChainBuilder.h"
+#include "GroupCode.h"
+#include "UniqueResbuf.h"
 #include "acedSysVar.h"
 #include "acut.h"
 
@@ -24,15 +27,11 @@ bool errorNumberIsClear() {
 // A copy of node with its whole value: duplicateResbufNode leaves a string it
 // cannot copy null, which here counts as a failed copy.
 resbuf* wholeCopyOf(resbuf* node) {
-    resbuf* copy = ArxRbOper::duplicateResbufNode(node);
-    int type = ArxRbOper::dxfCodeToDataType(node->restype);
-    bool holdsString = type == RTSTR || type == -4;
-    if (copy != nullptr && holdsString && node->resval.rstring != nullptr &&
-        copy->resval.rstring == nullptr) {
-        acutRelRb(copy);
-        return nullptr;
-    }
-    return copy;
+    unique_resbuf copy(ArxRbOper::duplicateResbufNode(node));
+    bool lostString = copy &&
+                      group_code::valueKind(node->restype) == group_code::ValueKind::kString &&
+                      node->resval.rstring != nullptr && copy->resval.rstring == nullptr;
+    return lostString ? nullptr : copy.release();
 }
 
 }  // namespace
@@ -45,16 +44,11 @@ bool xdata_detail::readXdata(const AcDbObject& obj, const wchar_t* appName, resb
 }
 
 resbuf* xdata_detail::copyWholeChain(resbuf* chain) {
-    resbuf* head = nullptr;
-    resbuf** link = &head;
+    ChainBuilder copy;
     for (resbuf* node = chain; node != nullptr; node = node->rbnext) {
-        resbuf* copy = wholeCopyOf(node);
-        if (copy == nullptr) {
-            if (head != nullptr) acutRelRb(head);
-            return nullptr;
-        }
-        *link = copy;
-        link = &copy->rbnext;
+        resbuf* nodeCopy = wholeCopyOf(node);
+        if (nodeCopy == nullptr) return nullptr;
+        copy.add(nodeCopy);
     }
-    return head;
+    return copy.release();
 }

@@ -7,6 +7,7 @@
 #include "AcDbObject.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
+#include "ChainBuilder.h"
 #include "HostCodes.h"
 #include "HostHeap.h"
 #include "NodeCount.h"
@@ -87,38 +88,13 @@ resbuf* copyNode(const resbuf& source) {
     return copied ? copy.release() : nullptr;
 }
 
-// Builds a chain node by node; owns what it built until release() hands it
-// out, and frees it otherwise.
-class ChainBuilder {
-  public:
-    ChainBuilder() = default;
-
-    // False (and node is not taken) when node is null.
-    bool add(resbuf* node) {
-        if (node == nullptr) return false;
-        if (!head_) {
-            head_.reset(node);
-        } else {
-            tail_->rbnext = node;
-        }
-        tail_ = node;
-        return true;
+// Adds a host copy of every node of chain; false when one cannot be made.
+bool addCopies(ChainBuilder& built, const resbuf* chain) {
+    for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
+        if (!built.add(copyNode(*node))) return false;
     }
-    bool addCopies(const resbuf* chain) {
-        for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
-            if (!add(copyNode(*node))) return false;
-        }
-        return true;
-    }
-    [[nodiscard]] resbuf* release() {
-        tail_ = nullptr;
-        return head_.release();
-    }
-
-  private:
-    unique_resbuf head_;
-    resbuf* tail_ = nullptr;
-};
+    return true;
+}
 
 // What a node of a caller's chain becomes in the host: checked and sized,
 // then copied into one block, the node followed by its string or bytes.
@@ -218,7 +194,7 @@ Acad::ErrorStatus ObjectXdata::copyOf(const wchar_t* regappName, resbuf*& copy) 
     const resbuf* group = find(regappName);
     if (group == nullptr) return Acad::eOk;
     ChainBuilder built;
-    if (!built.addCopies(group)) return Acad::eOutOfMemory;
+    if (!addCopies(built, group)) return Acad::eOutOfMemory;
     copy = built.release();
     return Acad::eOk;
 }
@@ -229,7 +205,7 @@ Acad::ErrorStatus ObjectXdata::copyOfAll(resbuf*& copy) const {
     ChainBuilder built;
     if (!built.add(acutNewRb(host_codes::kStartOfXdata))) return Acad::eOutOfMemory;
     for (const Group& group : groups_) {
-        if (!built.addCopies(group.chain.get())) return Acad::eOutOfMemory;
+        if (!addCopies(built, group.chain.get())) return Acad::eOutOfMemory;
     }
     copy = built.release();
     return Acad::eOk;
