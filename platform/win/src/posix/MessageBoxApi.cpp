@@ -1,26 +1,9 @@
 #include "MessageBoxApi.h"
 
-#include <cstdio>
-#include <string>
-
+#include "../MessageBoxDefault.h"
 #include "MessageBoxHook.h"
-#include "Utf8.h"
-
-namespace {
-
-// The text in UTF-8 for the terminal; a text that cannot be encoded shows as
-// a mark rather than not at all.
-std::string forTerminal(LPCWSTR text) {
-    std::string out;
-    if (text == nullptr) return out;
-    if (!utf8::encode(text, out)) out = "?";
-    return out;
-}
-
-}  // namespace
 
 INT MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     if (const auto& handler = MessageBoxHook::handler()) return handler(owner, text, caption, type);
-    std::fprintf(stderr, "[%s] %s\n", forTerminal(caption).c_str(), forTerminal(text).c_str());
-    return IDOK;
+    return showOnStandardError(text, caption);
 }
