@@ -9,7 +9,7 @@
 // run of operations on a store holding it: the getters, the setters, remove,
 // GetFlagArray, adoptResbufChain, the copies, writing to an object and
 // splitting it into a list; and, at an allocation point the input picks,
-// each of setters, reads, copies and lists with that allocation failing. Each result is checked against a plain reading of
-// the chain by the layout's rules, and every node made must be freed at the
-// end. Returns what went wrong first, or an empty string.
+// each of setters, reads, copies and lists with that allocation failing. Each result is checked
+// against a plain reading of the chain by the layout's rules, and every node made must be freed at
+// the end. Returns what went wrong first, or an empty string.
 std::string runXdataHarness(const uint8_t* data, size_t size);
