@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ComRuntime.h"
+#include "OptionalArgumentValue.h"
+#include "WordServer.h"
+#include "com_ptr.h"
+#include "unique_bstr.h"
+#include "unique_variant.h"
+#include "word/Cell.h"
+#include "word/Documents.h"
+#include "word/Range.h"
+#include "word/Row.h"
+#include "word/Rows.h"
+#include "word/Table.h"
+#include "word/Tables.h"
+#include "word/_Application.h"
+#include "word/_Document.h"
+
+namespace {
+
+class WordServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        CoInitialize(nullptr);
+        WordServer::reset();
+        WordServer::install();
+        WordServer::addTemplate(L"ragged", {{{L"a", L"b"}, {L"c"}, {L"d", L"e", L"f"}}, {{L"x"}}});
+        com_ptr<IUnknown> created;
+        ASSERT_EQ(CoCreateInstance(WordServer::clsid, nullptr, CLSCTX_ALL, IID_IUnknown,
+                                   created.put_void()),
+                  S_OK);
+        ASSERT_EQ(created.query(Word::IID__Application, application), S_OK);
+        ASSERT_EQ(application->get_Documents(documents.put()), S_OK);
+    }
+    void TearDown() override {
+        documents.reset();
+        application.reset();
+        WordServer::reset();
+        CoUninitialize();
+        EXPECT_EQ(WordServer::control().references(), 0);
+    }
+
+    com_ptr<Word::Table> table(long index) {
+        unique_variant name;
+        VARIANT* value = name.put();
+        value->bstrVal = SysAllocString(L"Ragged");
+        value->vt = VT_BSTR;
+        VARIANT omitted = omittedArgument();
+        com_ptr<Word::_Document> document;
+        EXPECT_EQ(documents->Add(value, &omitted, document.put()), S_OK);
+        com_ptr<Word::Tables> tables;
+        EXPECT_EQ(document->get_Tables(tables.put()), S_OK);
+        com_ptr<Word::Table> found;
+        EXPECT_EQ(tables->Item(index, found.put()), S_OK);
+        return found;
+    }
+
+    com_ptr<Word::_Application> application;
+    com_ptr<Word::Documents> documents;
+};
+
+TEST_F(WordServerTest, NextWalksTheCellsRowByRowAndTextsEndInTheCellMark) {
+    com_ptr<Word::Table> ragged = table(1);
+    com_ptr<Word::Cell> cell;
+    ASSERT_EQ(ragged->Cell(1, 1, cell.put()), S_OK);
+    std::wstring walked;
+    while (cell) {
+        com_ptr<Word::Range> range;
+        ASSERT_EQ(cell->get_Range(range.put()), S_OK);
+        unique_bstr text;
+        ASSERT_EQ(range->get_Text(text.put()), S_OK);
+        walked.append(text.get(), SysStringLen(text.get()));
+        com_ptr<Word::Cell> next;
+        ASSERT_EQ(cell->get_Next(next.put()), S_OK);
+        cell = std::move(next);
+    }
+    EXPECT_EQ(walked, L"a\r\ab\r\ac\r\ad\r\ae\r\af\r\a");
+    EXPECT_EQ(ragged->Cell(2, 2, cell.put()), WordServer::noSuchMember);
+}
+
+TEST_F(WordServerTest, RowsAreAddedOnlyAboveRowsOfTheirOwnTable) {
+    com_ptr<Word::Table> first = table(1);
+    com_ptr<Word::Table> second = table(2);
+    com_ptr<Word::Rows> rows;
+    com_ptr<Word::Rows> otherRows;
+    ASSERT_EQ(first->get_Rows(rows.put()), S_OK);
+    ASSERT_EQ(second->get_Rows(otherRows.put()), S_OK);
+    com_ptr<Word::Row> foreign;
+    ASSERT_EQ(otherRows->Item(1, foreign.put()), S_OK);
+    unique_variant before;
+    VARIANT* value = before.put();
+    value->pdispVal = com_ptr<Word::Row>(foreign).detach();
+    value->vt = VT_DISPATCH;
+    com_ptr<Word::Row> added;
+    EXPECT_EQ(rows->Add(value, added.put()), E_INVALIDARG);
+    VARIANT number;
+    number.vt = VT_I4;
+    number.lVal = 1;
+    EXPECT_EQ(rows->Add(&number, added.put()), DISP_E_TYPEMISMATCH);
+    VARIANT omitted = omittedArgument();
+    EXPECT_EQ(rows->Add(&omitted, added.put()), S_OK);  // below the last row
+    long count = 0;
+    ASSERT_EQ(rows->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(rows->Item(5, added.put()), WordServer::noSuchMember);
+}
+
+TEST_F(WordServerTest, AnUnknownTemplateFailsWithTheWordProcessorsOwnCode) {
+    unique_variant name;
+    VARIANT* value = name.put();
+    value->bstrVal = SysAllocString(L"nowhere");
+    value->vt = VT_BSTR;
+    VARIANT omitted = omittedArgument();
+    com_ptr<Word::_Document> document;
+    EXPECT_EQ(documents->Add(value, &omitted, document.put()), WordServer::fileNotFound);
+    EXPECT_FALSE(document);
+}
+
+}  // namespace
