@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cwchar>
 #include <cwctype>
 #include <memory>
 #include <string>
@@ -164,6 +165,85 @@ bool targetAcceptsWriting(const CString& path) {
     return error.m_cause == CFileException::fileNotFound;
 }
 
+// A system call's text result: call(buffer, length) returns the length
+// written, or the length needed with the terminator when it does not fit, or
+// 0 on failure. Empty on failure.
+template <class Call>
+CString textOf(Call call) {
+    CString text;
+    DWORD needed = call(nullptr, 0);
+    for (int tries = 0; needed > 0 && tries < 3; ++tries) {
+        const int room = static_cast<int>(needed);
+        DWORD got = call(text.GetBuffer(room), needed);
+        if (got < needed) {
+            text.ReleaseBuffer(static_cast<int>(got));
+            return text;
+        }
+        text.ReleaseBuffer(0);
+        needed = got;
+    }
+    return CString();
+}
+
+// The path without the prefix Windows puts before a final path ("\\?\"),
+// when it stands before a drive letter.
+CString withoutLongPathPrefix(const CString& path) {
+    const wchar_t* text = path.GetString();
+    if (path.GetLength() > 6 && std::wcsncmp(text, L"\\\\?\\", 4) == 0 && text[5] == L':') {
+        return CString(text + 4);
+    }
+    return path;
+}
+
+// What the export's path names. A file is written where it is: through a
+// symbolic link to the file it points to; in place when it has other names
+// (hard links) that must keep seeing it; never when it is not a file.
+struct ExportTarget {
+    CString path;          // the file to write: the link's target for a link
+    HANDLE identity;       // open for queries while the file exists
+    bool inPlace = false;  // written into, not replaced
+    bool writable = true;  // false for a folder, device, FIFO or socket
+
+    explicit ExportTarget(const CString& given) : path(given), identity(INVALID_HANDLE_VALUE) {
+        DWORD attributes = GetFileAttributesW(given);
+        if (attributes == INVALID_FILE_ATTRIBUTES) return;  // made by the export
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
+            writable = false;
+            return;
+        }
+        // No access asked: only what the file is, which never waits on a FIFO.
+        identity = CreateFileW(given, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (identity == INVALID_HANDLE_VALUE) {
+            inPlace = true;  // a link to nothing: the open makes its file
+            return;
+        }
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (GetFileType(identity) != FILE_TYPE_DISK ||
+            !GetFileInformationByHandle(identity, &information) ||
+            (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            writable = false;
+            return;
+        }
+        inPlace = information.nNumberOfLinks > 1;
+        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            CString final = withoutLongPathPrefix(textOf([this](LPWSTR buffer, DWORD length) {
+                return GetFinalPathNameByHandleW(identity, buffer, length, FILE_NAME_NORMALIZED);
+            }));
+            if (final.IsEmpty()) {
+                inPlace = true;  // where it points is unknown: writing through the link is safe
+            } else {
+                path = final;
+            }
+        }
+    }
+    ExportTarget(const ExportTarget&) = delete;
+    ExportTarget& operator=(const ExportTarget&) = delete;
+    ~ExportTarget() {
+        if (identity != INVALID_HANDLE_VALUE) CloseHandle(identity);
+    }
+};
+
 // A new empty file beside the target, removed again unless kept: whatever
 // goes wrong after it is made, no such file is left behind.
 class TempFile {
@@ -180,14 +260,16 @@ class TempFile {
         }
     }
 
-    // Makes a file named after target that did not exist before. False when
-    // none can be made there.
-    bool create(const CString& target) {
+    // Makes a file named after target that did not exist before, with the
+    // mode, owner and group of identity when that is a file. False when none
+    // can be made there.
+    bool create(const CString& target, HANDLE identity) {
+        HANDLE from = identity != INVALID_HANDLE_VALUE ? identity : nullptr;
         for (int attempt = 1; attempt <= kTempNameAttempts; ++attempt) {
             CString name;
             name.Format(L"%s.~%d.tmp", target.GetString(), attempt);
             HANDLE handle = CreateFileW(name, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+                                        FILE_ATTRIBUTE_NORMAL, from);
             if (handle != INVALID_HANDLE_VALUE) {
                 CloseHandle(handle);
                 path_ = name;
@@ -205,6 +287,48 @@ class TempFile {
   private:
     CString path_;
 };
+
+// Writes the table into the file at path, made or emptied first. False when
+// it cannot be opened.
+bool writeFile(const CString& path, int nCols, const CStringArray& values, int width) {
+    CFile file;
+    CFileException error;
+    if (!file.Open(path,
+                   CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite | CFile::typeBinary,
+                   &error)) {
+        return false;
+    }
+    writeTable(file, nCols, values, width);
+    file.Close();
+    return true;
+}
+
+// Writes the table into a new file beside target that then takes its place.
+// False when no such file can be made; a failure after that throws, naming
+// the user's file, with the target untouched and no new file left.
+bool replaceAtomically(const ExportTarget& target, const CString& userName, int nCols,
+                       const CStringArray& values, int width) {
+    TempFile temp;
+    if (!temp.create(target.path, target.identity)) return false;
+    try {
+        if (!writeFile(temp.path(), nCols, values, width)) return false;
+        CFile::Rename(temp.path(), target.path);
+    } catch (CFileException* error) {
+        error->m_strFileName = userName;  // the new file is ours, not the user's
+        throw;
+    }
+    temp.keep();
+    return true;
+}
+
+// The absolute form of path, for the opener: a relative name that looks like
+// an address ("mailto:x.txt") must still open the file.
+CString absolutePath(const CString& path) {
+    CString full = textOf([&path](LPWSTR buffer, DWORD length) {
+        return GetFullPathNameW(path, length, buffer, nullptr);
+    });
+    return full.IsEmpty() ? path : full;
+}
 
 }  // namespace
 
@@ -227,22 +351,14 @@ void NotepadOper::SetExportFile(CString file) {
 
 int NotepadOper::ExportToNotepad(int nCols, CStringArray& values) {
     if (nCols <= 0) nCols = 1;
-    if (m_strExportFile.IsEmpty() || !targetAcceptsWriting(m_strExportFile)) return 0;
-    TempFile temp;
-    if (!temp.create(m_strExportFile)) return 0;
-    {
-        CFile file;
-        CFileException error;
-        if (!file.Open(temp.path(), CFile::modeWrite | CFile::shareDenyWrite | CFile::typeBinary,
-                       &error)) {
-            return 0;
-        }
-        writeTable(file, nCols, values, m_nWidth);
-        file.Close();
-    }
-    CFile::Rename(temp.path(), m_strExportFile);
-    temp.keep();
+    if (m_strExportFile.IsEmpty()) return 0;
+    ExportTarget target(m_strExportFile);
+    if (!target.writable || !targetAcceptsWriting(target.path)) return 0;
+    // Where no new file can be made beside it, the file is written in place.
+    bool written =
+        !target.inPlace && replaceAtomically(target, m_strExportFile, nCols, values, m_nWidth);
+    if (!written && !writeFile(target.path, nCols, values, m_nWidth)) return 0;
 
-    ShellExecuteW(nullptr, L"open", m_strExportFile, nullptr, nullptr, SW_SHOWMAXIMIZED);
+    ShellExecuteW(nullptr, L"open", absolutePath(target.path), nullptr, nullptr, SW_SHOWMAXIMIZED);
     return 1;
 }

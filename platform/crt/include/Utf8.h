@@ -11,4 +11,8 @@ namespace utf8 {
 // U+10FFFF): such a name cannot be passed on unchanged.
 bool encode(const wchar_t* text, std::string& out);
 
+// Sets out to the wide text of bytes in UTF-8 (surrogate pairs where wchar_t
+// is 16 bits). False, with out empty, when bytes are not well-formed UTF-8.
+bool decode(const std::string& bytes, std::wstring& out);
+
 }  // namespace utf8

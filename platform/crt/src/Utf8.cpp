@@ -42,7 +42,49 @@ void appendScalar(std::string& out, unsigned long c) {
     }
 }
 
+// Reads one UTF-8 sequence from bytes at next; 0 marks one that is not
+// well formed (overlong forms, surrogates and values past U+10FFFF included).
+unsigned long readSequence(const std::string& bytes, size_t& next) {
+    auto lead = static_cast<unsigned char>(bytes[next++]);
+    if (lead < 0x80) return lead;
+    int trailing = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (trailing < 0 || lead > 0xF4 || next + static_cast<size_t>(trailing) > bytes.size()) {
+        return 0;
+    }
+    static constexpr unsigned long kLeast[] = {0, 0x80, 0x800, 0x10000};
+    unsigned long c = lead & (0x3F >> trailing);
+    for (int i = 0; i < trailing; ++i) {
+        auto byte = static_cast<unsigned char>(bytes[next++]);
+        if ((byte & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte & 0x3F);
+    }
+    if (c < kLeast[trailing] || isSurrogate(c) || c > kLastScalar) return 0;
+    return c;
+}
+
+void appendWide(std::wstring& out, unsigned long c) {
+    if (sizeof(wchar_t) == 2 && c >= 0x10000) {
+        out.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
+        out.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+        out.push_back(static_cast<wchar_t>(c));
+    }
+}
+
 }  // namespace
+
+bool decode(const std::string& bytes, std::wstring& out) {
+    out.clear();
+    for (size_t next = 0; next < bytes.size();) {
+        unsigned long c = readSequence(bytes, next);
+        if (c == 0) {
+            out.clear();
+            return false;
+        }
+        appendWide(out, c);
+    }
+    return true;
+}
 
 bool encode(const wchar_t* text, std::string& out) {
     out.clear();

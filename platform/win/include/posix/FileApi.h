@@ -4,12 +4,15 @@
 
 // Files by handle. Failures set the last error.
 //
-// Here CreateFileW opens files for reading, writing or both. It takes the
-// FILE_SHARE_* flags (accepted, not enforced), every creation disposition, and
-// no attribute but FILE_ATTRIBUTE_NORMAL; security attributes and templates
-// must be null. Anything else fails with ERROR_INVALID_PARAMETER. A folder is
-// not opened (ERROR_ACCESS_DENIED), and a handle is never inherited by
-// programs the process starts.
+// Here CreateFileW opens files for reading, writing or both, or, with no
+// access asked, only to query what the file is (which never waits, even on a
+// FIFO). It takes the FILE_SHARE_* flags (accepted, not enforced), every
+// creation disposition, and no attribute but FILE_ATTRIBUTE_NORMAL; security
+// attributes must be null. A template (a handle to an open file) gives a file
+// that CreateFileW makes the template's mode, and its owner and group where
+// the process may set them. Anything else fails with ERROR_INVALID_PARAMETER.
+// A folder is not opened (ERROR_ACCESS_DENIED), symbolic links are followed,
+// and a handle is never inherited by programs the process starts.
 
 struct SECURITY_ATTRIBUTES;
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
@@ -29,7 +32,18 @@ constexpr DWORD OPEN_EXISTING = 3;
 constexpr DWORD OPEN_ALWAYS = 4;
 constexpr DWORD TRUNCATE_EXISTING = 5;
 
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+
+constexpr DWORD FILE_TYPE_UNKNOWN = 0;
+constexpr DWORD FILE_TYPE_DISK = 1;
+constexpr DWORD FILE_TYPE_CHAR = 2;
+constexpr DWORD FILE_TYPE_PIPE = 3;
+
+constexpr DWORD FILE_NAME_NORMALIZED = 0;
 
 constexpr DWORD FILE_BEGIN = 0;
 constexpr DWORD FILE_CURRENT = 1;
@@ -66,3 +80,51 @@ BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags);
 
 // Deletes a file (not a folder: ERROR_ACCESS_DENIED).
 BOOL DeleteFileW(LPCWSTR fileName);
+
+// What is at the name itself, a symbolic link not followed:
+// FILE_ATTRIBUTE_REPARSE_POINT for a link, FILE_ATTRIBUTE_DIRECTORY for a
+// folder, FILE_ATTRIBUTE_DEVICE for a device, FIFO or socket,
+// FILE_ATTRIBUTE_NORMAL for a file; INVALID_FILE_ATTRIBUTES (last error set)
+// when there is nothing.
+DWORD GetFileAttributesW(LPCWSTR fileName);
+
+// FILE_TYPE_DISK for a file or folder, FILE_TYPE_CHAR for a device,
+// FILE_TYPE_PIPE for a FIFO or socket; FILE_TYPE_UNKNOWN (last error set) for
+// a handle that is not open.
+DWORD GetFileType(HANDLE file);
+
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
+// Of the fields, only the attributes, the size and the number of links are
+// filled in here; the others are zero.
+struct BY_HANDLE_FILE_INFORMATION {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD dwVolumeSerialNumber;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD nNumberOfLinks;
+    DWORD nFileIndexHigh;
+    DWORD nFileIndexLow;
+};
+using LPBY_HANDLE_FILE_INFORMATION = BY_HANDLE_FILE_INFORMATION*;
+
+BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information);
+
+// The absolute path of the open file, links resolved, into path (length
+// characters, terminator included). Returns its length without the
+// terminator, or, when it does not fit, the length it needs with the
+// terminator; 0 on failure. Only FILE_NAME_NORMALIZED is known here.
+DWORD GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD length, DWORD flags);
+
+// The absolute form of name, joined to the current folder when relative, into
+// buffer (length characters, terminator included); filePart, when not null,
+// receives where the last part begins. Returns the length without the
+// terminator, or, when it does not fit, the length it needs with it; 0 on
+// failure.
+DWORD GetFullPathNameW(LPCWSTR fileName, DWORD length, LPWSTR buffer, LPWSTR* filePart);

@@ -11,6 +11,7 @@
 
 #include "ErrnoToWinError.h"
 #include "SystemPath.h"
+#include "Utf8.h"
 #include "WinError.h"
 
 const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
@@ -53,8 +54,15 @@ int accessFlags(DWORD access) {
     return (access & GENERIC_WRITE) ? O_WRONLY : O_RDONLY;
 }
 
+// No access asked: a handle that only tells what the file is.
+constexpr int kQueryOnly = O_PATH;
+
+int accessOrQuery(DWORD access) {
+    return access == 0 ? kQueryOnly : accessFlags(access);
+}
+
 bool isSupported(DWORD access, DWORD shareMode, DWORD attributes) {
-    return (access & kAccessFlags) && !(access & ~kAccessFlags) && !(shareMode & ~kShareFlags) &&
+    return !(access & ~kAccessFlags) && !(shareMode & ~kShareFlags) &&
            (attributes == 0 || attributes == FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -90,10 +98,21 @@ int openDescriptor(HANDLE handle) {
     return fd;
 }
 
+// Gives the file fd the mode of template, and its owner and group where the
+// process may set them (each alone when not both).
+void takeIdentity(int fd, const struct stat& of) {
+    ::fchmod(fd, of.st_mode & 07777);
+    if (::fchown(fd, of.st_uid, of.st_gid) == 0) return;
+    ::fchown(fd, static_cast<uid_t>(-1), of.st_gid);
+    ::fchown(fd, of.st_uid, static_cast<gid_t>(-1));
+}
+
 // Opens name; a folder is closed again and refused, as Windows refuses to open
-// one as a file.
-int openFile(const std::string& name, int flags) {
-    int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+// one as a file. A file made from a template starts with no permission for
+// anyone, so that nothing can read it before it has the template's identity.
+int openFile(const std::string& name, int flags, const struct stat* identity) {
+    mode_t mode = identity != nullptr ? 0 : 0666;
+    int fd = ::open(name.c_str(), flags | O_CLOEXEC, mode);
     if (fd < 0) return -1;
     struct stat status {};
     if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -101,7 +120,35 @@ int openFile(const std::string& name, int flags) {
         errno = EISDIR;
         return -1;
     }
+    if (identity != nullptr && (flags & O_CREAT)) takeIdentity(fd, *identity);
     return fd;
+}
+
+// What is at the end of an open handle, or false (last error set).
+bool statusOf(HANDLE handle, struct stat& status) {
+    int fd = toDescriptor(handle);
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        SetLastError(fd < 0 ? ERROR_INVALID_HANDLE : errnoToWinError(errno));
+        return false;
+    }
+    return true;
+}
+
+// Copies text into a caller's buffer of length characters: its length, or the
+// length it needs with the terminator when it does not fit.
+DWORD copyOut(const std::wstring& text, LPWSTR buffer, DWORD length) {
+    auto size = static_cast<DWORD>(text.size());
+    if (buffer == nullptr || length <= size) return size + 1;
+    text.copy(buffer, text.size());
+    buffer[size] = L'\0';
+    return size;
+}
+
+// The wide form of a system path, or false with ERROR_INVALID_NAME.
+bool widePath(const std::string& path, std::wstring& out) {
+    if (utf8::decode(path, out)) return true;
+    SetLastError(ERROR_INVALID_NAME);
+    return false;
 }
 
 }  // namespace
@@ -110,14 +157,19 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES securityAttributes, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE templateFile) {
     int disposition = dispositionFlags(creationDisposition);
-    if (disposition < 0 || securityAttributes != nullptr || templateFile != nullptr ||
-        !isSupported(desiredAccess, shareMode, flagsAndAttributes)) {
+    struct stat identity {};
+    bool templated = templateFile != nullptr;
+    if (disposition < 0 || securityAttributes != nullptr ||
+        !isSupported(desiredAccess, shareMode, flagsAndAttributes) ||
+        (desiredAccess == 0 && (disposition & O_CREAT)) ||
+        (templated && !statusOf(templateFile, identity))) {
         fail(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
     std::string name;
     if (!systemPath(fileName, name)) return INVALID_HANDLE_VALUE;
-    int fd = openFile(name, accessFlags(desiredAccess) | disposition);
+    int fd =
+        openFile(name, accessOrQuery(desiredAccess) | disposition, templated ? &identity : nullptr);
     if (fd < 0) {
         failOn(name);
         return INVALID_HANDLE_VALUE;
@@ -187,6 +239,76 @@ BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags) {
         return errno == EEXIST ? fail(ERROR_ALREADY_EXISTS) : failOn(from);
     }
     return TRUE;
+}
+
+DWORD GetFileAttributesW(LPCWSTR fileName) {
+    std::string name;
+    if (!systemPath(fileName, name)) return INVALID_FILE_ATTRIBUTES;
+    struct stat status {};
+    if (::lstat(name.c_str(), &status) != 0) {
+        failOn(name);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    if (S_ISLNK(status.st_mode)) return FILE_ATTRIBUTE_REPARSE_POINT;
+    if (S_ISDIR(status.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+    return S_ISREG(status.st_mode) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_DEVICE;
+}
+
+DWORD GetFileType(HANDLE file) {
+    struct stat status {};
+    if (!statusOf(file, status)) return FILE_TYPE_UNKNOWN;
+    SetLastError(ERROR_SUCCESS);
+    if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) return FILE_TYPE_DISK;
+    return S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? FILE_TYPE_CHAR : FILE_TYPE_PIPE;
+}
+
+BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information) {
+    if (information == nullptr) return fail(ERROR_INVALID_PARAMETER);
+    struct stat status {};
+    if (!statusOf(file, status)) return FALSE;
+    *information = BY_HANDLE_FILE_INFORMATION{};
+    information->dwFileAttributes =
+        S_ISDIR(status.st_mode)
+            ? FILE_ATTRIBUTE_DIRECTORY
+            : (S_ISREG(status.st_mode) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_DEVICE);
+    auto size = static_cast<std::uint64_t>(status.st_size);
+    information->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    information->nFileSizeLow = static_cast<DWORD>(size);
+    information->nNumberOfLinks = static_cast<DWORD>(status.st_nlink);
+    return TRUE;
+}
+
+DWORD GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD length, DWORD flags) {
+    int fd = openDescriptor(file);
+    if (fd < 0) return 0;
+    if (flags != FILE_NAME_NORMALIZED) return fail(ERROR_INVALID_PARAMETER);
+    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string target(4096, '\0');
+    ssize_t size = ::readlink(link.c_str(), &target[0], target.size());
+    if (size < 0 || static_cast<size_t>(size) == target.size()) return failWithErrno();
+    target.resize(static_cast<size_t>(size));
+    std::wstring wide;
+    if (!widePath(target, wide)) return 0;
+    return copyOut(wide, path, length);
+}
+
+DWORD GetFullPathNameW(LPCWSTR fileName, DWORD length, LPWSTR buffer, LPWSTR* filePart) {
+    std::string name;
+    if (!systemPath(fileName, name)) return 0;
+    if (name.empty()) return fail(ERROR_INVALID_NAME);
+    if (name[0] != '/') {
+        std::string folder(4096, '\0');
+        if (::getcwd(&folder[0], folder.size()) == nullptr) return failWithErrno();
+        folder.resize(std::char_traits<char>::length(folder.c_str()));
+        name = folder + (folder.back() == '/' ? "" : "/") + name;
+    }
+    std::wstring wide;
+    if (!widePath(name, wide)) return 0;
+    DWORD result = copyOut(wide, buffer, length);
+    if (filePart != nullptr) {
+        *filePart = result < length ? buffer + wide.rfind(L'/') + 1 : nullptr;
+    }
+    return result;
 }
 
 BOOL DeleteFileW(LPCWSTR fileName) {
