@@ -239,8 +239,12 @@ struct ExportTarget {
     }
     ExportTarget(const ExportTarget&) = delete;
     ExportTarget& operator=(const ExportTarget&) = delete;
-    ~ExportTarget() {
+    ~ExportTarget() { closeIdentity(); }
+
+    // Windows does not replace a file that is open, even for queries.
+    void closeIdentity() {
         if (identity != INVALID_HANDLE_VALUE) CloseHandle(identity);
+        identity = INVALID_HANDLE_VALUE;
     }
 };
 
@@ -306,10 +310,12 @@ bool writeFile(const CString& path, int nCols, const CStringArray& values, int w
 // Writes the table into a new file beside target that then takes its place.
 // False when no such file can be made; a failure after that throws, naming
 // the user's file, with the target untouched and no new file left.
-bool replaceAtomically(const ExportTarget& target, const CString& userName, int nCols,
+bool replaceAtomically(ExportTarget& target, const CString& userName, int nCols,
                        const CStringArray& values, int width) {
     TempFile temp;
-    if (!temp.create(target.path, target.identity)) return false;
+    bool made = temp.create(target.path, target.identity);
+    target.closeIdentity();
+    if (!made) return false;
     try {
         if (!writeFile(temp.path(), nCols, values, width)) return false;
         CFile::Rename(temp.path(), target.path);

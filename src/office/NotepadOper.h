@@ -22,17 +22,24 @@ class CADUTIL_API NotepadOper {
     // Writes values, nCols to a line (1 when nCols is 0 or less), into the
     // file as UTF-16 little-endian text with no byte-order mark, each text
     // stripped of white space at its ends and right-aligned in m_nWidth + 1
-    // UTF-16 units, each line ended by "\r\n"; then hands the path to the
-    // shell's "open" action. The table goes to a new file beside the target
-    // that then takes the target's place, so the target holds either its old
-    // content or the whole table.
+    // UTF-16 units, each line ended by "\r\n"; then hands the absolute path
+    // of the file written to the shell's "open" action.
     //
-    // Returns 1 when the file was written and handed to the shell, 0 when the
-    // path is empty, an existing file there cannot be opened for writing, or
-    // the new file cannot be made beside it; the target is then untouched. A
-    // failure while writing, closing or putting the new file in place is
-    // thrown as CFileException*, with the target untouched, no new file left
-    // behind and nothing opened.
+    // The file written is the one the path names, which keeps what it is: a
+    // symbolic link is followed to its file. The table goes to a new file
+    // beside it, made with its mode, owner and group, that then takes its
+    // place, so it holds either its old content or the whole table. A file
+    // with other names (hard links), and one beside which no new file can be
+    // made (a folder closed to writing, a name with no room for the new
+    // file's), is written in place instead.
+    //
+    // Returns 1 when the file was written and handed to the shell, 0 at once
+    // when the path is empty, names something that is not a file (a folder,
+    // device, FIFO or socket), or names a file that cannot be opened for
+    // writing; nothing is then touched. A failure while writing, closing or
+    // putting the new file in place is thrown as CFileException* naming the
+    // path given, with the target untouched, no new file left behind and
+    // nothing opened; written in place, the target may then be cut short.
     int ExportToNotepad(int nCols, CStringArray& values);
 
     int m_nWidth;
