@@ -15,6 +15,7 @@
 #include "CWord9_F.h"
 #include "ComRuntime.h"
 #include "ExcelServer.h"
+#include "InvokeMember.h"
 #include "WordServer.h"
 #include "com_ptr.h"
 #include "unique_bstr.h"
@@ -61,20 +62,11 @@ const Servers servers;
 
 // One call of a member of a spreadsheet object, with at most one argument.
 VARIANT invoke(IDispatch* object, DISPID id, WORD kind, const VARIANT* argument = nullptr) {
-    VARIANT value;
-    if (argument != nullptr) value = *argument;
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS parameters = {argument != nullptr ? &value : nullptr, nullptr,
-                             argument != nullptr ? 1u : 0u, 0};
-    if (kind == DISPATCH_PROPERTYPUT) {
-        parameters.rgdispidNamedArgs = &named;
-        parameters.cNamedArgs = 1;
-    }
     VARIANT result;
     VariantInit(&result);
     EXCEPINFO report = {};
-    require(object->Invoke(id, IID{}, 0x0400, kind, &parameters,
-                           kind == DISPATCH_PROPERTYPUT ? nullptr : &result, &report, nullptr));
+    require(invokeMember(object, id, kind, argument,
+                         kind == DISPATCH_PROPERTYPUT ? nullptr : &result, &report));
     return result;
 }
 

@@ -3,25 +3,11 @@
 #include "ComRuntime.h"
 #include "ExcelServer.h"
 #include "IDispatch.h"
+#include "InvokeMember.h"
 #include "com_ptr.h"
 #include "unique_variant.h"
 
 namespace {
-
-// One call of member id with at most one argument; the result goes to result.
-HRESULT call(IDispatch* object, DISPID id, WORD kind, const VARIANT* argument, VARIANT* result,
-             EXCEPINFO* report = nullptr) {
-    VARIANT value;
-    if (argument != nullptr) value = *argument;
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS parameters = {argument != nullptr ? &value : nullptr, nullptr,
-                             argument != nullptr ? 1u : 0u, 0};
-    if (kind == DISPATCH_PROPERTYPUT) {
-        parameters.rgdispidNamedArgs = &named;
-        parameters.cNamedArgs = 1;
-    }
-    return object->Invoke(id, IID{}, 0x0400, kind, &parameters, result, report, nullptr);
-}
 
 VARIANT text(const wchar_t* value) {
     VARIANT v;
@@ -59,8 +45,8 @@ class ExcelServerTest : public ::testing::Test {
         const unique_variant argument(text(name));
         unique_variant result;
         com_ptr<IDispatch> found;
-        if (call(application.get(), 0x1EE, DISPATCH_PROPERTYGET, &argument.get(), result.put()) ==
-            S_OK)
+        if (invokeMember(application.get(), 0x1EE, DISPATCH_PROPERTYGET, &argument.get(),
+                         result.put()) == S_OK)
             found = com_ptr<IDispatch>(result.get().pdispVal);
         return found;
     }
@@ -88,7 +74,8 @@ TEST_F(ExcelServerTest, AnswersOnlyItsMembersKindsAndArgumentTypes) {
         {0x999, DISPATCH_METHOD, nullptr, DISP_E_MEMBERNOTFOUND},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(call(application.get(), c.id, c.kind, c.argument, result.put()), c.expected)
+        EXPECT_EQ(invokeMember(application.get(), c.id, c.kind, c.argument, result.put()),
+                  c.expected)
             << std::hex << c.id;
 }
 
@@ -101,16 +88,18 @@ TEST_F(ExcelServerTest, SheetsAreFoundIgnoringCaseAndAddressesMustBeA1) {
     for (const wchar_t* address : {L"A1", L"az9", L"XFD1048576"}) {
         const unique_variant argument(text(address));
         unique_variant range;
-        EXPECT_EQ(call(first.get(), 0xC5, DISPATCH_PROPERTYGET, &argument.get(), range.put()), S_OK)
+        EXPECT_EQ(
+            invokeMember(first.get(), 0xC5, DISPATCH_PROPERTYGET, &argument.get(), range.put()),
+            S_OK)
             << address;
     }
     for (const wchar_t* address : {L"1", L"", L"A0", L"A", L"XFE1", L"A1048577", L"A1:B2", L"1A"}) {
         const unique_variant argument(text(address));
         unique_variant range;
         EXCEPINFO report = {};
-        EXPECT_EQ(
-            call(first.get(), 0xC5, DISPATCH_PROPERTYGET, &argument.get(), range.put(), &report),
-            DISP_E_EXCEPTION)
+        EXPECT_EQ(invokeMember(first.get(), 0xC5, DISPATCH_PROPERTYGET, &argument.get(),
+                               range.put(), &report),
+                  DISP_E_EXCEPTION)
             << address;
         EXPECT_EQ(report.scode, static_cast<SCODE>(0x800A03EC));
         EXPECT_NE(report.bstrDescription, nullptr);
@@ -121,9 +110,9 @@ TEST_F(ExcelServerTest, SheetsAreFoundIgnoringCaseAndAddressesMustBeA1) {
 
 TEST_F(ExcelServerTest, AfterQuitEveryCallAnswersDisconnected) {
     unique_variant result;
-    EXPECT_EQ(call(application.get(), 0x12E, DISPATCH_METHOD, nullptr, result.put()), S_OK);
+    EXPECT_EQ(invokeMember(application.get(), 0x12E, DISPATCH_METHOD, nullptr, result.put()), S_OK);
     EXPECT_FALSE(ExcelServer::running());
-    EXPECT_EQ(call(application.get(), 0x23C, DISPATCH_PROPERTYGET, nullptr, result.put()),
+    EXPECT_EQ(invokeMember(application.get(), 0x23C, DISPATCH_PROPERTYGET, nullptr, result.put()),
               RPC_E_DISCONNECTED);
 }
 
