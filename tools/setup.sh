@@ -67,13 +67,14 @@ cadutil_build() {
     echo "$folder: built ($(cadutil_since $started))"
 }
 
-# cadutil_ctest <folder>: runs a tree's tests and prints ctest's summary; when
-# any fails, the output of the failed ones and their list.
+# cadutil_ctest <folder> [ctest options...]: runs a tree's tests and prints
+# ctest's summary; when any fails, the output of the failed ones and their list.
 cadutil_ctest() {
     local folder=$1
+    shift
     local tree="$CADUTIL_ROOT/build/$folder" started=$SECONDS
     local log="$tree/ctest.log"
-    if ! ctest --test-dir "$tree" --output-on-failure -j "$CADUTIL_JOBS" >"$log" 2>&1; then
+    if ! ctest --test-dir "$tree" --output-on-failure -j "$CADUTIL_JOBS" "$@" >"$log" 2>&1; then
         grep -v -E "^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed )" "$log"
         echo "$folder: tests FAILED (output kept in $log)"
         return 1
