@@ -1,7 +1,7 @@
 #include "ArxDbgRbList.h"
 
 #include "ArxRbOper.h"
-#include "ChainBuilder.h"
+#include "ChainCopies.h"
 #include "acut.h"
 
 ArxDbgRbList::ArxDbgRbList() : head(nullptr), tail(nullptr) {}
@@ -27,7 +27,7 @@ ArxDbgRbList::~ArxDbgRbList() {
 // The copy knows its last node as it links it: no second walk to find it.
 void ArxDbgRbList::copyFrom(const ArxDbgRbList& other) {
     ChainBuilder copy;
-    copy.addCopies(other.head, nullptr);
+    addChainCopies(copy, other.head, nullptr);
     tail = copy.tail();
     head = copy.release();
 }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ChainBuilder.h"
+#include "ChainCopies.h"
 #include "GroupCode.h"
 #include "UniqueResbuf.h"
 #include "acut.h"
@@ -75,14 +75,14 @@ resbuf* ArxRbOper::duplicateResbufNode(resbuf* node) {
 
 resbuf* ArxRbOper::duplicateResbufChain(resbuf* chain) {
     ChainBuilder copy;
-    copy.addCopies(chain, nullptr);
+    addChainCopies(copy, chain, nullptr);
     return copy.release();
 }
 
 resbuf* ArxRbOper::duplicateResbufChain(resbuf* start, resbuf* end) {
     if (start == nullptr || end == nullptr) return nullptr;
     ChainBuilder copy;
-    copy.addCopies(start, end->rbnext);
+    addChainCopies(copy, start, end->rbnext);
     return copy.release();
 }
 
@@ -106,4 +106,10 @@ resbuf* ArxRbOper::ptArrayToResbuf(
         chain.add(node);
     }
     return chain.release();
+}
+
+void addChainCopies(ChainBuilder& copy, resbuf* first, const resbuf* stop) {
+    for (resbuf* node = first; node != nullptr && node != stop; node = node->rbnext) {
+        copy.add(ArxRbOper::duplicateResbufNode(node));
+    }
 }

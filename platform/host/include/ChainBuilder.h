@@ -21,6 +21,8 @@ class ChainBuilder {
         tail_ = node;
         return true;
     }
+    // The last node linked, or null.
+    resbuf* tail() const { return tail_; }
     // The chain built, now the caller's; null when nothing was added.
     [[nodiscard]] resbuf* release() {
         tail_ = nullptr;
