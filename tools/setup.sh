@@ -6,8 +6,10 @@
 CADUTIL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 CADUTIL_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev clang-format)
 # The Windows build: the cross compiler (POSIX threads variant), GoogleTest's
-# sources to build for it, and Wine to run its tests.
-CADUTIL_PACKAGES+=(mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64)
+# sources to build for it, and Wine to run its tests, with its preloader:
+# without it Wine now and then cannot reserve the memory a Windows program
+# needs and ends the program at once, without a word.
+CADUTIL_PACKAGES+=(mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wine64-preloader)
 CADUTIL_JOBS=$(nproc 2>/dev/null || echo 2)
 
 cadutil_install_packages() {

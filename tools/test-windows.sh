@@ -30,10 +30,8 @@ echo "windows: Wine ready ($(cadutil_since $started))"
 
 cadutil_build windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$CADUTIL_ROOT/cmake/mingw-w64-x86_64.cmake"
-# A test program that Wine fails to start (seen now and then with many at
-# once: no output, a failure within milliseconds) is tried once more; a hung
-# one is stopped.
-cadutil_ctest windows --timeout 120 --repeat until-pass:2
+# A test that hangs under Wine fails instead of holding the run.
+cadutil_ctest windows --timeout 120
 skipped=$(grep -cE '^\s+[0-9]+ - .*\(Skipped\)$' "$build/ctest.log" || true)
 echo "windows: $skipped of them skipped, each with its reason (listed in $build/ctest.log);" \
     "stage passed ($(cadutil_since $started))"
