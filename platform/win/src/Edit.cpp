@@ -1,9 +1,8 @@
 #include <algorithm>
-#include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "ControlProcs.h"
+#include "ControlStates.h"
 #include "EditApi.h"
 #include "FontMetrics.h"
 #include "WindowApi.h"
@@ -22,14 +21,13 @@ struct EditState {
     HFONT font = nullptr;
 };
 
-std::unordered_map<HWND, std::unique_ptr<EditState>>& edits() {
-    static std::unordered_map<HWND, std::unique_ptr<EditState>> instance;
+ControlStates<EditState>& edits() {
+    static ControlStates<EditState> instance;
     return instance;
 }
 
 EditState* stateOf(HWND edit) {
-    auto found = edits().find(edit);
-    return found != edits().end() ? found->second.get() : nullptr;
+    return edits().find(edit);
 }
 
 int length(const EditState& state) {
@@ -160,10 +158,9 @@ LRESULT getText(const EditState& state, int capacity, wchar_t* buffer) {
 
 LRESULT editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto state = std::make_unique<EditState>();
+        EditState& state = edits().create(edit);
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        if (create != nullptr && create->lpszName != nullptr) state->text = create->lpszName;
-        edits()[edit] = std::move(state);
+        if (create != nullptr && create->lpszName != nullptr) state.text = create->lpszName;
         return TRUE;
     }
     EditState* state = stateOf(edit);

@@ -1,10 +1,9 @@
 #include <algorithm>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ControlProcs.h"
+#include "ControlStates.h"
 #include "FontMetrics.h"
 #include "ListViewApi.h"
 #include "ListViewLimits.h"
@@ -43,14 +42,13 @@ struct ListState {
     HWND header = nullptr;
 };
 
-std::unordered_map<HWND, std::unique_ptr<ListState>>& lists() {
-    static std::unordered_map<HWND, std::unique_ptr<ListState>> instance;
+ControlStates<ListState>& lists() {
+    static ControlStates<ListState> instance;
     return instance;
 }
 
 ListState* stateOf(HWND list) {
-    auto found = lists().find(list);
-    return found != lists().end() ? found->second.get() : nullptr;
+    return lists().find(list);
 }
 
 // Sizes of one list, worked out from its style, font and client area.
@@ -469,7 +467,7 @@ int listViewColumnCount(HWND list) {
 
 LRESULT listViewProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        lists()[list] = std::make_unique<ListState>();
+        lists().create(list);
         return DefWindowProcW(list, message, wParam, lParam);
     }
     ListState* state = stateOf(list);
