@@ -2,7 +2,8 @@
 // one node of every kind the rendering knows and prints it on the command
 // line, a client records items of every kind in an entity's xdata and reads
 // them back, a client exports a table into a word-processor document made
-// from a template and into a spreadsheet, and the host unloads the module.
+// from a template and into a spreadsheet, a user edits the cells of a list
+// control, and the host unloads the module.
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "ComRuntime.h"
 #include "ExcelServer.h"
 #include "HostModuleLoader.h"
+#include "ListDemo.h"
 #include "WordServer.h"
 #include "acut.h"
 
@@ -291,7 +293,10 @@ int main() {
         return 1;
     }
 
-    std::printf("\n");
+    std::printf("\n\n");
+    showListEditing();
+
+    std::printf("\n\n");
     if (!host.unload()) {
         std::fprintf(stderr, "the module refused to unload\n");
         return 1;
