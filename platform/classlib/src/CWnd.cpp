@@ -7,9 +7,10 @@
 namespace {
 
 // The object attached to each window of the thread.
+// Never destroyed: a window object may end during static clean-up.
 std::unordered_map<HWND, CWnd*>& permanentMap() {
-    static std::unordered_map<HWND, CWnd*> map;
-    return map;
+    static auto* map = new std::unordered_map<HWND, CWnd*>;
+    return *map;
 }
 
 // The object whose window CreateEx is creating, until the hook attaches it.

@@ -21,9 +21,11 @@ struct EditState {
     HFONT font = nullptr;
 };
 
+// Never destroyed, like all the window system's state: a window may go during
+// static clean-up.
 ControlStates<EditState>& edits() {
-    static ControlStates<EditState> instance;
-    return instance;
+    static auto* instance = new ControlStates<EditState>;
+    return *instance;
 }
 
 EditState* stateOf(HWND edit) {

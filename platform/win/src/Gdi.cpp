@@ -40,9 +40,10 @@ struct Gdi {
     std::uintptr_t lastHandle = 8;
 };
 
+// Never destroyed: fonts and contexts may be released during static clean-up.
 Gdi& gdi() {
-    static Gdi instance;
-    return instance;
+    static auto* instance = new Gdi;
+    return *instance;
 }
 
 std::uintptr_t nextHandle() {

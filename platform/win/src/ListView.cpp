@@ -42,9 +42,11 @@ struct ListState {
     HWND header = nullptr;
 };
 
+// Never destroyed, like all the window system's state: a window may go during
+// static clean-up.
 ControlStates<ListState>& lists() {
-    static ControlStates<ListState> instance;
-    return instance;
+    static auto* instance = new ControlStates<ListState>;
+    return *instance;
 }
 
 ListState* stateOf(HWND list) {

@@ -64,9 +64,11 @@ struct WindowSystem {
     std::uintptr_t lastHook = 0;
 };
 
+// Never destroyed: windows owned by static objects are destroyed during static
+// clean-up, in any order.
 WindowSystem& windowSystem() {
-    static WindowSystem instance;
-    return instance;
+    static auto* instance = new WindowSystem;
+    return *instance;
 }
 
 Window* find(HWND window) {
