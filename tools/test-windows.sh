@@ -23,6 +23,7 @@ unset DISPLAY WAYLAND_DISPLAY
 # throw-away program takes that start.
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 mkdir -p "$WINEPREFIX"
+"$wineserver" -k 2>/dev/null || true  # a server left from an earlier run of the prefix
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 cadutil_quietly "$build/wine.log" "$CADUTIL_ROOT/tools/wine-run.sh" cmd /c exit
