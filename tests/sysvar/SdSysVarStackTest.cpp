@@ -38,6 +38,7 @@ class SdSysVarStackTest : public ::testing::Test {
         HostSysVars::reset();
         HostSysVars::addShort(L"testint", 5, INT16_MIN, INT16_MAX);
         HostSysVars::addShort(L"other", 100, INT16_MIN, INT16_MAX);
+        HostSysVars::startRecording();
         nodesBefore = HostHeap::liveNodes();
     }
     void TearDown() override {

@@ -36,6 +36,7 @@ using ByName = std::map<std::wstring, T, NoCaseLess>;
 struct SysVarState {
     ByName<Variable> variables;
     std::vector<HostSysVarCall> calls;
+    bool recording = false;  // calls are logged only while a test records
 };
 
 constexpr int16_t kShortMax = std::numeric_limits<int16_t>::max();
@@ -76,7 +77,7 @@ const std::wstring kErrorNumber = L"errno";
 // Made when the library loads, not at a first call that a test may have made
 // to fail; never destroyed, so that calls during static clean-up stay safe.
 SysVarState& state() {
-    static SysVarState* current = new SysVarState{initialVariables(), {}};
+    static SysVarState* current = new SysVarState{initialVariables(), {}, false};
     return *current;
 }
 const bool kStateMade = (state(), true);
@@ -226,13 +227,16 @@ bool add(const wchar_t* name, Variable variable) {
 
 }  // namespace
 
+// The log's copy of a value is made before the call does its work, so that
+// running out of memory for it changes nothing.
 int acedGetVar(const wchar_t* name, resbuf* result) {
     return withoutThrowing([&] {
-        // Copied first, so that nothing the result holds is lost if it throws.
-        HostSysVarValue value = HostSysVars::value(name);
+        std::optional<HostSysVarValue> logged;
+        if (state().recording) logged = HostSysVars::value(name);
         int status = read(name, result);
-        if (status != RTNORM) value = HostSysVarValue();
-        return record(HostSysVarCall::Kind::get, name, std::move(value), status);
+        if (!logged) return status;
+        if (status != RTNORM) *logged = HostSysVarValue();
+        return record(HostSysVarCall::Kind::get, name, std::move(*logged), status);
     });
 }
 
@@ -240,9 +244,11 @@ int acedSetVar(const wchar_t* name, const resbuf* value) {
     return withoutThrowing([&] {
         HostSysVarValue passed;
         if (value != nullptr) passed = valueOf(value);
-        HostSysVarValue logged = copyOf(passed);
-        return record(HostSysVarCall::Kind::set, name, std::move(logged),
-                      value ? write(name, passed) : RTREJ);
+        std::optional<HostSysVarValue> logged;
+        if (state().recording) logged = copyOf(passed);
+        int status = value ? write(name, passed) : RTREJ;
+        if (!logged) return status;
+        return record(HostSysVarCall::Kind::set, name, std::move(*logged), status);
     });
 }
 
@@ -252,7 +258,7 @@ void host_detail::setErrorNumber(int16_t value) {
 }
 
 void HostSysVars::reset() {
-    state() = SysVarState{initialVariables(), {}};
+    state() = SysVarState{initialVariables(), {}, false};
 }
 
 bool HostSysVars::addShort(const wchar_t* name, int16_t value, int16_t min, int16_t max,
@@ -280,6 +286,15 @@ bool HostSysVars::addPoint(const wchar_t* name, const AcGePoint3d& value, bool r
 HostSysVarValue HostSysVars::value(const wchar_t* name) {
     const Variable* variable = find(name);
     return variable != nullptr ? copyOf(variable->value) : HostSysVarValue();
+}
+
+void HostSysVars::startRecording() {
+    state().calls.clear();
+    state().recording = true;
+}
+
+void HostSysVars::stopRecording() {
+    state().recording = false;
 }
 
 const std::vector<HostSysVarCall>& HostSysVars::calls() {

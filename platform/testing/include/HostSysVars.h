@@ -12,13 +12,14 @@
 //
 // The table starts with errno, cmdecho, cvport, filedia, snapang, viewdir,
 // viewsize, users1, dwgname, lastpoint and snapunit at their initial values.
-// Tests add variables, read values without a logged call, and see every
-// acedGetVar and acedSetVar call in order. Reads and sets of a variable are
-// made to fail at the fault sites sysvar.get.<name> and sysvar.set.<name>
-// (see FaultSites); a failing access changes nothing.
+// Tests add variables, read values without a logged call, and, while they
+// record, see every acedGetVar and acedSetVar call in order. Nothing is logged
+// unless a test records, so a long-running process keeps no log. Reads and
+// sets of a variable are made to fail at the fault sites sysvar.get.<name>
+// and sysvar.set.<name> (see FaultSites); a failing access changes nothing.
 class HostSysVars {
   public:
-    // Puts the initial table back and forgets the calls.
+    // Puts the initial table back, forgets the calls and stops recording.
     static void reset();
 
     // Add a variable, or replace the one of that name (ignoring case). Integer
@@ -35,6 +36,11 @@ class HostSysVars {
     // The variable's value now (monostate for an unknown name); not logged.
     static HostSysVarValue value(const wchar_t* name);
 
+    // Forgets the calls logged so far and logs every call from now on.
+    static void startRecording();
+    // Logs no more calls; those logged stay readable.
+    static void stopRecording();
+    // The calls logged while recording, in order.
     static const std::vector<HostSysVarCall>& calls();
     static void clearCalls();
 };

@@ -212,9 +212,24 @@ TEST_F(SysVarTest, FailedReadsAndSetsChangeNothing) {
     EXPECT_EQ(acedGetVar(L"filedia", &result), RTNORM);
 }
 
-TEST_F(SysVarTest, EveryCallIsRecordedInOrder) {
+TEST_F(SysVarTest, NothingIsLoggedUnlessATestRecords) {
     resbuf value = shortNode(0);
     resbuf result{};
+    EXPECT_EQ(acedSetVar(L"cmdecho", &value), RTNORM);
+    EXPECT_EQ(acedGetVar(L"cmdecho", &result), RTNORM);
+    EXPECT_EQ(result.resval.rint, 0);
+    EXPECT_TRUE(HostSysVars::calls().empty());
+    HostSysVars::startRecording();
+    HostSysVars::reset();  // stops recording too
+    EXPECT_EQ(acedGetVar(L"cmdecho", &result), RTNORM);
+    EXPECT_TRUE(HostSysVars::calls().empty());
+}
+
+TEST_F(SysVarTest, WhileRecordingEveryCallIsLoggedInOrder) {
+    resbuf value = shortNode(0);
+    resbuf result{};
+    acedGetVar(L"filedia", &result);
+    HostSysVars::startRecording();
     acedGetVar(L"cmdecho", &result);
     acedSetVar(L"cmdecho", &value);
     acedGetVar(L"missing", &result);
@@ -228,6 +243,8 @@ TEST_F(SysVarTest, EveryCallIsRecordedInOrder) {
         {Kind::set, L"", int16_t{0}, RTERROR},
         {Kind::set, L"viewsize", std::monostate(), RTREJ},
     };
+    HostSysVars::stopRecording();
+    acedGetVar(L"cvport", &result);
     const std::vector<HostSysVarCall>& calls = HostSysVars::calls();
     ASSERT_EQ(calls.size(), std::size(expected));
     for (size_t i = 0; i < calls.size(); ++i) {
@@ -237,6 +254,10 @@ TEST_F(SysVarTest, EveryCallIsRecordedInOrder) {
         EXPECT_EQ(calls[i].status, expected[i].status) << i;
     }
     HostSysVars::clearCalls();
+    EXPECT_TRUE(HostSysVars::calls().empty());
+    HostSysVars::startRecording();
+    acedGetVar(L"cvport", &result);
+    HostSysVars::startRecording();  // forgets what was logged
     EXPECT_TRUE(HostSysVars::calls().empty());
 }
 
