@@ -10,6 +10,8 @@ CADUTIL_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev clan
 # without it Wine now and then cannot reserve the memory a Windows program
 # needs and ends the program at once, without a word.
 CADUTIL_PACKAGES+=(mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wine64-preloader)
+# The independent reader that the tests check drawing files with.
+CADUTIL_PACKAGES+=(python3-ezdxf)
 CADUTIL_JOBS=$(nproc 2>/dev/null || echo 2)
 
 cadutil_install_packages() {

@@ -52,10 +52,20 @@ class AcDbDatabase : public AcRxObject {
     // host's own checks (xdata names).
     const AcDbRegAppTable* regAppTable() const { return regAppTable_; }
 
+    // Writes the database as an ASCII drawing exchange (DXF) file of version,
+    // replacing fileName only once the whole file is written. Entities are
+    // written as points at the origin in model space, other objects as empty
+    // records of the root dictionary, each with its xdata. eNullPtr for a null
+    // name, eNotApplicable for another version, eFileAccessErr when the file
+    // cannot be written (an existing file is then left as it was).
+    Acad::ErrorStatus dxfOut(const wchar_t* fileName,
+                             AcDb::DwgVersion version = AcDb::kDHL_1015) const;
+
     // The object an id of this database names, or null.
     AcDbObject* objectOf(const AcDbObjectId& id) const;
 
   private:
+    friend class DxfWriter;
     Acad::ErrorStatus take(AcDbObjectId& id, AcDbObject* object, const AcDbHandle& handle);
 
     std::vector<std::unique_ptr<AcDbObject>> objects_;

@@ -29,6 +29,8 @@ enum ErrorStatus {
     eInvalidResBuf = 115,
     eStringTooLong = 116,
     eXdataSizeExceeded = 117,
+    // Drawing files.
+    eFileAccessErr = 118,
 };
 
 }  // namespace Acad

@@ -4,6 +4,8 @@
 #include "AcDbRegAppTableRecord.h"
 #include "AcRxClass.h"
 #include "DatabaseFault.h"
+#include "DxfWriter.h"
+#include "HostFile.h"
 #include "RuntimeClass.h"
 
 AcDbDatabase::AcDbDatabase() {
@@ -66,6 +68,13 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, const AcDbHand
 AcDbObjectId AcDbDatabase::objectIdAt(int index) const {
     if (index < 0 || index >= numObjects()) return AcDbObjectId::kNull;
     return objects_[static_cast<size_t>(index)]->objectId();
+}
+
+Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion version) const {
+    if (fileName == nullptr) return Acad::eNullPtr;
+    if (version != AcDb::kDHL_1015 && version != AcDb::kDHL_1032) return Acad::eNotApplicable;
+    std::string text = DxfWriter(*this, version).text();
+    return host_file::replaceAtomically(fileName, text) ? Acad::eOk : Acad::eFileAccessErr;
 }
 
 AcDbObject* AcDbDatabase::objectOf(const AcDbObjectId& id) const {

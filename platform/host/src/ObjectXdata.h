@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "AcadErrorStatus.h"
@@ -21,6 +22,11 @@ class ObjectXdata {
     Acad::ErrorStatus copyOfAll(resbuf*& copy) const;
     // Replaces the groups that chain names; nothing changes on a refusal.
     Acad::ErrorStatus replace(const resbuf* chain, const AcDbRegAppTable* table);
+
+    // The applications' chains in their order, each from its 1001 node; the
+    // chains stay the object's.
+    int numGroups() const { return static_cast<int>(groups_.size()); }
+    const resbuf* group(int index) const { return groups_[static_cast<size_t>(index)].chain.get(); }
 
     // Bytes one chain takes (acdbXdSize).
     static long chainSize(const resbuf* chain);

@@ -1,0 +1,396 @@
+#include "DxfWriter.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbRegAppTable.h"
+#include "AcDbRegAppTableRecord.h"
+#include "DxfText.h"
+#include "HostCodes.h"
+#include "ObjectXdata.h"
+
+namespace {
+
+constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
+
+// The handles beside the database's, in the order the file lists them.
+template <class Fields>
+void numberFrom(AcDbHandle seed, Fields& s) {
+    AcDbHandle* all[] = {
+        &s.vportTable,       &s.ltypeTable,       &s.byBlock,          &s.byLayer,
+        &s.continuous,       &s.layerTable,       &s.layerZero,        &s.styleTable,
+        &s.standardStyle,    &s.viewTable,        &s.ucsTable,         &s.dimstyleTable,
+        &s.standardDimstyle, &s.blockRecordTable, &s.modelRecord,      &s.paperRecord,
+        &s.modelBlock,       &s.modelEnd,         &s.paperBlock,       &s.paperEnd,
+        &s.rootDictionary,   &s.groupDictionary,  &s.layoutDictionary, &s.modelLayout,
+        &s.paperLayout,
+    };
+    for (AcDbHandle* handle : all) {
+        *handle = seed;
+        ++seed;
+    }
+    s.seed = seed;
+}
+
+bool isEntity(const AcDbObject& object) {
+    return object.isKindOf(AcDbEntity::desc());
+}
+
+bool isRegApp(const AcDbObject& object) {
+    return object.isKindOf(AcDbRegAppTable::desc()) ||
+           object.isKindOf(AcDbRegAppTableRecord::desc());
+}
+
+}  // namespace
+
+DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
+    : database_(database), version_(version) {
+    numberFrom(database.handseed(), s_);
+}
+
+std::string DxfWriter::text() {
+    out_.clear();
+    header();
+    beginSection("CLASSES");
+    endSection();
+    tables();
+    blocks();
+    entities();
+    objects();
+    group(0, "EOF");
+    return std::move(out_);
+}
+
+// Groups
+
+void DxfWriter::code(int groupCode) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%3d\n", groupCode);
+    out_ += digits;
+}
+
+void DxfWriter::group(int groupCode, const char* value) {
+    code(groupCode);
+    out_ += value;
+    out_ += '\n';
+}
+
+void DxfWriter::group(int groupCode, const wchar_t* value) {
+    code(groupCode);
+    dxf_text::append(out_, value, version_ != AcDb::kDHL_1015);
+    out_ += '\n';
+}
+
+void DxfWriter::group(int groupCode, AcDbHandle handle) {
+    wchar_t text[AcDbHandle::kTextLength];
+    handle.getIntoAsciiBuffer(text, AcDbHandle::kTextLength);
+    group(groupCode, text);
+}
+
+void DxfWriter::group(int groupCode, int value) {
+    group(groupCode, std::to_string(value).c_str());
+}
+
+// The shortest text that reads back as the same double.
+void DxfWriter::real(int groupCode, double value) {
+    char digits[32];
+    auto result = std::to_chars(digits, digits + sizeof digits, value);
+    *result.ptr = 0;
+    group(groupCode, digits);
+}
+
+void DxfWriter::point(int groupCode, const double* xyz) {
+    for (int axis = 0; axis < 3; ++axis) real(groupCode + 10 * axis, xyz[axis]);
+}
+
+void DxfWriter::beginSection(const char* name) {
+    group(0, "SECTION");
+    group(2, name);
+}
+
+void DxfWriter::endSection() {
+    group(0, "ENDSEC");
+}
+
+void DxfWriter::beginTable(const char* name, AcDbHandle handle, int count) {
+    group(0, "TABLE");
+    group(2, name);
+    group(5, handle);
+    group(330, "0");
+    group(100, "AcDbSymbolTable");
+    group(70, count);
+}
+
+void DxfWriter::beginRecord(const char* kind, AcDbHandle handle, AcDbHandle owner,
+                            const char* subclass) {
+    group(0, kind);
+    group(5, handle);
+    group(330, owner);
+    group(100, "AcDbSymbolTableRecord");
+    group(100, subclass);
+}
+
+// Xdata, application by application, each from its 1001 group; the table
+// of node codes says which kind of value each node holds.
+void DxfWriter::xdataOf(const AcDbObject& object) {
+    const ObjectXdata& xdata = *object.xdata_;
+    for (int i = 0; i < xdata.numGroups(); ++i) {
+        for (const resbuf* node = xdata.group(i); node != nullptr; node = node->rbnext) {
+            xdataNode(*node);
+        }
+    }
+}
+
+void DxfWriter::xdataNode(const resbuf& node) {
+    using host_codes::Payload;
+    switch (host_codes::payloadOf(node.restype)) {
+        case Payload::kString:
+            group(node.restype, node.resval.rstring != nullptr ? node.resval.rstring : L"");
+            break;
+        case Payload::kChunk: {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            std::string hex;
+            for (int16_t i = 0; i < node.resval.rbinary.clen; ++i) {
+                auto byte = static_cast<unsigned char>(node.resval.rbinary.buf[i]);
+                hex += kHex[byte >> 4];
+                hex += kHex[byte & 0xF];
+            }
+            group(node.restype, hex.c_str());
+            break;
+        }
+        case Payload::kPoint:
+            point(node.restype, node.resval.rpoint);
+            break;
+        case Payload::kReal:
+            real(node.restype, node.resval.rreal);
+            break;
+        case Payload::kShort:
+            group(node.restype, node.resval.rint);
+            break;
+        case Payload::kLong:
+            group(node.restype, static_cast<int>(node.resval.rlong));
+            break;
+        case Payload::kOther:
+            break;  // the object's xdata holds no such node
+    }
+}
+
+// Sections
+
+void DxfWriter::header() {
+    beginSection("HEADER");
+    group(9, "$ACADVER");
+    group(1, version_ == AcDb::kDHL_1015 ? "AC1015" : "AC1032");
+    group(9, "$DWGCODEPAGE");
+    group(3, dxf_text::kCodePageName);
+    group(9, "$HANDSEED");
+    group(5, s_.seed);
+    endSection();
+}
+
+void DxfWriter::tables() {
+    beginSection("TABLES");
+    beginTable("VPORT", s_.vportTable, 0);
+    group(0, "ENDTAB");
+    lineTypes();
+
+    beginTable("LAYER", s_.layerTable, 1);
+    beginRecord("LAYER", s_.layerZero, s_.layerTable, "AcDbLayerTableRecord");
+    group(2, "0");
+    group(70, 0);
+    group(62, 7);
+    group(6, "Continuous");
+    group(0, "ENDTAB");
+
+    beginTable("STYLE", s_.styleTable, 1);
+    beginRecord("STYLE", s_.standardStyle, s_.styleTable, "AcDbTextStyleTableRecord");
+    group(2, "Standard");
+    group(70, 0);
+    real(40, 0.0);
+    real(41, 1.0);
+    real(50, 0.0);
+    group(71, 0);
+    real(42, 2.5);
+    group(3, "txt");
+    group(4, "");
+    group(0, "ENDTAB");
+
+    beginTable("VIEW", s_.viewTable, 0);
+    group(0, "ENDTAB");
+    beginTable("UCS", s_.ucsTable, 0);
+    group(0, "ENDTAB");
+    appIds();
+
+    beginTable("DIMSTYLE", s_.dimstyleTable, 1);
+    group(100, "AcDbDimStyleTable");
+    group(0, "DIMSTYLE");
+    group(105, s_.standardDimstyle);
+    group(330, s_.dimstyleTable);
+    group(100, "AcDbSymbolTableRecord");
+    group(100, "AcDbDimStyleTableRecord");
+    group(2, "Standard");
+    group(70, 0);
+    group(0, "ENDTAB");
+
+    blockRecords();
+    endSection();
+}
+
+void DxfWriter::lineTypes() {
+    beginTable("LTYPE", s_.ltypeTable, 3);
+    struct LineType {
+        AcDbHandle handle;
+        const char* name;
+    };
+    for (const LineType& type : {LineType{s_.byBlock, "ByBlock"}, LineType{s_.byLayer, "ByLayer"},
+                                 LineType{s_.continuous, "Continuous"}}) {
+        beginRecord("LTYPE", type.handle, s_.ltypeTable, "AcDbLinetypeTableRecord");
+        group(2, type.name);
+        group(70, 0);
+        group(3, type.handle == s_.continuous ? "Solid line" : "");
+        group(72, 65);
+        group(73, 0);
+        real(40, 0.0);
+    }
+    group(0, "ENDTAB");
+}
+
+// The database's own table and records, under their handles, with their xdata.
+void DxfWriter::appIds() {
+    const AcDbRegAppTable& table = *database_.regAppTable();
+    beginTable("APPID", table.objectHandle(), table.numRecords());
+    xdataOf(table);
+    for (const AcDbObjectId& id : table.recordIds()) {
+        const auto& record = static_cast<const AcDbRegAppTableRecord&>(*database_.objectOf(id));
+        beginRecord("APPID", record.objectHandle(), table.objectHandle(), "AcDbRegAppTableRecord");
+        group(2, record.name());
+        group(70, 0);
+        xdataOf(record);
+    }
+    group(0, "ENDTAB");
+}
+
+void DxfWriter::blockRecords() {
+    beginTable("BLOCK_RECORD", s_.blockRecordTable, 2);
+    beginRecord("BLOCK_RECORD", s_.modelRecord, s_.blockRecordTable, "AcDbBlockTableRecord");
+    group(2, "*Model_Space");
+    group(340, s_.modelLayout);
+    beginRecord("BLOCK_RECORD", s_.paperRecord, s_.blockRecordTable, "AcDbBlockTableRecord");
+    group(2, "*Paper_Space");
+    group(340, s_.paperLayout);
+    group(0, "ENDTAB");
+}
+
+void DxfWriter::blocks() {
+    beginSection("BLOCKS");
+    block(L"*Model_Space", s_.modelBlock, s_.modelEnd, s_.modelRecord, false);
+    block(L"*Paper_Space", s_.paperBlock, s_.paperEnd, s_.paperRecord, true);
+    endSection();
+}
+
+void DxfWriter::block(const wchar_t* name, AcDbHandle begin, AcDbHandle end, AcDbHandle record,
+                      bool paper) {
+    group(0, "BLOCK");
+    group(5, begin);
+    group(330, record);
+    group(100, "AcDbEntity");
+    if (paper) group(67, 1);
+    group(8, "0");
+    group(100, "AcDbBlockBegin");
+    group(2, name);
+    group(70, 0);
+    point(10, kOrigin);
+    group(3, name);
+    group(1, "");
+    group(0, "ENDBLK");
+    group(5, end);
+    group(330, record);
+    group(100, "AcDbEntity");
+    if (paper) group(67, 1);
+    group(8, "0");
+    group(100, "AcDbBlockEnd");
+}
+
+// Every entity of the database, in the order added, as a point of model space.
+void DxfWriter::entities() {
+    beginSection("ENTITIES");
+    for (int i = 0; i < database_.numObjects(); ++i) {
+        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+        if (!isEntity(object)) continue;
+        group(0, "POINT");
+        group(5, object.objectHandle());
+        group(330, s_.modelRecord);
+        group(100, "AcDbEntity");
+        group(8, "0");
+        group(100, "AcDbPoint");
+        point(10, kOrigin);
+        xdataOf(object);
+    }
+    endSection();
+}
+
+// The root dictionary, which names every other object of the database by its
+// handle; each is an empty record.
+void DxfWriter::objects() {
+    beginSection("OBJECTS");
+    group(0, "DICTIONARY");
+    group(5, s_.rootDictionary);
+    group(330, "0");
+    group(100, "AcDbDictionary");
+    group(281, 1);
+    group(3, "ACAD_GROUP");
+    group(350, s_.groupDictionary);
+    group(3, "ACAD_LAYOUT");
+    group(350, s_.layoutDictionary);
+    std::vector<const AcDbObject*> records;
+    for (int i = 0; i < database_.numObjects(); ++i) {
+        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+        if (isEntity(object) || isRegApp(object)) continue;
+        records.push_back(&object);
+        group(3, object.objectHandle());
+        group(350, object.objectHandle());
+    }
+
+    group(0, "DICTIONARY");
+    group(5, s_.groupDictionary);
+    group(330, s_.rootDictionary);
+    group(100, "AcDbDictionary");
+    group(281, 1);
+
+    group(0, "DICTIONARY");
+    group(5, s_.layoutDictionary);
+    group(330, s_.rootDictionary);
+    group(100, "AcDbDictionary");
+    group(281, 1);
+    group(3, "Model");
+    group(350, s_.modelLayout);
+    group(3, "Layout1");
+    group(350, s_.paperLayout);
+    layout(L"Model", s_.modelLayout, s_.modelRecord, 0);
+    layout(L"Layout1", s_.paperLayout, s_.paperRecord, 1);
+
+    for (const AcDbObject* object : records) {
+        group(0, "XRECORD");
+        group(5, object->objectHandle());
+        group(330, s_.rootDictionary);
+        group(100, "AcDbXrecord");
+        group(280, 1);
+        xdataOf(*object);
+    }
+    endSection();
+}
+
+void DxfWriter::layout(const wchar_t* name, AcDbHandle handle, AcDbHandle record, int order) {
+    group(0, "LAYOUT");
+    group(5, handle);
+    group(330, s_.layoutDictionary);
+    group(100, "AcDbPlotSettings");
+    group(1, "");
+    group(100, "AcDbLayout");
+    group(1, name);
+    group(70, 1);
+    group(71, order);
+    group(330, record);
+}

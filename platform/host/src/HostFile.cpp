@@ -1,0 +1,47 @@
+#include "HostFile.h"
+
+#include "FileApi.h"
+
+namespace host_file {
+namespace {
+
+constexpr int kTempNameAttempts = 100;
+
+// Creates a file that did not exist, named after fileName; its name goes to
+// tempName.
+HANDLE createTemporary(const wchar_t* fileName, std::wstring& tempName) {
+    for (int attempt = 1; attempt <= kTempNameAttempts; ++attempt) {
+        tempName = std::wstring(fileName) + L".~" + std::to_wstring(attempt) + L".tmp";
+        HANDLE file = CreateFileW(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool writeAll(HANDLE file, const std::string& bytes) {
+    constexpr size_t kChunk = 1u << 20;
+    for (size_t at = 0; at < bytes.size(); at += kChunk) {
+        DWORD count = static_cast<DWORD>(bytes.size() - at < kChunk ? bytes.size() - at : kChunk);
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + at, count, &written, nullptr) || written != count) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool replaceAtomically(const wchar_t* fileName, const std::string& bytes) {
+    std::wstring tempName;
+    HANDLE file = createTemporary(fileName, tempName);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool written = writeAll(file, bytes);
+    if (!CloseHandle(file)) written = false;
+    if (written && MoveFileExW(tempName.c_str(), fileName, MOVEFILE_REPLACE_EXISTING)) return true;
+    DeleteFileW(tempName.c_str());
+    return false;
+}
+
+}  // namespace host_file
