@@ -42,9 +42,11 @@ struct ServerState {
     long started = 0;
 };
 
+// Never destroyed: a client may call the server or release its objects
+// during static clean-up.
 ServerState& state() {
-    static ServerState instance;
-    return instance;
+    static auto* instance = new ServerState;
+    return *instance;
 }
 
 enum class Kind : WORD {
@@ -104,6 +106,8 @@ class ExcelObject : public StandInObject<IDispatch> {
         : StandInObject<IDispatch>(state().control, IID_IDispatch), process_(std::move(process)) {}
 
   protected:
+    // The members an object answers; each table is never destroyed, since a
+    // client may call during static clean-up.
     virtual const std::vector<Member>& members() const = 0;
     virtual HRESULT call(DISPID id, const VARIANT* argument, VARIANT* result,
                          EXCEPINFO* exception) = 0;
@@ -160,8 +164,9 @@ class RangeObject : public ExcelObject {
 
   protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> table = {{0x6, Kind::put, VT_BSTR, "Range.Value"}};
-        return table;
+        static const auto* table =
+            new std::vector<Member>{{0x6, Kind::put, VT_BSTR, "Range.Value"}};
+        return *table;
     }
     HRESULT call(DISPID, const VARIANT* argument, VARIANT*, EXCEPINFO*) override {
         const std::wstring text(argument->bstrVal != nullptr ? argument->bstrVal : L"",
@@ -187,11 +192,11 @@ class WorksheetObject : public ExcelObject {
 
   protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> table = {
+        static const auto* table = new std::vector<Member>{
             {0x130, Kind::method, VT_EMPTY, "Worksheet.Activate"},
             {0xC5, Kind::get, VT_BSTR, "Worksheet.Range"},
         };
-        return table;
+        return *table;
     }
     HRESULT call(DISPID id, const VARIANT* argument, VARIANT* result,
                  EXCEPINFO* exception) override {
@@ -221,8 +226,8 @@ class WorkbookObject : public ExcelObject {
 
   protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> table;
-        return table;
+        static const auto* table = new std::vector<Member>;
+        return *table;
     }
     HRESULT call(DISPID, const VARIANT*, VARIANT*, EXCEPINFO*) override {
         return DISP_E_MEMBERNOTFOUND;
@@ -235,11 +240,11 @@ class WorkbooksObject : public ExcelObject {
 
   protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> table = {
+        static const auto* table = new std::vector<Member>{
             {0x76, Kind::get, VT_EMPTY, "Workbooks.Count"},
             {0xB5, Kind::method, VT_EMPTY, "Workbooks.Add"},
         };
-        return table;
+        return *table;
     }
     HRESULT call(DISPID id, const VARIANT*, VARIANT* result, EXCEPINFO*) override {
         if (id == 0x76) {
@@ -260,14 +265,14 @@ class ApplicationObject : public ExcelObject {
 
   protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> table = {
+        static const auto* table = new std::vector<Member>{
             {0x22E, Kind::put, VT_I4, "Application.Visible"},
             {0x3E1, Kind::put, VT_I4, "Application.SheetsInNewWorkbook"},
             {0x23C, Kind::get, VT_EMPTY, "Application.Workbooks"},
             {0x1EE, Kind::get, VT_BSTR, "Application.Worksheets"},
             {0x12E, Kind::method, VT_EMPTY, "Application.Quit"},
         };
-        return table;
+        return *table;
     }
     HRESULT call(DISPID id, const VARIANT* argument, VARIANT* result, EXCEPINFO*) override {
         switch (id) {
@@ -375,8 +380,8 @@ long ExcelServer::quitCalls() {
 }
 
 const std::vector<std::shared_ptr<ExcelWorkbook>>& ExcelServer::workbooks() {
-    static const std::vector<std::shared_ptr<ExcelWorkbook>> none;
-    return state().process != nullptr ? state().process->workbooks : none;
+    static const auto* none = new std::vector<std::shared_ptr<ExcelWorkbook>>;
+    return state().process != nullptr ? state().process->workbooks : *none;
 }
 
 std::shared_ptr<ExcelWorkbook> ExcelServer::activeWorkbook() {

@@ -42,9 +42,11 @@ struct ServerState {
     long started = 0;
 };
 
+// Never destroyed: a client may call the server or release its objects
+// during static clean-up.
 ServerState& state() {
-    static ServerState instance;
-    return instance;
+    static auto* instance = new ServerState;
+    return *instance;
 }
 
 std::wstring templateKey(const std::wstring& name) {
@@ -515,6 +517,6 @@ VARIANT_BOOL WordServer::visibleValue() {
 }
 
 const std::vector<std::shared_ptr<WordDocumentModel>>& WordServer::documents() {
-    static const std::vector<std::shared_ptr<WordDocumentModel>> none;
-    return state().process != nullptr ? state().process->documents : none;
+    static const auto* none = new std::vector<std::shared_ptr<WordDocumentModel>>;
+    return state().process != nullptr ? state().process->documents : *none;
 }

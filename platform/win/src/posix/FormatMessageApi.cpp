@@ -49,9 +49,10 @@ std::map<DWORD, std::wstring> systemTable() {
     return table;
 }
 
+// Never destroyed: an error may be described during static clean-up.
 std::map<DWORD, std::wstring>& table() {
-    static std::map<DWORD, std::wstring> texts = systemTable();
-    return texts;
+    static auto* texts = new std::map<DWORD, std::wstring>(systemTable());
+    return *texts;
 }
 
 DWORD fail(DWORD error) {
