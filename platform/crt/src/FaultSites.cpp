@@ -70,6 +70,10 @@ bool FaultSites::shouldFail(const std::string& site, int* error) {
     return shouldFail(site.c_str(), error);
 }
 
+bool FaultSites::anyArmed() {
+    return !state().arms.empty();
+}
+
 const std::vector<FaultSites::Firing>& FaultSites::fired() {
     return state().fired;
 }

@@ -16,11 +16,17 @@
 
 namespace {
 
-// System-variable names are matched ignoring case.
+// System-variable names are matched ignoring case. A call's name is looked up
+// as it comes, without a string made of it.
 struct NoCaseLess {
+    using is_transparent = void;
+
+    bool operator()(const wchar_t* a, const wchar_t* b) const { return _wcsicmp(a, b) < 0; }
     bool operator()(const std::wstring& a, const std::wstring& b) const {
-        return _wcsicmp(a.c_str(), b.c_str()) < 0;
+        return (*this)(a.c_str(), b.c_str());
     }
+    bool operator()(const std::wstring& a, const wchar_t* b) const { return (*this)(a.c_str(), b); }
+    bool operator()(const wchar_t* a, const std::wstring& b) const { return (*this)(a, b.c_str()); }
 };
 
 struct Variable {
@@ -37,6 +43,10 @@ struct SysVarState {
     ByName<Variable> variables;
     std::vector<HostSysVarCall> calls;
     bool recording = false;  // calls are logged only while a test records
+    // errno, in variables: it is set and read around many host calls, so it
+    // is found without a search. A map's nodes stay where they are, and a
+    // variable added under its name replaces its value in place.
+    Variable* errorNumber = nullptr;
 };
 
 constexpr int16_t kShortMax = std::numeric_limits<int16_t>::max();
@@ -56,9 +66,11 @@ Variable otherVariable(T value, bool readOnly) {
     return {HostSysVarValue(std::in_place_type<T>, std::move(value)), kRealMin, kRealMax, readOnly};
 }
 
+const wchar_t* const kErrorNumber = L"errno";
+
 ByName<Variable> initialVariables() {
     return {
-        {L"errno", shortVariable(0, 0, kShortMax, false)},
+        {kErrorNumber, shortVariable(0, 0, kShortMax, false)},
         {L"cmdecho", shortVariable(1, 0, 1, false)},
         {L"cvport", shortVariable(2, 1, kShortMax, false)},
         {L"filedia", shortVariable(1, 0, 1, false)},
@@ -72,12 +84,16 @@ ByName<Variable> initialVariables() {
     };
 }
 
-const std::wstring kErrorNumber = L"errno";
+SysVarState initialState() {
+    SysVarState initial{initialVariables(), {}, false, nullptr};
+    initial.errorNumber = &initial.variables.find(kErrorNumber)->second;
+    return initial;
+}
 
 // Made when the library loads, not at a first call that a test may have made
 // to fail; never destroyed, so that calls during static clean-up stay safe.
 SysVarState& state() {
-    static SysVarState* current = new SysVarState{initialVariables(), {}, false};
+    static SysVarState* current = new SysVarState(initialState());
     return *current;
 }
 const bool kStateMade = (state(), true);
@@ -89,6 +105,7 @@ std::wstring textOf(const wchar_t* text) {
 
 Variable* find(const wchar_t* name) {
     if (name == nullptr) return nullptr;
+    if (_wcsicmp(name, kErrorNumber) == 0) return state().errorNumber;
     auto found = state().variables.find(name);
     return found != state().variables.end() ? &found->second : nullptr;
 }
@@ -96,6 +113,7 @@ Variable* find(const wchar_t* name) {
 // The status armed at the fault site of an access (get or set) to the
 // variable name: "sysvar.<access>.<name in lower case>".
 std::optional<int> failureFor(const char* access, const wchar_t* name) {
+    if (!FaultSites::anyArmed()) return std::nullopt;  // no site name to build
     std::string site = std::string("sysvar.") + access + ".";
     std::string encoded;
     if (!utf8::encode(name, encoded)) return std::nullopt;
@@ -253,12 +271,11 @@ int acedSetVar(const wchar_t* name, const resbuf* value) {
 }
 
 void host_detail::setErrorNumber(int16_t value) {
-    auto found = state().variables.find(kErrorNumber);
-    if (found != state().variables.end()) found->second.value = value;
+    state().errorNumber->value = value;
 }
 
 void HostSysVars::reset() {
-    state() = SysVarState{initialVariables(), {}, false};
+    state() = initialState();
 }
 
 bool HostSysVars::addShort(const wchar_t* name, int16_t value, int16_t min, int16_t max,

@@ -56,6 +56,9 @@ class FaultSites {
     // the armed error.
     static bool shouldFail(const char* site, int* error = nullptr);
     static bool shouldFail(const std::string& site, int* error = nullptr);
+    // True while any site is armed: a stand-in that must build a site's name
+    // before it asks may skip that work when none is.
+    static bool anyArmed();
 
     // The faults that fired since the last reset, in order.
     static const std::vector<Firing>& fired();

@@ -57,13 +57,17 @@ TEST_F(FaultSitesTest, TheArmedErrorReachesTheSiteAndArmsCountApart) {
 
 TEST_F(FaultSitesTest, ResetDisarmsAndForgets) {
     EXPECT_FALSE(FaultSites::anyFired());
+    EXPECT_FALSE(FaultSites::anyArmed());
     FaultSites::failAt("shell.execute", 1, FaultSites::Mode::fromThenOn);
+    EXPECT_TRUE(FaultSites::anyArmed());
     EXPECT_TRUE(FaultSites::shouldFail("shell.execute"));
     EXPECT_TRUE(FaultSites::anyFired());
     FaultSites::reset();
     EXPECT_FALSE(FaultSites::anyFired());
+    EXPECT_FALSE(FaultSites::anyArmed());
     EXPECT_FALSE(FaultSites::shouldFail("shell.execute"));
     FaultSites::failAt("shell.execute", 0);  // arms nothing
+    EXPECT_FALSE(FaultSites::anyArmed());
     EXPECT_FALSE(FaultSites::shouldFail("shell.execute"));
 }
 

@@ -192,9 +192,19 @@ TEST_F(SysVarTest, AddedVariablesFollowTheirTypeRangeAndReadOnlyFlag) {
     // Adding under an existing name (in another case) replaces that variable.
     EXPECT_TRUE(HostSysVars::addReal(L"CMDECHO", 3.0, 0.0, 5.0));
     EXPECT_EQ(HostSysVars::value(L"cmdecho"), HostSysVarValue(3.0));
+    // errno too, which the host finds without a search.
+    EXPECT_TRUE(HostSysVars::addShort(L"ERRNO", 7, 0, 9));
+    value = shortNode(10);
+    EXPECT_EQ(acedSetVar(L"errno", &value), RTREJ);
+    resbuf read{};
+    EXPECT_EQ(acedGetVar(L"Errno", &read), RTNORM);
+    EXPECT_EQ(read.resval.rint, 7);
     HostSysVars::reset();
     EXPECT_EQ(HostSysVars::value(L"testint"), HostSysVarValue());
     EXPECT_EQ(HostSysVars::value(L"cmdecho"), HostSysVarValue(int16_t{1}));
+    EXPECT_EQ(acedSetVar(L"errno", &value), RTNORM);
+    EXPECT_EQ(acedGetVar(L"errno", &read), RTNORM);
+    EXPECT_EQ(read.resval.rint, 10);
 }
 
 TEST_F(SysVarTest, FailedReadsAndSetsChangeNothing) {
