@@ -39,6 +39,22 @@ bool fires(Arm& arm) {
     return --arm.countdown == 0;
 }
 
+// The calls of site under every arm. Kept out of shouldFail, so that a call
+// with nothing armed (every allocation of every stand-in) does not pay for
+// the set-up of this loop.
+[[gnu::noinline]] bool armedCallFails(State& current, const char* site, int* error) {
+    bool failing = false;
+    current.busy = true;
+    for (Arm& arm : current.arms) {
+        if (!matches(arm.sites, site) || !fires(arm) || failing) continue;
+        failing = true;
+        current.fired.push_back(FaultSites::Firing{site, arm.calls});
+        if (error != nullptr) *error = arm.error;
+    }
+    current.busy = false;
+    return failing;
+}
+
 }  // namespace
 
 void FaultSites::failAt(const std::string& sites, long nth, Mode mode, int error) {
@@ -53,17 +69,7 @@ void FaultSites::reset() {
 
 bool FaultSites::shouldFail(const char* site, int* error) {
     State& current = state();
-    if (current.arms.empty()) return false;
-    bool failing = false;
-    current.busy = true;
-    for (Arm& arm : current.arms) {
-        if (!matches(arm.sites, site) || !fires(arm) || failing) continue;
-        failing = true;
-        current.fired.push_back(Firing{site, arm.calls});
-        if (error != nullptr) *error = arm.error;
-    }
-    current.busy = false;
-    return failing;
+    return !current.arms.empty() && armedCallFails(current, site, error);
 }
 
 bool FaultSites::shouldFail(const std::string& site, int* error) {
