@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "ArxDbgAppXdataXList.h"
 #include "ArxRbOper.h"
 #include "HostCommandLine.h"
+#include "TempFolder.h"
 #include "XdataFixture.h"
 
 namespace {
@@ -35,6 +38,60 @@ TEST_F(PersistTest, OneRequestFromEndToEnd) {
     Chain all(entity->xData());
     ArxRbOper::printResbufChain(all.get());
     EXPECT_EQ(printed, L"\n(-3 . Start of Xdata)\n(1001 . \"APP\")\n(1000 . \"ID\")\n(1071 . 42)");
+}
+
+// The same request across a save: the items set through stores of two
+// applications come back from the file through fresh stores and the list.
+TEST_F(PersistTest, ItemsComeBackFromASavedDrawing) {
+    {
+        ArxDbgAppXdataX first(L"APP", &db);
+        ASSERT_TRUE(first.setLong(L"ID", 42));
+        ASSERT_TRUE(first.setString(L"NAME", L"caf\u00e9 \u4e2d"));
+        ASSERT_TRUE(first.setPoint(L"AT", AcGePoint3d(0.1, -2.5, 1e300)));
+        ASSERT_TRUE(first.setHandle(L"LINK", AcDbHandle(0x1A2B)));
+        ASSERT_EQ(first.setXdata(entity), Acad::eOk);
+        ArxDbgAppXdataX second(L"OTHER", &db);
+        ASSERT_TRUE(second.setScale(L"SCALE", 1.0 / 3.0));
+        ASSERT_EQ(second.setXdata(entity), Acad::eOk);
+    }
+    TempFolder folder;
+    const std::wstring file = (folder / "drawing.dxf").wstring();
+    ASSERT_EQ(db.dxfOut(file.c_str()), Acad::eOk);
+    std::unique_ptr<AcDbDatabase> opened;
+    std::wstring message;
+    ASSERT_EQ(AcDbDatabase::dxfIn(file.c_str(), opened, &message), Acad::eOk) << message;
+    AcDbObjectId id;
+    ASSERT_EQ(opened->getAcDbObjectId(id, entity->objectHandle()), Acad::eOk);
+    AcDbObject* saved = nullptr;
+    ASSERT_EQ(acdbOpenObject(saved, id, AcDb::kForRead), Acad::eOk);
+
+    ArxDbgAppXdataX reader(L"APP", opened.get());
+    reader.getXdata(saved);
+    long number = 0;
+    CString name;
+    AcGePoint3d at;
+    AcDbHandle link;
+    ASSERT_TRUE(reader.getLong(L"ID", number));
+    ASSERT_TRUE(reader.getString(L"NAME", name));
+    ASSERT_TRUE(reader.getPoint(L"AT", at));
+    ASSERT_TRUE(reader.getHandle(L"LINK", link));
+    EXPECT_EQ(number, 42);
+    EXPECT_STREQ(name.GetString(), L"caf\u00e9 \u4e2d");
+    EXPECT_EQ(at.x, 0.1);
+    EXPECT_EQ(at.y, -2.5);
+    EXPECT_EQ(at.z, 1e300);
+    EXPECT_EQ(link, AcDbHandle(0x1A2B));
+
+    ArxDbgAppXdataXList list(saved);
+    ASSERT_EQ(list.entries(), 2);
+    EXPECT_STREQ(list.at(0)->getAppName(), L"APP");
+    double scale = 0;
+    ASSERT_TRUE(list.at(1)->getScale(L"SCALE", scale));
+    EXPECT_EQ(scale, 1.0 / 3.0);
+    Chain before(entity->xData());
+    Chain after(saved->xData());
+    EXPECT_EQ(describe(after.get()), describe(before.get()));
+    saved->close();
 }
 
 TEST_F(PersistTest, TheHostHoldsTheTaggedLayoutNodeByNode) {

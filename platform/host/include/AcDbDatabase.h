@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AcDb.h"
@@ -61,11 +62,27 @@ class AcDbDatabase : public AcRxObject {
     Acad::ErrorStatus dxfOut(const wchar_t* fileName,
                              AcDb::DwgVersion version = AcDb::kDHL_1015) const;
 
+    // Reads an ASCII DXF file (releases 12 to 2018) into a new database:
+    // its registered applications, entities and objects under the file's
+    // handles, each with its xdata node for node as the file has it (even
+    // where it breaks the rules for setXData). The file's other groups are not
+    // kept. database is the new one, or null on failure, when message (if
+    // given) names the line at fault: eNullPtr for a null name, eFileAccessErr
+    // when the file cannot be read, eBadDxfFile for a binary drawing file or
+    // bad text, eOutOfMemory.
+    static Acad::ErrorStatus dxfIn(const wchar_t* fileName, std::unique_ptr<AcDbDatabase>& database,
+                                   std::wstring* message = nullptr);
+
     // The object an id of this database names, or null.
     AcDbObject* objectOf(const AcDbObjectId& id) const;
 
   private:
     friend class DxfWriter;
+    friend class DxfReader;
+    struct Empty {};
+    // A database that holds nothing, not even its table of applications; a
+    // reader fills it.
+    explicit AcDbDatabase(Empty) {}
     Acad::ErrorStatus take(AcDbObjectId& id, AcDbObject* object, const AcDbHandle& handle);
 
     std::vector<std::unique_ptr<AcDbObject>> objects_;

@@ -86,6 +86,7 @@ class AcDbObject : public AcRxObject {
   private:
     friend class AcDbDatabase;
     friend class DxfWriter;  // reads the xdata without copying it
+    friend class DxfReader;  // keeps xdata as a file holds it
     friend Acad::ErrorStatus acdbOpenObject(AcDbObject*& object, const AcDbObjectId& id,
                                             AcDb::OpenMode mode);
     // Called by the database that takes the object: it is then open for write.

@@ -35,6 +35,7 @@ class AcDbRegAppTable : public AcDbObject {
 
   private:
     friend class AcDbDatabase;  // enters the records every drawing has
+    friend class DxfReader;     // enters those a file holds
 
     std::vector<AcDbRegAppTableRecord*> records_;  // owned by the database
 };

@@ -25,6 +25,7 @@ class AcDbSymbolTableRecord : public AcDbObject {
 
   private:
     friend class AcDbDatabase;  // names the records every drawing has
+    friend class DxfReader;     // names them as a file does
 
     std::wstring name_;
 };

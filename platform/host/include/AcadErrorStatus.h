@@ -31,6 +31,7 @@ enum ErrorStatus {
     eXdataSizeExceeded = 117,
     // Drawing files.
     eFileAccessErr = 118,
+    eBadDxfFile = 119,
 };
 
 }  // namespace Acad

@@ -4,6 +4,7 @@
 #include "AcDbRegAppTableRecord.h"
 #include "AcRxClass.h"
 #include "DatabaseFault.h"
+#include "DxfReader.h"
 #include "DxfWriter.h"
 #include "HostFile.h"
 #include "RuntimeClass.h"
@@ -75,6 +76,26 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion
     if (version != AcDb::kDHL_1015 && version != AcDb::kDHL_1032) return Acad::eNotApplicable;
     std::string text = DxfWriter(*this, version).text();
     return host_file::replaceAtomically(fileName, text) ? Acad::eOk : Acad::eFileAccessErr;
+}
+
+Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
+                                      std::unique_ptr<AcDbDatabase>& database,
+                                      std::wstring* message) {
+    database.reset();
+    std::wstring ignored;
+    std::wstring& said = message != nullptr ? *message : ignored;
+    said.clear();
+    if (fileName == nullptr) return Acad::eNullPtr;
+    std::string bytes;
+    if (!host_file::readWhole(fileName, bytes)) {
+        said = L"the file cannot be read";
+        return Acad::eFileAccessErr;
+    }
+    // Filled apart, so that a file that fails leaves no database behind.
+    std::unique_ptr<AcDbDatabase> filled(new AcDbDatabase(Empty{}));
+    Acad::ErrorStatus status = DxfReader(bytes, said).read(*filled);
+    if (status == Acad::eOk) database = std::move(filled);
+    return status;
 }
 
 AcDbObject* AcDbDatabase::objectOf(const AcDbObjectId& id) const {

@@ -1,6 +1,9 @@
 #include "HostFile.h"
 
+#include <cstdio>
+
 #include "FileApi.h"
+#include "Utf8.h"
 
 namespace host_file {
 namespace {
@@ -42,6 +45,27 @@ bool replaceAtomically(const wchar_t* fileName, const std::string& bytes) {
     if (written && MoveFileExW(tempName.c_str(), fileName, MOVEFILE_REPLACE_EXISTING)) return true;
     DeleteFileW(tempName.c_str());
     return false;
+}
+
+}  // namespace host_file
+
+namespace host_file {
+
+bool readWhole(const wchar_t* fileName, std::string& bytes) {
+    bytes.clear();
+#ifdef _WIN32
+    std::FILE* file = _wfopen(fileName, L"rb");
+#else
+    std::string name;
+    std::FILE* file = utf8::encode(fileName, name) ? std::fopen(name.c_str(), "rb") : nullptr;
+#endif
+    if (file == nullptr) return false;
+    char buffer[1 << 16];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
+    bool read = std::ferror(file) == 0;
+    std::fclose(file);
+    return read;
 }
 
 }  // namespace host_file

@@ -10,4 +10,7 @@ namespace host_file {
 // as it was.
 bool replaceAtomically(const wchar_t* fileName, const std::string& bytes);
 
+// Sets bytes to the whole content of fileName; false when it cannot be read.
+bool readWhole(const wchar_t* fileName, std::string& bytes);
+
 }  // namespace host_file

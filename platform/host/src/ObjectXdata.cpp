@@ -100,8 +100,10 @@ bool addCopies(ChainBuilder& built, const resbuf* chain) {
 // then copied into one block, the node followed by its string or bytes.
 class StoredNode {
   public:
-    StoredNode(const resbuf& source, const AcDbRegAppTable* table)
-        : source_(source), payload_(host_codes::payloadOf(source.restype)) {
+    StoredNode(const resbuf& source, const AcDbRegAppTable* table, ObjectXdata::Rules rules)
+        : source_(source),
+          payload_(host_codes::payloadOf(source.restype)),
+          hostRules_(rules == ObjectXdata::Rules::kHost) {
         status_ = host_codes::isXdataCode(source.restype) ? measure(table) : Acad::eInvalidResBuf;
     }
 
@@ -145,14 +147,14 @@ class StoredNode {
             return Acad::eOk;
         }
         const wchar_t* text = textOf(source_);
-        if (source_.restype == kAppName) {  // kept as the name was registered
+        if (source_.restype == kAppName && hostRules_) {  // kept as the name was registered
             const AcDbRegAppTableRecord* record = table ? table->recordNamed(text) : nullptr;
             if (record == nullptr) return Acad::eRegappIdNotFound;
             text = record->name();
         }
         size_t characters = std::wcslen(text);
         size_t units = utf16::length(text, characters);
-        if (source_.restype == host_codes::kXdataString && units > kMaxStringUnits) {
+        if (hostRules_ && source_.restype == host_codes::kXdataString && units > kMaxStringUnits) {
             return Acad::eStringTooLong;
         }
         data_ = text;
@@ -163,6 +165,7 @@ class StoredNode {
 
     const resbuf& source_;
     Payload payload_;
+    bool hostRules_;
     Acad::ErrorStatus status_;
     const void* data_ = nullptr;
     size_t dataBytes_ = 0;
@@ -212,12 +215,12 @@ Acad::ErrorStatus ObjectXdata::copyOfAll(resbuf*& copy) const {
 }
 
 Acad::ErrorStatus ObjectXdata::storeGroups(const resbuf* chain, const AcDbRegAppTable* table,
-                                           std::vector<Group>& groups) {
+                                           Rules rules, std::vector<Group>& groups) {
     if (chain == nullptr) return Acad::eNullPtr;
     if (chain->restype != kAppName) return Acad::eBadDxfSequence;
     resbuf* tail = nullptr;
     for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
-        StoredNode stored(*node, table);
+        StoredNode stored(*node, table, rules);
         if (stored.status() != Acad::eOk) return stored.status();
         StoredChain copy(stored.make());
         if (!copy) return Acad::eOutOfMemory;
@@ -254,14 +257,17 @@ std::vector<const ObjectXdata::Group*> ObjectXdata::merged(const std::vector<Gro
 
 // The caller's chain is checked, sized and copied in one pass, one block per
 // node; the groups already held keep the sizes counted when they came.
-Acad::ErrorStatus ObjectXdata::replace(const resbuf* chain, const AcDbRegAppTable* table) {
+Acad::ErrorStatus ObjectXdata::replace(const resbuf* chain, const AcDbRegAppTable* table,
+                                       Rules rules) {
     std::vector<Group> fresh;
-    Acad::ErrorStatus status = storeGroups(chain, table, fresh);
+    Acad::ErrorStatus status = storeGroups(chain, table, rules, fresh);
     if (status != Acad::eOk) return status;
     std::vector<const Group*> result = merged(fresh);
     long total = 0;
     for (const Group* group : result) total += group->bytes;
-    if (total > AcDbObject::kMaxXdataBytes) return Acad::eXdataSizeExceeded;
+    if (rules == Rules::kHost && total > AcDbObject::kMaxXdataBytes) {
+        return Acad::eXdataSizeExceeded;
+    }
 
     // Commit: move every kept group, old or new, into place; the rest is freed
     // with the vectors that still own it.

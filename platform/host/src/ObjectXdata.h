@@ -20,8 +20,14 @@ class ObjectXdata {
     // Sets copy to a -3 node and a copy of every chain, or to null when there
     // is none (eOk) or they cannot be copied (eOutOfMemory).
     Acad::ErrorStatus copyOfAll(resbuf*& copy) const;
+    // Which rules a chain must meet: the host's for a caller's chain, or only
+    // that its codes are xdata codes, for xdata as a drawing file holds it
+    // (names kept as written, any string length and size).
+    enum class Rules { kHost, kAsFound };
+
     // Replaces the groups that chain names; nothing changes on a refusal.
-    Acad::ErrorStatus replace(const resbuf* chain, const AcDbRegAppTable* table);
+    Acad::ErrorStatus replace(const resbuf* chain, const AcDbRegAppTable* table,
+                              Rules rules = Rules::kHost);
 
     // The applications' chains in their order, each from its 1001 node; the
     // chains stay the object's.
@@ -48,7 +54,7 @@ class ObjectXdata {
     // Checks the caller's chain and makes one host copy per group, 1001 nodes
     // carrying the names as registered.
     static Acad::ErrorStatus storeGroups(const resbuf* chain, const AcDbRegAppTable* table,
-                                         std::vector<Group>& groups);
+                                         Rules rules, std::vector<Group>& groups);
     // The groups as they stand once fresh is applied, in their order.
     std::vector<const Group*> merged(const std::vector<Group>& fresh) const;
     const resbuf* find(const wchar_t* regappName) const;

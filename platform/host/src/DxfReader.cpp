@@ -1,0 +1,439 @@
+#include "DxfReader.h"
+
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbRegAppTable.h"
+#include "AcDbRegAppTableRecord.h"
+#include "ChainBuilder.h"
+#include "CodePageApi.h"
+#include "HostCodes.h"
+#include "ObjectXdata.h"
+#include "Utf8.h"
+#include "acut.h"
+
+namespace {
+
+using host_codes::Payload;
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+template <class Number>
+bool parseWhole(std::string_view text, Number& value, int base = 10) {
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool parseReal(std::string_view text, double& value) {
+    text = trimmed(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The code page a header names; Western for a name not known here.
+unsigned codePageNamed(std::string_view name) {
+    name = trimmed(name);
+    if (name == "ANSI_936" || name == "ansi_936") return 936;
+    return 1252;
+}
+
+// Replaces each \U+XXXX escape by its UTF-16 unit, joining surrogate pairs
+// where wchar_t holds a whole character.
+std::wstring unescaped(const std::wstring& text) {
+    std::wstring out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned unit = 0;
+        bool escape = i + 6 < text.size() + 1 && text.compare(i, 3, L"\\U+") == 0;
+        for (size_t k = 3; escape && k < 7; ++k) {
+            int digit = i + k < text.size() && text[i + k] < 0x80
+                            ? hexDigit(static_cast<char>(text[i + k]))
+                            : -1;
+            if (digit < 0) escape = false;
+            unit = unit * 16 + static_cast<unsigned>(digit);
+        }
+        if (!escape) {
+            out += text[i];
+            continue;
+        }
+        i += 6;
+        if (sizeof(wchar_t) == 4 && unit >= 0xDC00 && unit <= 0xDFFF && !out.empty() &&
+            out.back() >= 0xD800 && out.back() <= 0xDBFF) {
+            unsigned high = static_cast<unsigned>(out.back());
+            out.back() = static_cast<wchar_t>(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+        } else {
+            out += static_cast<wchar_t>(unit);
+        }
+    }
+    return out;
+}
+
+std::wstring widened(std::string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+}  // namespace
+
+DxfReader::DxfReader(const std::string& bytes, std::wstring& message)
+    : bytes_(bytes), message_(message) {}
+
+bool DxfReader::fail(size_t line, const std::wstring& why) {
+    message_ = line > 0 ? L"line " + std::to_wstring(line) + L": " + why : why;
+    return false;
+}
+
+// A binary drawing begins with its release ("AC1015"), a binary exchange
+// file with a line of text ended by a control character and a zero byte;
+// no text file has those in its first bytes.
+bool DxfReader::looksBinary() const {
+    std::string_view start(bytes_.data(), std::min<size_t>(bytes_.size(), 32));
+    return start.rfind("AC1", 0) == 0 || start.find('\0') != std::string_view::npos ||
+           start.find('\x1a') != std::string_view::npos;
+}
+
+// Splits the text into groups, a code line and a value line each.
+bool DxfReader::split() {
+    if (bytes_.empty()) return fail(0, L"the file is empty");
+    if (looksBinary()) return fail(0, L"the file is a binary drawing file, not an ASCII DXF file");
+    size_t line = 0;
+    size_t at = 0;
+    bool codeLine = true;
+    int code = 0;
+    while (at < bytes_.size()) {
+        ++line;
+        size_t end = bytes_.find('\n', at);
+        if (end == std::string::npos) end = bytes_.size();
+        if (end - at > kMaxLineBytes) {
+            return fail(line,
+                        L"the line is longer than " + std::to_wstring(kMaxLineBytes) + L" bytes");
+        }
+        std::string_view text(bytes_.data() + at, end - at);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (codeLine) {
+            if (!parseWhole(text, code)) {
+                return fail(line, L"the group code \"" + widened(text.substr(0, 40)) +
+                                      L"\" is not a number");
+            }
+        } else {
+            groups_.push_back(Group{code, text, line - 1});
+        }
+        codeLine = !codeLine;
+        at = end + 1;
+    }
+    if (!codeLine) return fail(line, L"the group code has no value: the file ends early");
+    return true;
+}
+
+std::vector<DxfReader::Record> DxfReader::recordsOf(size_t first, size_t end) const {
+    std::vector<Record> records;
+    for (size_t i = first; i < end; ++i) {
+        if (groups_[i].code == 0) {
+            if (!records.empty()) records.back().end = i;
+            records.push_back(Record{i, end});
+        }
+    }
+    return records;
+}
+
+// Finds the sections; reads the header first, since its code page and
+// release say how the text of the others reads.
+bool DxfReader::sections() {
+    struct Section {
+        std::string_view name;
+        size_t first, end;
+    };
+    std::vector<Section> found;
+    size_t i = 0;
+    while (i < groups_.size()) {
+        const Group& g = groups_[i];
+        if (g.code == 999) {
+            ++i;
+            continue;
+        }
+        if (g.code != 0) return fail(g.line, L"a section or the end of file was expected");
+        if (trimmed(g.value) == "EOF") break;
+        if (trimmed(g.value) != "SECTION" || i + 1 >= groups_.size() || groups_[i + 1].code != 2) {
+            return fail(g.line, L"a section was expected");
+        }
+        size_t end = i + 2;
+        while (end < groups_.size() &&
+               !(groups_[end].code == 0 && trimmed(groups_[end].value) == "ENDSEC")) {
+            if (groups_[end].code == 0 && (trimmed(groups_[end].value) == "SECTION" ||
+                                           trimmed(groups_[end].value) == "EOF")) {
+                break;
+            }
+            ++end;
+        }
+        if (end >= groups_.size() || trimmed(groups_[end].value) != "ENDSEC") {
+            return fail(g.line,
+                        L"the section " + widened(trimmed(groups_[i + 1].value)) + L" never ends");
+        }
+        found.push_back(Section{trimmed(groups_[i + 1].value), i + 2, end});
+        i = end + 1;
+    }
+    for (const Section& s : found) {
+        if (s.name == "HEADER" && !header(s.first, s.end)) return false;
+    }
+    for (const Section& s : found) {
+        bool ok = true;
+        if (s.name == "TABLES") ok = tables(s.first, s.end);
+        if (s.name == "BLOCKS") ok = items(s.first, s.end, Kind::kEntity, true);
+        if (s.name == "ENTITIES") ok = items(s.first, s.end, Kind::kEntity, false);
+        if (s.name == "OBJECTS") ok = items(s.first, s.end, Kind::kObject, false);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool DxfReader::header(size_t first, size_t end) {
+    for (size_t i = first; i + 1 < end; ++i) {
+        if (groups_[i].code != 9) continue;
+        std::string_view name = trimmed(groups_[i].value);
+        std::string_view value = trimmed(groups_[i + 1].value);
+        if (name == "$ACADVER") {
+            int release = 0;
+            if (value.size() != 6 || value.substr(0, 2) != "AC" ||
+                !parseWhole(value.substr(2), release)) {
+                return fail(groups_[i + 1].line, L"the release is not known");
+            }
+            utf8_ = release >= 1021;
+        } else if (name == "$DWGCODEPAGE") {
+            codePage_ = codePageNamed(value);
+        }
+    }
+    return true;
+}
+
+// The APPID table's records; the other tables are not kept.
+bool DxfReader::tables(size_t first, size_t end) {
+    std::string_view table;
+    for (const Record& record : recordsOf(first, end)) {
+        std::string_view kind = trimmed(groups_[record.first].value);
+        if (kind == "TABLE") {
+            table = {};
+            for (size_t i = record.first + 1; i < record.end; ++i) {
+                if (groups_[i].code == 2) table = trimmed(groups_[i].value);
+            }
+            if (table == "APPID" && !handleOf(record, appTableHandle_)) return false;
+        } else if (table == "APPID" && kind == "APPID") {
+            Item item{Kind::kAppId, record, 0};
+            if (!handleOf(record, item.handle)) return false;
+            items_.push_back(item);
+        }
+    }
+    return true;
+}
+
+bool DxfReader::items(size_t first, size_t end, Kind kind, bool skipBlockEnds) {
+    for (const Record& record : recordsOf(first, end)) {
+        std::string_view name = trimmed(groups_[record.first].value);
+        if (skipBlockEnds && (name == "BLOCK" || name == "ENDBLK")) continue;
+        Item item{kind, record, 0};
+        if (!handleOf(record, item.handle)) return false;
+        items_.push_back(item);
+    }
+    return true;
+}
+
+bool DxfReader::handleOf(const Record& record, unsigned long long& handle) {
+    handle = 0;
+    for (size_t i = record.first + 1; i < record.end; ++i) {
+        if (groups_[i].code != 5) continue;
+        if (!parseWhole(groups_[i].value, handle, 16) || handle == 0) {
+            return fail(groups_[i].line + 1, L"the handle is not a hexadecimal number");
+        }
+        return true;
+    }
+    return true;
+}
+
+// The text of a value: UTF-8 from release 2007 on, the header's code page
+// before; escapes decoded in both.
+bool DxfReader::decode(const Group& group, std::wstring& text) {
+    const std::string bytes(group.value);
+    text.clear();
+    if (utf8_) {
+        if (!utf8::decode(bytes, text)) return fail(group.line + 1, L"the text is not UTF-8");
+    } else if (!bytes.empty()) {
+        int count = MultiByteToWideChar(codePage_, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                        nullptr, 0);
+        text.resize(static_cast<size_t>(count));
+        if (count <= 0 ||
+            MultiByteToWideChar(codePage_, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                &text[0], count) != count) {
+            return fail(group.line + 1, L"the text does not read in the file's code page");
+        }
+    }
+    if (text.find(L"\\U+") != std::wstring::npos) text = unescaped(text);
+    return true;
+}
+
+// One xdata node from the group at, which moves past the groups it takes.
+bool DxfReader::xdataNode(size_t& at, size_t end, resbuf*& node) {
+    const Group& g = groups_[at];
+    const size_t valueLine = g.line + 1;
+    node = nullptr;
+    if (!host_codes::isXdataCode(g.code)) {
+        return fail(g.line,
+                    L"the group code " + std::to_wstring(g.code) + L" does not belong in xdata");
+    }
+    unique_resbuf made(acutNewRb(g.code));
+    if (!made) throw std::bad_alloc();
+    ads_u_val& value = made.get()->resval;
+    bool parsed = true;
+    switch (host_codes::payloadOf(g.code)) {
+        case Payload::kString: {
+            std::wstring text;
+            if (!decode(g, text)) return false;
+            if (acutNewString(text.c_str(), value.rstring) != Acad::eOk) throw std::bad_alloc();
+            break;
+        }
+        case Payload::kChunk: {
+            std::string_view hex = trimmed(g.value);
+            parsed = hex.size() % 2 == 0 && hex.size() / 2 <= 0x7FFF;
+            for (size_t i = 0; parsed && i < hex.size(); ++i) parsed = hexDigit(hex[i]) >= 0;
+            if (!parsed) break;
+            value.rbinary.clen = static_cast<int16_t>(hex.size() / 2);
+            if (value.rbinary.clen > 0) {
+                value.rbinary.buf = static_cast<char*>(std::malloc(hex.size() / 2));
+                if (value.rbinary.buf == nullptr) throw std::bad_alloc();
+                for (size_t i = 0; i < hex.size(); i += 2) {
+                    value.rbinary.buf[i / 2] =
+                        static_cast<char>(hexDigit(hex[i]) * 16 + hexDigit(hex[i + 1]));
+                }
+            }
+            break;
+        }
+        case Payload::kPoint:
+            parsed = parseReal(g.value, value.rpoint[0]);
+            for (int axis = 1; parsed && axis < 3; ++axis) {
+                value.rpoint[axis] = 0.0;
+                if (at + 1 < end && groups_[at + 1].code == g.code + 10 * axis) {
+                    ++at;
+                    if (!parseReal(groups_[at].value, value.rpoint[axis])) {
+                        return fail(groups_[at].line + 1, L"the value is not a number");
+                    }
+                }
+            }
+            break;
+        case Payload::kReal:
+            parsed = parseReal(g.value, value.rreal);
+            break;
+        case Payload::kShort:
+            parsed = parseWhole(g.value, value.rint);
+            break;
+        case Payload::kLong:
+            parsed = parseWhole(g.value, value.rlong);
+            break;
+        case Payload::kOther:
+            break;
+    }
+    if (!parsed) return fail(valueLine, L"the value does not fit its group code");
+    ++at;
+    node = made.release();
+    return true;
+}
+
+// The record's xdata: its groups from the first 1001 one on.
+bool DxfReader::xdataOf(const Record& record, resbuf*& chain) {
+    chain = nullptr;
+    size_t at = record.first + 1;
+    while (at < record.end && groups_[at].code != host_codes::kAppName) ++at;
+    ChainBuilder built;
+    while (at < record.end) {
+        resbuf* node = nullptr;
+        if (!xdataNode(at, record.end, node)) return false;
+        built.add(node);
+    }
+    chain = built.release();
+    return true;
+}
+
+Acad::ErrorStatus DxfReader::read(AcDbDatabase& database) {
+    try {
+        if (!split() || !sections()) return Acad::eBadDxfFile;
+        return fill(database);
+    } catch (const std::bad_alloc&) {
+        return Acad::eOutOfMemory;
+    }
+}
+
+// Makes the objects; the table of applications first, under the file's
+// handle for it, then the items in the order of the file. Items without a
+// handle, and a table or an ACAD record the file lacks, get handles after the
+// highest one the file uses.
+Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
+    unsigned long long next = appTableHandle_;
+    for (const Item& item : items_) next = std::max(next, item.handle);
+    ++next;
+    AcDbObjectId id;
+    auto table = std::make_unique<AcDbRegAppTable>();
+    database.take(id, table.get(), AcDbHandle(appTableHandle_ != 0 ? appTableHandle_ : next++));
+    database.regAppTable_ = table.release();
+    AcDbRegAppTable& apps = *database.regAppTable_;
+    apps.close();
+
+    for (const Item& item : items_) {
+        std::unique_ptr<AcDbObject> object;
+        if (item.kind == Kind::kAppId) {
+            auto record = std::make_unique<AcDbRegAppTableRecord>();
+            for (size_t i = item.record.first + 1; i < item.record.end; ++i) {
+                if (groups_[i].code == 2 && !decode(groups_[i], record->name_)) {
+                    return Acad::eBadDxfFile;
+                }
+            }
+            if (record->name_.empty()) {
+                fail(groups_[item.record.first].line, L"the application has no name");
+                return Acad::eBadDxfFile;
+            }
+            object = std::move(record);
+        } else if (item.kind == Kind::kEntity) {
+            object = std::make_unique<AcDbEntity>();
+        } else {
+            object = std::make_unique<AcDbObject>();
+        }
+        resbuf* read = nullptr;
+        if (!xdataOf(item.record, read)) return Acad::eBadDxfFile;
+        unique_resbuf chain(read);
+        if (chain) {
+            Acad::ErrorStatus kept =
+                object->xdata_->replace(chain.get(), nullptr, ObjectXdata::Rules::kAsFound);
+            if (kept != Acad::eOk) return kept;
+        }
+        AcDbHandle handle(item.handle != 0 ? item.handle : next++);
+        if (database.take(id, object.get(), handle) != Acad::eOk) {
+            fail(groups_[item.record.first].line, L"the handle is used twice");
+            return Acad::eBadDxfFile;
+        }
+        AcDbObject* added = object.release();
+        if (item.kind == Kind::kAppId) {
+            apps.records_.push_back(static_cast<AcDbRegAppTableRecord*>(added));
+        }
+        added->close();
+    }
+    if (!apps.has(L"ACAD")) {
+        auto acad = std::make_unique<AcDbRegAppTableRecord>();
+        acad->name_ = L"ACAD";
+        database.take(id, acad.get(), AcDbHandle(next++));
+        apps.records_.push_back(acad.get());
+        acad.release()->close();
+    }
+    return Acad::eOk;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AcadErrorStatus.h"
+
+class AcDbDatabase;
+
+// Reads the text of an ASCII DXF file into a database that holds nothing yet:
+// the application records of the APPID table, every entity (ENTITIES and the
+// blocks' contents) and every object (OBJECTS), each under its handle and
+// with its xdata node for node, as the file has it. Other groups are not kept.
+//
+// Every check is made before the database gets anything: a file that fails
+// leaves the database empty, and message names the line at fault.
+class DxfReader {
+  public:
+    DxfReader(const std::string& bytes, std::wstring& message);
+
+    // eOk, or eBadDxfFile (message says why), or eOutOfMemory.
+    Acad::ErrorStatus read(AcDbDatabase& database);
+
+    // Longest line accepted, in bytes.
+    static constexpr size_t kMaxLineBytes = 65536;
+
+  private:
+    struct Group {
+        int code;
+        std::string_view value;
+        size_t line;  // of the group code, from 1
+    };
+    // One record: a 0 group and the groups up to the next one.
+    struct Record {
+        size_t first;
+        size_t end;
+    };
+    enum class Kind { kAppId, kEntity, kObject };
+    struct Item {
+        Kind kind;
+        Record record;
+        unsigned long long handle;  // 0 when the file gives none
+    };
+
+    bool looksBinary() const;
+    bool split();
+    bool fail(size_t line, const std::wstring& why);
+    bool sections();
+    bool header(size_t first, size_t end);
+    bool tables(size_t first, size_t end);
+    bool items(size_t first, size_t end, Kind kind, bool skipBlockEnds);
+    bool handleOf(const Record& record, unsigned long long& handle);
+    std::vector<Record> recordsOf(size_t first, size_t end) const;
+    bool decode(const Group& group, std::wstring& text);
+    bool xdataOf(const Record& record, struct resbuf*& chain);
+    bool xdataNode(size_t& at, size_t end, struct resbuf*& node);
+    Acad::ErrorStatus fill(AcDbDatabase& database);
+
+    const std::string& bytes_;
+    std::wstring& message_;
+    std::vector<Group> groups_;
+    std::vector<Item> items_;
+    unsigned long long appTableHandle_ = 0;
+    bool utf8_ = false;
+    unsigned codePage_ = 1252;
+};

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbRegAppTable.h"
+#include "AcDbRegAppTableRecord.h"
+#include "AcRxClass.h"
+#include "DxfListing.h"
+#include "TempFolder.h"
+#include "TestChains.h"
+
+namespace {
+
+using namespace test_chains;
+
+std::wstring wide(const std::filesystem::path& file) {
+    return file.wstring();
+}
+
+// Every object's handle, class and xdata, in the database's order.
+std::wstring everything(AcDbDatabase& db) {
+    std::wstring out;
+    for (int i = 0; i < db.numObjects(); ++i) {
+        AcDbObject* object = nullptr;
+        EXPECT_EQ(acdbOpenObject(object, db.objectIdAt(i), AcDb::kForRead), Acad::eOk);
+        wchar_t handle[AcDbHandle::kTextLength];
+        object->objectHandle().getIntoAsciiBuffer(handle, AcDbHandle::kTextLength);
+        Chain all(object->xData());
+        out += std::wstring(handle) + L" " + object->isA()->name() + L"\n" + describe(all.get());
+        object->close();
+    }
+    return out;
+}
+
+class DxfInTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<AcDbDatabase> read(const std::string& bytes, Acad::ErrorStatus expected) {
+        const auto file = folder / "in.dxf";
+        TempFolder::write(file, bytes);
+        std::unique_ptr<AcDbDatabase> db;
+        message.clear();
+        EXPECT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), db, &message), expected);
+        return db;
+    }
+
+    TempFolder folder;
+    std::wstring message;
+};
+
+// Xdata of every kind on an entity, a plain object and an application's
+// record comes back node for node under the same handles, for both releases.
+TEST_F(DxfInTest, WhatTheDatabaseWritesReadsBackNodeForNode) {
+    AcDbDatabase db;
+    dxf_listing::fillWithEveryKind(db);
+    for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+        SCOPED_TRACE(version);
+        const auto file = folder / "drawing.dxf";
+        ASSERT_EQ(db.dxfOut(wide(file).c_str(), version), Acad::eOk);
+        std::unique_ptr<AcDbDatabase> back;
+        ASSERT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), back, &message), Acad::eOk) << message;
+        EXPECT_EQ(dxf_listing::xdataListing(*back), dxf_listing::xdataListing(db));
+    }
+}
+
+// A file as another program may write it: CRLF line ends, padded codes,
+// sections in another order, a comment, no header and no end-of-file group.
+TEST_F(DxfInTest, ReadsTheLooseFormsOtherProgramsWrite) {
+    std::string text =
+        "999\r\nmade by hand\r\n"
+        "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+        "  0\r\nLINE\r\n5\r\n2A\r\n  8\r\n0\r\n"
+        "1001\r\nAPP\r\n  1070  \r\n  12 \r\n1000\r\n  padded value  \r\n"
+        "  0\r\nENDSEC\r\n"
+        "  0\r\nSECTION\r\n  2\r\nTABLES\r\n"
+        "  0\r\nTABLE\r\n  2\r\nAPPID\r\n  5\r\n9\r\n"
+        "  0\r\nAPPID\r\n  5\r\n12\r\n  2\r\nAPP\r\n 70\r\n0\r\n"
+        "  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n";
+    std::unique_ptr<AcDbDatabase> db = read(text, Acad::eOk);
+    ASSERT_NE(db, nullptr) << message;
+    EXPECT_EQ(everything(*db),
+              L"9 AcDbRegAppTable\n"
+              L"2A AcDbEntity\n-3\n1001 \"APP\"\n1070 12\n1000 \"  padded value  \"\n"
+              L"12 AcDbRegAppTableRecord\n"
+              L"2B AcDbRegAppTableRecord\n");
+    AcDbRegAppTable* table = nullptr;
+    ASSERT_EQ(db->getSymbolTable(table, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(table->has(L"APP"));
+    EXPECT_TRUE(table->has(L"ACAD"));
+    table->close();
+}
+
+// Xdata that breaks the rules for callers still opens as the file has it.
+TEST_F(DxfInTest, KeepsXdataThatBreaksTheCallersRules) {
+    std::string text =
+        "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  5\nA\n1001\nUNREGISTERED\n1000\n" +
+        std::string(300, 'x') + "\n  0\nENDSEC\n  0\nEOF\n";
+    std::unique_ptr<AcDbDatabase> db = read(text, Acad::eOk);
+    ASSERT_NE(db, nullptr) << message;
+    AcDbObjectId id;
+    ASSERT_EQ(db->getAcDbObjectId(id, AcDbHandle(0xA)), Acad::eOk);
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForRead), Acad::eOk);
+    Chain kept(object->xData(L"UNREGISTERED"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(std::wstring(kept->rbnext->resval.rstring), std::wstring(300, L'x'));
+    object->close();
+}
+
+TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
+    const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
+    const std::string end = "  0\nENDSEC\n  0\nEOF\n";
+    struct Case {
+        std::string text;
+        std::wstring message;
+    } cases[] = {
+        {"", L"the file is empty"},
+        {std::string("AC1015\0\0\0\x01", 10), L"the file is a binary drawing file"},
+        {std::string("Binary DXF\r\n\x1a\0\x02\0", 16), L"the file is a binary drawing file"},
+        {entities + "  0\nPOINT\n  5\n", L"line 7: the group code has no value"},
+        {entities + "  0\nPOINT\n  5\nA\n", L"line 1: the section ENTITIES never ends"},
+        {entities + "  x0\nPOINT\n" + end, L"line 5: the group code \"  x0\" is not a number"},
+        {entities + "  0\nPOINT\n  5\nZZ\n" + end, L"line 8: the handle is not a hexadecimal"},
+        {entities + "  0\nPOINT\n  5\nA\n  0\nLINE\n  5\na\n" + end,
+         L"line 9: the handle is used twice"},
+        {entities + "  0\nPOINT\n1001\nAPP\n1070\nabc\n" + end,
+         L"line 10: the value does not fit its group code"},
+        {entities + "  0\nPOINT\n1001\nAPP\n1070\n40000\n" + end,
+         L"line 10: the value does not fit its group code"},
+        {entities + "  0\nPOINT\n1001\nAPP\n1004\nABC\n" + end,
+         L"line 10: the value does not fit its group code"},
+        {entities + "  0\nPOINT\n1001\nAPP\n1020\n1\n" + end,
+         L"line 9: the group code 1020 does not belong in xdata"},
+        {entities + "  0\nPOINT\n1001\nAPP\n1000\n" + std::string(70000, 'x') + "\n" + end,
+         L"line 10: the line is longer than 65536 bytes"},
+        {"  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1032\n  0\nENDSEC\n" + entities +
+             "  0\nPOINT\n1001\nAPP\n1000\n\xC3(\n" + end,
+         L"line 20: the text is not UTF-8"},
+        {"  0\nLINE\n" + end, L"line 1: a section was expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.message));
+        std::unique_ptr<AcDbDatabase> db = read(c.text, Acad::eBadDxfFile);
+        EXPECT_EQ(db, nullptr);
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << testing::PrintToString(message);
+    }
+    std::unique_ptr<AcDbDatabase> db;
+    EXPECT_EQ(AcDbDatabase::dxfIn(wide(folder / "none.dxf").c_str(), db), Acad::eFileAccessErr);
+    EXPECT_EQ(AcDbDatabase::dxfIn(nullptr, db), Acad::eNullPtr);
+}
+
+// Drawings that ezdxf writes, with xdata of two applications on entities and
+// objects of many kinds, open with every node as ezdxf reads it.
+TEST_F(DxfInTest, OpensWhatTheIndependentWriterWrites) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the independent writer is a Python program, which the Windows build lacks";
+#endif
+    for (const char* release : {"R2000", "R2018"}) {
+        SCOPED_TRACE(release);
+        const auto file = folder / "made.dxf";
+        std::string command = std::string("/usr/bin/python3 ") + CADUTIL_DXF_MAKER + " \"" +
+                              file.string() + "\" " + release;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::unique_ptr<AcDbDatabase> db;
+        ASSERT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), db, &message), Acad::eOk) << message;
+        std::string expected = dxf_listing::withoutKinds(dxf_listing::readByEzdxf(file, folder));
+        EXPECT_NE(expected.find("app SECOND"), std::string::npos);
+        EXPECT_EQ(dxf_listing::withoutKinds(dxf_listing::xdataListing(*db)), expected);
+    }
+}
+
+}  // namespace
