@@ -9,6 +9,7 @@
 #include "CRect.h"
 #include "CWnd.h"
 #include "EditApi.h"
+#include "FaultSites.h"
 #include "ListViewLimits.h"
 #include "UserInput.h"
 #include "gxListCtrl.h"
@@ -88,6 +89,7 @@ class ListFixture : public ::testing::Test {
         list.reset();
         parent.DestroyWindow();
         ListViewLimits::resetMaxRows();
+        FaultSites::reset();
         UserInput::pump();
     }
 

@@ -171,6 +171,30 @@ TEST_F(ListCtrlTest, ARefusedRowStillNumbersAndSizes) {
     EXPECT_EQ(list->GetItemCount(), 8);
 }
 
+// The box is deleted whether its window never came (deleted by EditSubItem) or
+// came and went while being created (it deletes itself); the sanitizer build's
+// leak check sees the rest.
+TEST_F(ListCtrlTest, ABoxThatCannotBeCreatedLeavesTheOpenOneInPlace) {
+    for (const char* site : {"window.create", "window.edit.create"}) {
+        ASSERT_NE(list->EditSubItem(1, 1), nullptr);
+        Box before{};
+        ASSERT_TRUE(box(&before));
+        FaultSites::failAt(site, 1);
+        EXPECT_EQ(list->EditSubItem(2, 1), nullptr) << site;
+        EXPECT_TRUE(FaultSites::anyFired()) << site;
+        FaultSites::reset();
+        Box after{};
+        ASSERT_TRUE(box(&after)) << site;
+        EXPECT_EQ(after.window, before.window) << site;
+        EXPECT_EQ(GetDlgItem(list->m_hWnd, 1001), before.window) << "no second box";
+        EXPECT_TRUE(parent.records.empty()) << site;
+        UserInput::press(VK_DOWN);
+        EXPECT_EQ(boxCell(), (Cell{2, 1})) << "and the box moves on afterwards";
+        SetFocus(list->m_hWnd);
+        parent.records.clear();
+    }
+}
+
 TEST_F(ListCtrlTest, NarrowColumnsAndMissingColumnsOpenNothing) {
     const struct {
         int width;

@@ -32,6 +32,8 @@
 //   sysvar.get.<name>, sysvar.set.<name>
 //                        a system variable, name in lower case; error: an RT code
 //   shell.execute        the shell's open action; error: its result (32 or less)
+//   window.create        CreateWindowExW, before any window exists (result null)
+//   window.edit.create   an edit control's WM_CREATE, which then answers -1
 //   word.<member>, excel.<member>
 //                        a member of a stand-in automation server ("word.Rows.Add",
 //                        "excel.Range.Value"; "word.Create" starts one); error: an HRESULT

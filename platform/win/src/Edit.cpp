@@ -4,6 +4,7 @@
 #include "ControlProcs.h"
 #include "ControlStates.h"
 #include "EditApi.h"
+#include "FaultSites.h"
 #include "FontMetrics.h"
 #include "WindowApi.h"
 #include "WindowMessages.h"
@@ -168,6 +169,8 @@ LRESULT editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     EditState* state = stateOf(edit);
     if (state == nullptr) return DefWindowProcW(edit, message, wParam, lParam);
     switch (message) {
+        case WM_CREATE:
+            return FaultSites::shouldFail("window.edit.create") ? -1 : 0;
         case WM_SETTEXT: {
             const auto* text = reinterpret_cast<const wchar_t*>(lParam);
             state->text = text != nullptr ? text : L"";

@@ -10,6 +10,7 @@
 
 #include "ControlProcs.h"
 #include "EditApi.h"
+#include "FaultSites.h"
 #include "ListViewApi.h"
 #include "WindowApi.h"
 #include "WindowMessages.h"
@@ -201,9 +202,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      void* param) {
     const WindowClass* windowClass = findClass(className);
-    if (windowClass == nullptr) {
-        return nullptr;
-    }
+    if (windowClass == nullptr || FaultSites::shouldFail("window.create")) return nullptr;
     if (parent != nullptr && find(parent) == nullptr) return nullptr;
 
     auto& state = windowSystem();
