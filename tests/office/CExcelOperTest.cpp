@@ -10,6 +10,7 @@
 #include "COleDispatchException.h"
 #include "COleException.h"
 #include "ExcelServer.h"
+#include "FaultLoop.h"
 #include "FaultSites.h"
 #include "MessageBoxRecorder.h"
 #include "RaisesInvalidArg.h"
@@ -64,6 +65,12 @@ class CExcelOperTest : public ::testing::Test {
 
     std::wstring cell(long row, long column, size_t sheet = 0) const {
         return ExcelServer::activeWorkbook()->sheets[sheet]->text(row, column);
+    }
+
+    // Starts the export and writes four texts in two columns.
+    void exportFourTexts() {
+        CStringArray values = texts({L"a", L"b", L"c", L"d"});
+        if (excel->InitExcel() == 1 && excel->AddWorkBook() == 1) excel->WriteToExcel(2, values);
     }
 
     MessageBoxRecorder boxes;
@@ -239,42 +246,54 @@ TEST_F(CExcelOperTest, AGoneServerFailsEveryCallAndTheDestructorStillReleases) {
     EXPECT_EQ(ExcelServer::quitCalls(), 0);
 }
 
-// Each of the server's calls in an export fails in turn, then each string
-// allocation: every run either completes or raises the failure, and never
-// leaves a reference behind.
+// Each of the server's calls in an export fails in turn: every run either
+// completes or raises the failure, and never leaves a reference behind.
 TEST_F(CExcelOperTest, EveryFailingCallOfAnExportReachesTheCallerWithoutLeaks) {
-    const struct {
-        const char* sites;
-        int error;
-        long outcome;
-    } loops[] = {{"excel", static_cast<int>(E_FAIL), E_FAIL}, {"alloc.com.string", 0, -1}};
-    for (const auto& loop : loops) {
-        for (long n = 1;; ++n) {
-            ExcelServer::reset();
-            ExcelServer::install();
-            excel = std::make_unique<CExcelOper>();
-            FaultSites::failAt(loop.sites, n, FaultSites::Mode::once, loop.error);
-            CStringArray values = texts({L"a", L"b", L"c", L"d"});
-            const long code = raisedCode([&] {
-                if (excel->InitExcel() == 1 && excel->AddWorkBook() == 1)
-                    excel->WriteToExcel(2, values);
-            });
-            const bool fired = FaultSites::anyFired();
-            FaultSites::reset();
-            expectOnlyHeldReferences();
-            if (!fired) {
-                EXPECT_EQ(code, 0);
-                EXPECT_EQ(cell(2, 2), L"d");
-                break;
-            }
-            EXPECT_TRUE(code == loop.outcome || (code == 0 && !boxes.boxes.empty()))
-                << loop.sites << " " << n << " gave " << code;
-            boxes.boxes.clear();
-            excel.reset();
-            ExcelServer::reset();
-            EXPECT_EQ(ExcelServer::control().references(), 0) << loop.sites << " " << n;
+    for (long n = 1;; ++n) {
+        ExcelServer::reset();
+        ExcelServer::install();
+        excel = std::make_unique<CExcelOper>();
+        FaultSites::failAt("excel", n, FaultSites::Mode::once, static_cast<int>(E_FAIL));
+        const long code = raisedCode([&] { exportFourTexts(); });
+        const bool fired = FaultSites::anyFired();
+        FaultSites::reset();
+        expectOnlyHeldReferences();
+        if (!fired) {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(cell(2, 2), L"d");
+            break;
         }
+        EXPECT_TRUE(code == E_FAIL || (code == 0 && !boxes.boxes.empty()))
+            << "call " << n << " gave " << code;
+        boxes.boxes.clear();
+        excel.reset();
+        ExcelServer::reset();
+        EXPECT_EQ(ExcelServer::control().references(), 0) << "call " << n;
     }
+}
+
+// Each string allocation of an export fails in turn, once and from then on:
+// the export completes, or raises the class library's out-of-memory
+// exception, or reports the failure in a box, and never leaves a reference
+// behind.
+TEST_F(CExcelOperTest, EveryStringAllocationOfAnExportFailsInTurnWithoutLeaks) {
+    fault_loop::walk("alloc.com.string", [&](fault_loop::FaultPoint& point) {
+        ExcelServer::reset();
+        ExcelServer::install();
+        excel = std::make_unique<CExcelOper>();
+        const long code = point.run([&] { return raisedCode([&] { exportFourTexts(); }); });
+        expectOnlyHeldReferences();
+        if (point.faulted()) {
+            EXPECT_TRUE(code == -1 || (code == 0 && !boxes.boxes.empty())) << code;
+        } else {
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(cell(2, 2), L"d");
+        }
+        boxes.boxes.clear();
+        excel.reset();
+        ExcelServer::reset();
+        EXPECT_EQ(ExcelServer::control().references(), 0);
+    });
 }
 
 }  // namespace

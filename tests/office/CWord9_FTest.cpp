@@ -7,6 +7,7 @@
 
 #include "CWord9_F.h"
 #include "ComRuntime.h"
+#include "FaultLoop.h"
 #include "FaultSites.h"
 #include "MessageBoxRecorder.h"
 #include "WordServer.h"
@@ -42,9 +43,7 @@ class CWord9_FTest : public ::testing::Test {
     void SetUp() override {
         WordServer::reset();
         CoInitialize(nullptr);
-        WordServer::addTemplate(
-            L"Report",
-            {{{L"A", L"B", L"a"}, {L"1", L"2", L"3"}, {L"x", L"y", L"z"}}, {{L"second"}}});
+        addReportTemplate();
         WordServer::addTemplate(L"Empty", {});
     }
     void TearDown() override {
@@ -57,6 +56,11 @@ class CWord9_FTest : public ::testing::Test {
         EXPECT_EQ(WordServer::control().objects(), 0);
     }
 
+    static void addReportTemplate() {
+        WordServer::addTemplate(
+            L"Report",
+            {{{L"A", L"B", L"a"}, {L"1", L"2", L"3"}, {L"x", L"y", L"z"}}, {{L"second"}}});
+    }
     IDispatch* keep(IDispatch* object) {
         if (object != nullptr) handed.push_back(object);
         return object;
@@ -428,9 +432,7 @@ TEST_F(CWord9_FTest, EveryWordCallOfEveryOperationFailsInTurn) {
             word.reset();
             WordServer::reset();
             EXPECT_EQ(WordServer::control().references(), 0) << where;
-            WordServer::addTemplate(
-                L"Report",
-                {{{L"A", L"B", L"a"}, {L"1", L"2", L"3"}, {L"x", L"y", L"z"}}, {{L"second"}}});
+            addReportTemplate();
         }
     }
 }
@@ -460,41 +462,36 @@ TEST_F(CWord9_FTest, EveryWordCallOfInitFailsInTurn) {
     }
 }
 
-// Strings fail to allocate in turn, the server's included: the operation
-// reports each failure and leaves no reference behind.
+// Strings fail to allocate in turn, the server's included, once and from then
+// on: the operation reports each failure and leaves no reference behind.
 TEST_F(CWord9_FTest, EveryStringAllocationFailsInTurn) {
     const std::vector<std::wstring> outOfMemory{message(E_OUTOFMEMORY)};
     const std::vector<std::wstring> libraryOutOfMemory{L"不能处理的异常!", message(1)};
     const std::vector<std::wstring> libraryInTable{L"不能处理的异常!"};
     for (const Operation& op : operations) {
-        for (long n = 1;; ++n) {
+        SCOPED_TRACE(op.name);
+        fault_loop::walk("alloc.com.string", [&](fault_loop::FaultPoint& point) {
             word = std::make_unique<WordExport>();
             connect();
             IDispatch* document = keep(word->NewDoc(L"report"));
             IDispatch* table = keep(word->GetTable(document, 1));
             boxes.boxes.clear();
-            FaultSites::failAt("alloc.com.string", n);
-            const long result = op.run(*word, document, table);
-            const bool fired = FaultSites::anyFired();
-            FaultSites::reset();
-            const std::string where = std::string(op.name) + " allocation " + std::to_string(n);
-            expectOnlyHeldReferences(where.c_str());
-            if (!fired) {
-                EXPECT_EQ(result, op.success) << where;
-                break;
+            const long result = point.run([&] { return op.run(*word, document, table); });
+            expectOnlyHeldReferences();
+            if (point.faulted()) {
+                EXPECT_EQ(result, op.failure);
+                const auto shown = boxes.texts();
+                EXPECT_TRUE(shown == outOfMemory || shown == libraryOutOfMemory ||
+                            shown == libraryInTable);
+            } else {
+                EXPECT_EQ(result, op.success);
+                EXPECT_TRUE(boxes.boxes.empty());
             }
-            EXPECT_EQ(result, op.failure) << where;
-            const auto shown = boxes.texts();
-            EXPECT_TRUE(shown == outOfMemory || shown == libraryOutOfMemory ||
-                        shown == libraryInTable)
-                << where;
             releaseHanded();
             word.reset();
             WordServer::reset();
-            WordServer::addTemplate(
-                L"Report",
-                {{{L"A", L"B", L"a"}, {L"1", L"2", L"3"}, {L"x", L"y", L"z"}}, {{L"second"}}});
-        }
+            addReportTemplate();
+        });
     }
 }
 

@@ -1,71 +1,16 @@
 // The tag index lives in memory from operator new, not from the host. This
-// program replaces operator new to count its calls and to fail one of them:
-// a store that cannot make or grow its index answers as the walk does, and a
-// store that is never searched makes no index.
+// program's operator new is the fault site alloc.new: a store that cannot
+// make or grow its index answers as the walk does, and a store that is never
+// searched makes no index.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "ArxDbgAppXdataX.h"
+#include "FaultLoop.h"
 #include "TestChains.h"
-
-namespace {
-
-long newCalls = 0;
-long failingCall = 0;  // 0: none fails
-bool failFromThen = false;
-
-// Counts the call; null for the call set to fail.
-void* allocate(std::size_t bytes) {
-    ++newCalls;
-    if (failingCall != 0 && (newCalls == failingCall || (failFromThen && newCalls > failingCall))) {
-        return nullptr;
-    }
-    return std::malloc(bytes == 0 ? 1 : bytes);
-}
-
-}  // namespace
-
-// Every form is replaced, so that none reaches an allocator of its own (the
-// sanitizer runtime has one for each).
-void* operator new(std::size_t bytes) {
-    if (void* block = allocate(bytes)) return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t bytes) {
-    return operator new(bytes);
-}
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
-    return allocate(bytes);
-}
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
-    return allocate(bytes);
-}
-
-// GCC sees free() paired with this file's operator new, which is right here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -130,47 +75,59 @@ const Step kSteps[] = {
 };
 constexpr size_t kStepCount = sizeof(kSteps) / sizeof(kSteps[0]);
 
-// Every answer, then the chain as it stands.
-std::wstring run(long failAt, bool fromThen, bool& failed) {
-    manyTags();
-    ArxDbgAppXdataX store(L"APP", nullptr);
-    store.adoptResbufChain(sampleChain());
-    int answers[kStepCount];
-    failingCall = failAt == 0 ? 0 : newCalls + failAt;
-    failFromThen = fromThen;
-    for (size_t i = 0; i < kStepCount; ++i) answers[i] = kSteps[i](store);
-    failed = failingCall != 0 && newCalls >= failingCall;
-    failingCall = 0;
+// A store made from the sample chain, before any point is armed.
+struct SampleStore {
+    SampleStore() { store.adoptResbufChain(sampleChain()); }
+    ArxDbgAppXdataX store{L"APP", nullptr};
+};
+
+// Every answer of the steps, then the chain as it stands.
+std::wstring answersAndChain(ArxDbgAppXdataX& store, const int (&answers)[kStepCount]) {
     std::wstring out;
     for (int answer : answers) out += std::to_wstring(answer) + L";";
     Chain copy(store.allocResbufChain());
     return out + L"\n" + describe(copy.get());
 }
 
-TEST(TagIndexMemoryTest, AnIndexThatCannotBeMadeOrGrownChangesNoAnswer) {
-    SKIP_WHERE_NOT_REPLACED();
-    bool failed = false;
-    const std::wstring expected = run(0, false, failed);
-    for (bool fromThen : {false, true}) {
-        for (long n = 1;; ++n) {
-            std::wstring got = run(n, fromThen, failed);
-            if (!failed) break;
-            EXPECT_EQ(got, expected) << "allocation " << n << (fromThen ? " and later" : "");
-        }
-    }
+// The steps with no fault armed.
+std::wstring cleanRun() {
+    SampleStore sample;
+    int answers[kStepCount];
+    for (size_t i = 0; i < kStepCount; ++i) answers[i] = kSteps[i](sample.store);
+    return answersAndChain(sample.store, answers);
 }
 
+TEST(TagIndexMemoryTest, AnIndexThatCannotBeMadeOrGrownChangesNoAnswer) {
+    SKIP_WHERE_NOT_REPLACED();
+    manyTags();
+    const std::wstring expected = cleanRun();
+    fault_loop::walk("alloc.new", [&](fault_loop::FaultPoint& point) {
+        SampleStore sample;
+        int answers[kStepCount];
+        point.run([&] {
+            for (size_t i = 0; i < kStepCount; ++i) answers[i] = kSteps[i](sample.store);
+        });
+        EXPECT_EQ(answersAndChain(sample.store, answers), expected);
+    });
+}
+
+// A point armed at the first call of operator new fires only when the
+// operation allocates.
 TEST(TagIndexMemoryTest, AStoreThatIsNeverSearchedMakesNoIndex) {
     SKIP_WHERE_NOT_REPLACED();
     ArxDbgAppXdataX store(L"APP", nullptr);
-    long before = newCalls;
-    store.adoptResbufChain(sampleChain());
-    Chain copy(store.allocResbufChain());
+    fault_loop::FaultPoint unsearched("alloc.new", 1, FaultSites::Mode::once);
+    unsearched.run([&] {
+        store.adoptResbufChain(sampleChain());
+        Chain copy(store.allocResbufChain());
+    });
+    EXPECT_FALSE(unsearched.faulted());
     EXPECT_FALSE(store.isEmpty());
-    EXPECT_EQ(newCalls, before);
+    fault_loop::FaultPoint searched("alloc.new", 1, FaultSites::Mode::once);
     int value = 0;
-    EXPECT_TRUE(store.getInteger(L"A", value));
-    EXPECT_GT(newCalls, before);
+    EXPECT_TRUE(searched.run([&] { return store.getInteger(L"A", value); }));
+    EXPECT_TRUE(searched.faulted());
+    EXPECT_EQ(value, 1);
 }
 
 }  // namespace
