@@ -1,9 +1,9 @@
 #include "ArxRbOper.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "ChainCopies.h"
+#include "CrtHeap.h"
 #include "GroupCode.h"
 #include "UniqueResbuf.h"
 #include "acut.h"
@@ -11,14 +11,14 @@
 
 namespace {
 
-// Copies a binary chunk's bytes into a new malloc block; false when the block
-// cannot be allocated.
+// Copies a binary chunk's bytes into a new block of the runtime's heap (the
+// host frees it with free()); false when the block cannot be allocated.
 bool copyBinaryChunk(const ads_binary& source, ads_binary& copy) {
     int16_t count = source.buf != nullptr && source.clen > 0 ? source.clen : 0;
     copy.clen = count;
     copy.buf = nullptr;
     if (count == 0) return true;
-    copy.buf = static_cast<char*>(std::malloc(static_cast<size_t>(count)));
+    copy.buf = static_cast<char*>(CrtHeap::allocate(static_cast<size_t>(count)));
     if (copy.buf == nullptr) return false;
     std::memcpy(copy.buf, source.buf, static_cast<size_t>(count));
     return true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ArxDbgRbList.h"
@@ -221,17 +222,17 @@ void expectWellFormed(ArxDbgRbList& list) {
 }
 
 TEST_F(RbListTest, CopiesUnderEachAllocationFaultLoseOnlyWhatFailedAndStayWellFormed) {
-    ArxDbgRbList source(values({1, 2, 3}));
-    std::vector<int> before = valuesOf(source);
+    ArxDbgRbList source(tn::link({tn::integer(1), tn::chunk({1, 2, 3}), tn::integer(3)}));
+    std::wstring before = tn::describe(source.data());
     auto check = [&](FaultPoint& point, ArxDbgRbList& copy) {
-        size_t held = valuesOf(copy).size();
+        size_t held = tn::nodesOf(copy.data()).size();
         if (point.mode() == FaultSites::Mode::once) {
             EXPECT_EQ(held, point.faulted() ? 2u : 3u);
         } else {
             EXPECT_EQ(held < 3u, point.faulted());
         }
         expectWellFormed(copy);
-        EXPECT_EQ(valuesOf(source), before);
+        EXPECT_EQ(tn::describe(source.data()), before);
     };
     fault_loop::walk("alloc", [&](FaultPoint& point) {
         std::optional<ArxDbgRbList> copy;

@@ -13,9 +13,9 @@
 // fired, first failing that one call only, then that call and every later one.
 //
 // The family "alloc" takes in every allocation: the host's nodes, strings and
-// blocks, _wcsdup, and operator new of the test program (which throws
-// std::bad_alloc at its armed call), so a program that walks it links
-// cadutil_test_faults.
+// blocks, the runtime's _wcsdup and blocks, automation strings, and operator
+// new of the test program (which throws std::bad_alloc at its armed call), so
+// a program that walks it links cadutil_test_faults.
 namespace fault_loop {
 
 // Turns the counting of operator new as the fault site alloc.new on or off.

@@ -22,6 +22,8 @@
 //   alloc.host.string    host strings (acutNewString, string values of nodes)
 //   alloc.host.block     host byte blocks (binary chunks)
 //   alloc.crt.wcsdup     _wcsdup (the stand-in runtime's; not the real one on Windows)
+//   alloc.crt.block      the runtime's blocks for the host (the module's binary-chunk
+//                        copies; not the real runtime's on Windows)
 //   alloc.new            operator new, where a test program counts it
 //   alloc.com.string     automation strings (SysAllocString, SysAllocStringLen)
 //   alloc.com.message    the message text of an automation error
