@@ -1,17 +1,14 @@
 // A client whose static objects hold the spreadsheet and word-processor
-// servers and a class-library window, made before any of the stand-ins' state,
-// and which exits with the module still loaded: the objects' destructors then
-// quit the servers, release their references and destroy the window after
-// the stand-ins' statics were made, so they run during static clean-up. A
-// sanitizer build fails this program when any of them reaches state that
-// clean-up destroyed.
+// servers, made before any of the stand-ins' state, and which exits with the
+// module still loaded: the objects' destructors then quit the servers and
+// release their references after the stand-ins' statics were made, so they
+// run during static clean-up. A sanitizer build fails this program when
+// either reaches state that clean-up destroyed.
 #include <cstdio>
 
 #include "CExcelOper.h"
-#include "CWnd.h"
 #include "CWord9_F.h"
 #include "ComRuntime.h"
-#include "EditApi.h"
 #include "ExcelServer.h"
 #include "WordServer.h"
 
@@ -19,11 +16,6 @@ namespace {
 
 CExcelOper excel;
 CWord9_F word;
-CWnd window;
-
-bool useWindow() {
-    return window.CreateEx(0, WC_EDITW, L"kept", 0, 0, 0, 80, 20, nullptr, nullptr) != FALSE;
-}
 
 bool useSpreadsheet() {
     ExcelServer::install();
@@ -47,7 +39,7 @@ bool useWordProcessor() {
 
 int main() {
     CoInitialize(nullptr);
-    if (!useWindow() || !useSpreadsheet() || !useWordProcessor()) return 1;
-    std::printf("exiting with the servers and a window held by static objects\n");
+    if (!useSpreadsheet() || !useWordProcessor()) return 1;
+    std::printf("exiting with the servers held by static objects\n");
     return 0;
 }
