@@ -12,6 +12,9 @@ CADUTIL_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev clan
 CADUTIL_PACKAGES+=(mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wine64-preloader)
 # The independent reader that the tests check drawing files with.
 CADUTIL_PACKAGES+=(python3-ezdxf)
+# The word processor's and spreadsheet's file formats (Linux build), and the
+# readers no one here wrote that the tests check the saved files with.
+CADUTIL_PACKAGES+=(pkg-config libzip-dev libpugixml-dev libxlsxwriter-dev python3-docx python3-openpyxl)
 CADUTIL_JOBS=$(nproc 2>/dev/null || echo 2)
 
 cadutil_install_packages() {

@@ -12,10 +12,14 @@
 // running-object table, as a user would have started it). Each object is one
 // IDispatch that answers the members of the spreadsheet's object model the
 // export uses: Application (Visible, SheetsInNewWorkbook, Workbooks,
-// Worksheets, Quit), Workbooks (Count, Add), Worksheet (Activate, Range) and
-// Range (Value); anything else answers DISP_E_MEMBERNOTFOUND, an argument of
-// another type DISP_E_TYPEMISMATCH. After Quit the server has gone: every
-// call answers RPC_E_DISCONNECTED.
+// Worksheets, Quit), Workbooks (Count, Add), Workbook (SaveAs, with the file
+// name only), Worksheet (Activate, Range) and Range (Value); anything else
+// answers DISP_E_MEMBERNOTFOUND, an argument of another type
+// DISP_E_TYPEMISMATCH. SaveAs writes an .xlsx file, replacing the file as a
+// whole, where the build has the file formats; a name it cannot write, and
+// every name where the build has none, raises the spreadsheet's error
+// 0x800A03EC. After Quit the server has gone: every call answers
+// RPC_E_DISCONNECTED.
 class ExcelServer {
   public:
     static constexpr CLSID clsid = systemGuid(0x00024500);

@@ -6,6 +6,8 @@
 #include "ClassRegistry.h"
 #include "ComRuntime.h"
 #include "StandInObject.h"
+#include "Utf8.h"
+#include "XlsxFile.h"
 #include "com_ptr.h"
 #include "wcsrt.h"
 
@@ -140,13 +142,14 @@ bool parseAddress(const wchar_t* address, long& row, long& column) {
     return *at == L'\0';
 }
 
-// The spreadsheet's own exception for an address it cannot read.
-HRESULT raiseBadAddress(EXCEPINFO* exception) {
+// The spreadsheet's own exception for a call it cannot carry out (an address
+// it cannot read, a file it cannot save).
+HRESULT raiseExcelError(EXCEPINFO* exception, const wchar_t* description) {
     if (exception == nullptr) return DISP_E_EXCEPTION;
     *exception = {};
     exception->scode = static_cast<SCODE>(0x800A03EC);
     exception->bstrSource = SysAllocString(L"Microsoft Excel");
-    exception->bstrDescription = SysAllocString(L"The address is not a cell reference.");
+    exception->bstrDescription = SysAllocString(description);
     if (exception->bstrSource == nullptr || exception->bstrDescription == nullptr) {
         SysFreeString(exception->bstrSource);
         SysFreeString(exception->bstrDescription);
@@ -210,7 +213,8 @@ class WorksheetObject : public ExcelObject {
         }
         long row = 0;
         long column = 0;
-        if (!parseAddress(argument->bstrVal, row, column)) return raiseBadAddress(exception);
+        if (!parseAddress(argument->bstrVal, row, column))
+            return raiseExcelError(exception, L"The address is not a cell reference.");
         return returnObject(new RangeObject(process_, sheet_, row, column), result);
     }
 
@@ -219,19 +223,28 @@ class WorksheetObject : public ExcelObject {
     std::shared_ptr<ExcelWorksheet> sheet_;
 };
 
-// A workbook answers none of the members the export uses.
+// A workbook saves itself as a file (SaveAs with its file name only).
 class WorkbookObject : public ExcelObject {
   public:
-    using ExcelObject::ExcelObject;
+    WorkbookObject(std::shared_ptr<ExcelProcess> process, std::shared_ptr<ExcelWorkbook> book)
+        : ExcelObject(std::move(process)), book_(std::move(book)) {}
 
   protected:
     const std::vector<Member>& members() const override {
-        static const auto* table = new std::vector<Member>;
+        static const auto* table =
+            new std::vector<Member>{{0x11C, Kind::method, VT_BSTR, "Workbook.SaveAs"}};
         return *table;
     }
-    HRESULT call(DISPID, const VARIANT*, VARIANT*, EXCEPINFO*) override {
-        return DISP_E_MEMBERNOTFOUND;
+    HRESULT call(DISPID, const VARIANT* argument, VARIANT*, EXCEPINFO* exception) override {
+        std::string path;
+        if (argument->bstrVal == nullptr || !utf8::encode(argument->bstrVal, path) ||
+            !writeXlsx(*book_, path))
+            return raiseExcelError(exception, L"The workbook cannot be saved under that name.");
+        return S_OK;
     }
+
+  private:
+    std::shared_ptr<ExcelWorkbook> book_;
 };
 
 class WorkbooksObject : public ExcelObject {
@@ -254,8 +267,7 @@ class WorkbooksObject : public ExcelObject {
             }
             return S_OK;
         }
-        process_->addWorkbook();
-        return returnObject(new WorkbookObject(process_), result);
+        return returnObject(new WorkbookObject(process_, process_->addWorkbook()), result);
     }
 };
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ComRuntime.h"
 #include "ExcelServer.h"
 #include "IDispatch.h"
 #include "InvokeMember.h"
+#include "PythonCheck.h"
+#include "TempFolder.h"
 #include "com_ptr.h"
 #include "unique_variant.h"
 
@@ -51,8 +55,62 @@ class ExcelServerTest : public ::testing::Test {
         return found;
     }
 
+    // A new workbook, made active.
+    com_ptr<IDispatch> addWorkbook() {
+        unique_variant books;
+        unique_variant book;
+        com_ptr<IDispatch> made;
+        if (invokeMember(application.get(), 0x23C, DISPATCH_PROPERTYGET, nullptr, books.put()) ==
+                S_OK &&
+            invokeMember(books.get().pdispVal, 0xB5, DISPATCH_METHOD, nullptr, book.put()) == S_OK)
+            made = com_ptr<IDispatch>(book.get().pdispVal);
+        return made;
+    }
+
+    HRESULT put(const wchar_t* sheetName, const wchar_t* address, const wchar_t* value) {
+        com_ptr<IDispatch> found = sheet(sheetName);
+        if (!found) return DISP_E_BADINDEX;
+        const unique_variant where(text(address));
+        unique_variant range;
+        const HRESULT got =
+            invokeMember(found.get(), 0xC5, DISPATCH_PROPERTYGET, &where.get(), range.put());
+        if (got != S_OK) return got;
+        const unique_variant content(text(value));
+        unique_variant ignored;
+        return invokeMember(range.get().pdispVal, 0x6, DISPATCH_PROPERTYPUT, &content.get(),
+                            ignored.put());
+    }
+
+    // Workbook.SaveAs; report holds the exception raised, freed by the caller.
+    static HRESULT saveAs(IDispatch* book, const std::string& path, EXCEPINFO& report) {
+        const unique_variant name(text(std::wstring(path.begin(), path.end()).c_str()));
+        unique_variant ignored;
+        return invokeMember(book, 0x11C, DISPATCH_METHOD, &name.get(), ignored.put(), &report);
+    }
+
     com_ptr<IDispatch> application;
 };
+
+// Lists every sheet by name and every cell that holds a value, with its type.
+const char* const listCells = R"(
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+for sheet in book.worksheets:
+    print("sheet", sheet.title)
+    for row in sheet.iter_rows():
+        for cell in row:
+            if cell.value is not None:
+                print(cell.coordinate, cell.data_type, cell.value)
+)";
+
+void expectExcelError(HRESULT result, EXCEPINFO& report) {
+    EXPECT_EQ(result, DISP_E_EXCEPTION);
+    EXPECT_EQ(report.scode, static_cast<SCODE>(0x800A03EC));
+    EXPECT_NE(report.bstrDescription, nullptr);
+    SysFreeString(report.bstrSource);
+    SysFreeString(report.bstrDescription);
+    report = {};
+}
 
 TEST_F(ExcelServerTest, AnswersOnlyItsMembersKindsAndArgumentTypes) {
     const unique_variant one(number(1));
@@ -114,6 +172,50 @@ TEST_F(ExcelServerTest, AfterQuitEveryCallAnswersDisconnected) {
     EXPECT_FALSE(ExcelServer::running());
     EXPECT_EQ(invokeMember(application.get(), 0x23C, DISPATCH_PROPERTYGET, nullptr, result.put()),
               RPC_E_DISCONNECTED);
+}
+
+TEST_F(ExcelServerTest, SaveAsWritesEverySheetAndCellAsTextReplacingTheFile) {
+    TempFolder folder;
+    const std::string path = (folder / "export.xlsx").string();
+    TempFolder::write(path, "not a workbook");  // the old file, replaced
+    com_ptr<IDispatch> book = addWorkbook();
+    ASSERT_TRUE(book);
+    ASSERT_EQ(put(L"Sheet1", L"A1", L"Name"), S_OK);
+    ASSERT_EQ(put(L"Sheet1", L"C2", L"007"), S_OK);  // text, not the number 7
+    ASSERT_EQ(put(L"Sheet1", L"B2", L"gone"), S_OK);
+    ASSERT_EQ(put(L"Sheet1", L"B2", L""), S_OK);  // emptied again
+    ASSERT_EQ(put(L"Sheet3", L"AA10", L"Gr\u00F6\u00DFe \u20AC"), S_OK);
+    EXCEPINFO report = {};
+    const HRESULT saved = saveAs(book.get(), path, report);
+    if (!CADUTIL_OFFICE_FILES) {
+        expectExcelError(saved, report);
+        GTEST_SKIP() << "this build has no spreadsheet file format (libxlsxwriter is not part "
+                        "of the Windows build): every SaveAs fails";
+    }
+    ASSERT_EQ(saved, S_OK);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"export.xlsx"}));
+    bool ok = false;
+    const std::string listed = runPython(folder, listCells, {path}, ok);
+    ASSERT_TRUE(ok) << listed;
+    EXPECT_EQ(listed,
+              "sheet Sheet1\nA1 s Name\nC2 s 007\nsheet Sheet2\nsheet Sheet3\n"
+              "AA10 s Gr\xC3\xB6\xC3\x9F"
+              "e \xE2\x82\xAC\n");
+}
+
+TEST_F(ExcelServerTest, SaveAsToANameThatCannotBeWrittenRaisesTheSpreadsheetsError) {
+    TempFolder folder;
+    TempFolder::write(folder / "kept.xlsx", "old");
+    com_ptr<IDispatch> book = addWorkbook();
+    ASSERT_TRUE(book);
+    ASSERT_EQ(put(L"Sheet1", L"A1", L"x"), S_OK);
+    for (const std::string& path :
+         {std::string(), (folder / "missing" / "a.xlsx").string(), folder.path().string()}) {
+        EXCEPINFO report = {};
+        expectExcelError(saveAs(book.get(), path, report), report);
+    }
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"kept.xlsx"}));
+    EXPECT_EQ(TempFolder::read(folder / "kept.xlsx"), "old");
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "XlsxFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#include "Utf8.h"
+
+namespace {
+
+// A new file beside target, its name unique within the process and created
+// here, so that no other file of that name is overwritten; empty when none
+// can be made. The file is created with the usual permissions (the umask
+// applies), as the target would be.
+std::string makeTemporaryBeside(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = target + ".~" + std::to_string(getpid()) + "-" +
+                                 std::to_string(counter.fetch_add(1)) + ".tmp";
+        const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file >= 0) {
+            close(file);
+            return name;
+        }
+        if (errno != EEXIST) return std::string();
+    }
+    return std::string();
+}
+
+// Writes every sheet and cell into a workbook at path; false at the first
+// sheet name or cell text the format does not take.
+bool writeTo(const ExcelWorkbook& book, const std::string& path) {
+    lxw_workbook* workbook = workbook_new(path.c_str());
+    if (workbook == nullptr) return false;
+    bool written = true;
+    std::string text;
+    for (const auto& sheet : book.sheets) {
+        std::string name;
+        lxw_worksheet* worksheet = utf8::encode(sheet->name.c_str(), name)
+                                       ? workbook_add_worksheet(workbook, name.c_str())
+                                       : nullptr;
+        if (worksheet == nullptr) {
+            written = false;
+            break;
+        }
+        for (const auto& [address, value] : sheet->cells) {
+            if (!utf8::encode(value.c_str(), text) ||
+                worksheet_write_string(worksheet, static_cast<lxw_row_t>(address.first - 1),
+                                       static_cast<lxw_col_t>(address.second - 1), text.c_str(),
+                                       nullptr) != LXW_NO_ERROR) {
+                written = false;
+                break;
+            }
+        }
+        if (!written) break;
+    }
+    // Closing writes the file, and frees the workbook in every case.
+    const bool closed = workbook_close(workbook) == LXW_NO_ERROR;
+    return written && closed;
+}
+
+}  // namespace
+
+bool writeXlsx(const ExcelWorkbook& book, const std::string& path) {
+    if (path.empty()) return false;
+    const std::string temporary = makeTemporaryBeside(path);
+    if (temporary.empty()) return false;
+    if (writeTo(book, temporary) && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    std::remove(temporary.c_str());
+    return false;
+}
