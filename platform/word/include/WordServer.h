@@ -15,7 +15,26 @@
 // running (in the running-object table). Documents are made from templates:
 // a template is a named set of tables; an empty name gives the blank
 // document; an unknown name fails with the word processor's own "file not
-// found" code. Every member goes through control(), which counts references
+// found" code. A name ending in ".docx" (any case) is the path of a file:
+// its top-level tables become the document's (see below), a missing file
+// fails with "file not found", and one that cannot be read as a document
+// (not a zip file, no document part, malformed XML, a part larger than
+// 64 MiB unpacked) with cannotOpen. SaveAs2 writes the document as a .docx
+// file: a document made from a file keeps every other part of that package
+// as it was, and changes only its tables' cell texts and added rows (each a
+// copy of the row it was inserted above, or of the last row when added at
+// the end); any other document saves as a minimal package of its tables. A
+// name it cannot write fails with cannotSave. The Windows build has no file
+// formats: there every .docx name fails with cannotOpen and every save with
+// cannotSave.
+//
+// Merged cells: each cell element of a row is one cell, so a cell spanning
+// columns counts once in its row (rows can differ in their number of cells),
+// and a cell that continues a vertical merge is a cell of its own row, with
+// its own (usually empty) text, saved in it as written. An added row copies
+// the merge marks of the row it copies: one added inside a vertical merge
+// lengthens it. Rows and cells wrapped in other elements (content controls)
+// are not read and stay as they are. Every member goes through control(), which counts references
 // and injects faults by member name ("Rows.Add", "Documents.Add", ...;
 // "Create" for starting the server).
 class WordServer {
@@ -23,6 +42,10 @@ class WordServer {
     static constexpr CLSID clsid = systemGuid(0x000209FF);
     // What Documents.Add answers for a template it cannot find.
     static constexpr HRESULT fileNotFound = static_cast<HRESULT>(0x800A1436);
+    // What Documents.Add answers for a file it cannot read as a document.
+    static constexpr HRESULT cannotOpen = static_cast<HRESULT>(0x800A16A0);
+    // What SaveAs2 answers for a name it cannot write.
+    static constexpr HRESULT cannotSave = static_cast<HRESULT>(0x800A1420);
     // What a collection answers for a number it does not hold.
     static constexpr HRESULT noSuchMember = static_cast<HRESULT>(0x800A1735);
 

@@ -7,6 +7,8 @@
 #include "ClassRegistry.h"
 #include "ComRuntime.h"
 #include "StandInObject.h"
+#include "Utf8.h"
+#include "WordFile.h"
 #include "com_ptr.h"
 #include "wcsrt.h"
 #include "word/Cell.h"
@@ -228,8 +230,12 @@ class RowsObject : public WordObject<Word::Rows> {
         } else if (beforeRow->vt != VT_ERROR) {
             return DISP_E_TYPEMISMATCH;
         }
+        // As wide as the row it takes its formatting from: the one it is
+        // inserted above, or the last.
         const size_t width =
-            table_->rows.empty() ? 1 : table_->rows[at == 0 ? 0 : at - 1]->cells.size();
+            table_->rows.empty()
+                ? 1
+                : table_->rows[std::min(at, table_->rows.size() - 1)]->cells.size();
         auto added = std::make_shared<WordRowModel>();
         added->cells.assign(width, std::wstring());
         table_->rows.insert(table_->rows.begin() + static_cast<std::ptrdiff_t>(at), added);
@@ -365,6 +371,16 @@ class DocumentObject : public WordObject<Word::_Document> {
         WORD_MEMBER("Document.Tables");
         return handOut(new TablesObject(document_), tables);
     }
+    HRESULT SaveAs2(VARIANT* fileName) override {
+        WORD_MEMBER("Document.SaveAs2");
+        if (fileName == nullptr) return E_POINTER;
+        if (fileName->vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
+        std::string path;
+        if (fileName->bstrVal == nullptr || !utf8::encode(fileName->bstrVal, path) ||
+            !saveWordFile(*document_, path))
+            return WordServer::cannotSave;
+        return S_OK;
+    }
 
   private:
     std::shared_ptr<WordDocumentModel> document_;
@@ -372,6 +388,27 @@ class DocumentObject : public WordObject<Word::_Document> {
 
 bool omitted(const VARIANT& value) {
     return value.vt == VT_ERROR && value.scode == DISP_E_PARAMNOTFOUND;
+}
+
+// Whether a template name is the path of a .docx file.
+bool isFilePath(const std::wstring& name) {
+    const std::wstring extension = L".DOCX";
+    return name.size() > extension.size() &&
+           templateKey(name.substr(name.size() - extension.size())) == extension;
+}
+
+// Fills a new document from its template: a .docx file, or a named set of
+// tables.
+HRESULT readTemplate(WordDocumentModel& made) {
+    if (isFilePath(made.templateName)) {
+        std::string path;
+        if (!utf8::encode(made.templateName.c_str(), path)) return WordServer::fileNotFound;
+        return openWordFile(path, made);
+    }
+    auto found = state().templates.find(templateKey(made.templateName));
+    if (found == state().templates.end()) return WordServer::fileNotFound;
+    for (const auto& table : found->second) made.tables.push_back(WordTableModel::of(table));
+    return S_OK;
 }
 
 class DocumentsObject : public WordObject<Word::Documents> {
@@ -409,10 +446,8 @@ class DocumentsObject : public WordObject<Word::Documents> {
         auto made = std::make_shared<WordDocumentModel>();
         if (templateName->vt == VT_BSTR && SysStringLen(templateName->bstrVal) > 0) {
             made->templateName.assign(templateName->bstrVal, SysStringLen(templateName->bstrVal));
-            auto found = state().templates.find(templateKey(made->templateName));
-            if (found == state().templates.end()) return WordServer::fileNotFound;
-            for (const auto& table : found->second)
-                made->tables.push_back(WordTableModel::of(table));
+            const HRESULT read = readTemplate(*made);
+            if (read != S_OK) return read;
         }
         process_->documents.push_back(made);
         return handOut(new DocumentObject(made), document);

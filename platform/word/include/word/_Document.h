@@ -12,6 +12,9 @@ inline constexpr IID IID__Document = systemGuid(0x0002096B);
 struct _Document : public IDispatch {
     // The document's tables.
     virtual HRESULT get_Tables(Tables** tables) = 0;
+    // Saves the document as a .docx file named fileName (VT_BSTR), replacing
+    // the file as a whole.
+    virtual HRESULT SaveAs2(VARIANT* fileName) = 0;
 
   protected:
     ~_Document() = default;

@@ -1,0 +1,499 @@
+#include "WordFile.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <utility>
+#include <vector>
+
+#include "WordServer.h"
+
+// A .docx package read from a file: every entry as stored, the document part
+// parsed, and for each top-level table of the document the XML of its rows,
+// by the model row each was read into (or added as).
+struct WordPackage {
+    struct Entry {
+        std::string name;
+        std::string bytes;
+    };
+    struct Row {
+        std::shared_ptr<WordRowModel> model;
+        pugi::xml_node node;
+        std::vector<std::wstring> texts;  // as last read or written
+    };
+    struct Table {
+        std::shared_ptr<WordTableModel> model;
+        pugi::xml_node node;
+        std::vector<Row> rows;
+    };
+
+    std::vector<Entry> entries;
+    size_t documentEntry = 0;
+    pugi::xml_document document;
+    // The element and attribute names of the main namespace, with the
+    // prefix the document gives it.
+    struct Names {
+        std::string body, tbl, tr, tc, p, pPr, r, rPr, t, tab, br, type, txbxContent;
+    };
+    Names names;
+    std::vector<Table> tables;
+
+    void setPrefix(const std::string& prefix) {
+        names = {prefix + "body",       prefix + "tbl", prefix + "tr", prefix + "tc",
+                 prefix + "p",          prefix + "pPr", prefix + "r",  prefix + "rPr",
+                 prefix + "t",          prefix + "tab", prefix + "br", prefix + "type",
+                 prefix + "txbxContent"};
+    }
+};
+
+namespace {
+
+using Entry = WordPackage::Entry;
+
+// A part larger than this, or a package larger in all, is not read: a few
+// bytes of a zip file can claim to unpack to gigabytes.
+constexpr zip_uint64_t partLimit = 64u << 20;
+constexpr zip_uint64_t packageLimit = 256u << 20;
+
+const char* const mainNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const char* const officeDocumentType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+// The XML is kept as written: whitespace-only text (a space in a run is
+// text), the declaration, comments and processing instructions.
+constexpr unsigned parseOptions = pugi::parse_default | pugi::parse_ws_pcdata |
+                                  pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+constexpr unsigned saveOptions = pugi::format_raw | pugi::format_no_declaration;
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct EntryCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// Reads every entry of the archive, within the limits; false for an entry
+// that cannot be read whole or is too large.
+bool readEntries(zip_t* archive, std::vector<Entry>& entries) {
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    zip_uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+            (stat.valid & (ZIP_STAT_NAME | ZIP_STAT_SIZE)) != (ZIP_STAT_NAME | ZIP_STAT_SIZE) ||
+            stat.size > partLimit || (total += stat.size) > packageLimit)
+            return false;
+        std::unique_ptr<zip_file_t, EntryCloser> file(
+            zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0));
+        if (file == nullptr) return false;
+        Entry entry{stat.name, std::string(static_cast<size_t>(stat.size), '\0')};
+        char extra;
+        if (zip_fread(file.get(), entry.bytes.data(), stat.size) !=
+                static_cast<zip_int64_t>(stat.size) ||
+            zip_fread(file.get(), &extra, 1) != 0)
+            return false;
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+const Entry* findEntry(const std::vector<Entry>& entries, const std::string& name) {
+    for (const Entry& entry : entries)
+        if (entry.name == name) return &entry;
+    return nullptr;
+}
+
+// The name of the main document part, from the package's relationships; empty
+// when there is none.
+std::string documentPartName(const std::vector<Entry>& entries) {
+    const Entry* relationships = findEntry(entries, "_rels/.rels");
+    pugi::xml_document xml;
+    if (relationships == nullptr ||
+        !xml.load_buffer(relationships->bytes.data(), relationships->bytes.size()))
+        return std::string();
+    for (pugi::xml_node relationship : xml.document_element().children("Relationship")) {
+        if (std::string(relationship.attribute("Type").value()) != officeDocumentType) continue;
+        std::string target = relationship.attribute("Target").value();
+        if (!target.empty() && target[0] == '/') target.erase(0, 1);
+        return target;
+    }
+    return std::string();
+}
+
+// The prefix the root element gives the main namespace, with its colon; false
+// when the root does not declare it.
+bool mainPrefix(pugi::xml_node root, std::string& prefix) {
+    for (pugi::xml_attribute attribute : root.attributes()) {
+        if (std::string(attribute.value()) != mainNamespace) continue;
+        const std::string name = attribute.name();
+        if (name == "xmlns") {
+            prefix.clear();
+            return true;
+        }
+        if (name.compare(0, 6, "xmlns:") == 0) {
+            prefix = name.substr(6) + ":";
+            return true;
+        }
+    }
+    return false;
+}
+
+// The next node after node in document order within scope, not entering
+// node's children when skipChildren is set; null at the end of scope. The
+// walks are iterative: a deep document does not exhaust the stack.
+pugi::xml_node nextInOrder(pugi::xml_node node, pugi::xml_node scope, bool skipChildren) {
+    if (!skipChildren && node.first_child()) return node.first_child();
+    for (; node && node != scope; node = node.parent())
+        if (node.next_sibling()) return node.next_sibling();
+    return pugi::xml_node();
+}
+
+// The text of one paragraph as the word processor's ranges give it: runs'
+// text, tabs, and manual line and page breaks ("\v", "\f"). Deleted text,
+// field codes, and the paragraphs of text boxes inside it are not its text.
+std::wstring paragraphText(const WordPackage& package, pugi::xml_node paragraph) {
+    const WordPackage::Names& names = package.names;
+    std::string utf8;
+    for (pugi::xml_node node = paragraph.first_child(); node;) {
+        const char* name = node.name();
+        bool skip = false;
+        if (name == names.t) {
+            utf8 += node.text().get();
+        } else if (name == names.tab) {
+            utf8 += '\t';
+        } else if (name == names.br) {
+            utf8 += std::string(node.attribute(package.names.type.c_str()).value()) == "page"
+                        ? '\f'
+                        : '\v';
+        } else if (name == names.txbxContent || std::strcmp(name, "mc:Fallback") == 0) {
+            skip = true;
+        }
+        node = nextInOrder(node, paragraph, skip);
+    }
+    return pugi::as_wide(utf8);
+}
+
+// A cell's text: its own paragraphs' texts joined by "\r" (a table nested in
+// the cell is not part of it).
+std::wstring cellText(const WordPackage& package, pugi::xml_node cell) {
+    std::wstring joined;
+    bool first = true;
+    for (pugi::xml_node paragraph : cell.children(package.names.p.c_str())) {
+        if (!first) joined += L'\r';
+        joined += paragraphText(package, paragraph);
+        first = false;
+    }
+    return joined;
+}
+
+// Reads one table's rows (its direct w:tr) and their cells (direct w:tc) into
+// the model and the package.
+void readTable(WordPackage& package, pugi::xml_node table, WordDocumentModel& document) {
+    WordPackage::Table read{std::make_shared<WordTableModel>(), table, {}};
+    for (pugi::xml_node row : table.children(package.names.tr.c_str())) {
+        auto model = std::make_shared<WordRowModel>();
+        for (pugi::xml_node cell : row.children(package.names.tc.c_str()))
+            model->cells.push_back(cellText(package, cell));
+        read.model->rows.push_back(model);
+        read.rows.push_back({model, row, model->cells});
+    }
+    document.tables.push_back(read.model);
+    package.tables.push_back(std::move(read));
+}
+
+// Finds the top-level tables of the body in document order; a table inside
+// another is part of its cell, not a table of the document.
+void readTables(WordPackage& package, WordDocumentModel& document) {
+    const pugi::xml_node body =
+        package.document.document_element().child(package.names.body.c_str());
+    const std::string table = package.names.tbl;
+    for (pugi::xml_node node = body.first_child(); node;) {
+        const bool isTable = node.name() == table;
+        if (isTable) readTable(package, node, document);
+        node = nextInOrder(node, body, isTable);
+    }
+}
+
+HRESULT readPackage(zip_t* archive, WordPackage& package, WordDocumentModel& document) {
+    if (!readEntries(archive, package.entries)) return WordServer::cannotOpen;
+    const std::string partName = documentPartName(package.entries);
+    const Entry* part = findEntry(package.entries, partName);
+    if (partName.empty() || part == nullptr) return WordServer::cannotOpen;
+    package.documentEntry = static_cast<size_t>(part - package.entries.data());
+    std::string prefix;
+    if (!package.document.load_buffer(part->bytes.data(), part->bytes.size(), parseOptions) ||
+        !mainPrefix(package.document.document_element(), prefix))
+        return WordServer::cannotOpen;
+    package.setPrefix(prefix);
+    readTables(package, document);
+    return S_OK;
+}
+
+// Whether the XML text of a document may hold c (control characters other
+// than those written as elements, surrogates and non-characters may not).
+bool allowedInXml(wchar_t c) {
+    const unsigned long code = static_cast<unsigned long>(c);
+    return code >= 0x20 && !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFE && code != 0xFFFF;
+}
+
+// Appends one paragraph's text as a run with the given run properties: tabs
+// and breaks become their elements. An empty text keeps a run only to keep
+// the properties.
+void appendRun(const WordPackage& package, pugi::xml_node paragraph, pugi::xml_node runProperties,
+               const std::wstring& text) {
+    if (text.empty() && !runProperties) return;
+    pugi::xml_node run = paragraph.append_child(package.names.r.c_str());
+    if (runProperties) run.append_copy(runProperties);
+    std::wstring pending;
+    const auto flush = [&] {
+        if (pending.empty()) return;
+        pugi::xml_node t = run.append_child(package.names.t.c_str());
+        t.append_attribute("xml:space") = "preserve";
+        t.text().set(pugi::as_utf8(pending).c_str());
+        pending.clear();
+    };
+    for (const wchar_t c : text) {
+        if (c == L'\t' || c == L'\v' || c == L'\f') {
+            flush();
+            pugi::xml_node mark =
+                run.append_child((c == L'\t' ? package.names.tab : package.names.br).c_str());
+            if (c == L'\f') mark.append_attribute(package.names.type.c_str()) = "page";
+        } else if (allowedInXml(c)) {
+            pending += c;
+        }
+    }
+    flush();
+}
+
+// Replaces a cell's paragraphs by those of text ("\r" between paragraphs),
+// each with the first paragraph's paragraph properties and its first run's
+// run properties; the cell's properties and anything else in it (a nested
+// table) stay. A cell ends with a paragraph, as the format requires.
+void writeCell(const WordPackage& package, pugi::xml_node cell, const std::wstring& text) {
+    const std::string p = package.names.p;
+    std::vector<pugi::xml_node> old;
+    for (pugi::xml_node paragraph : cell.children(p.c_str())) old.push_back(paragraph);
+    const pugi::xml_node first = old.empty() ? pugi::xml_node() : old.front();
+    const pugi::xml_node paragraphProperties = first.child(package.names.pPr.c_str());
+    const pugi::xml_node runProperties =
+        first.child(package.names.r.c_str()).child(package.names.rPr.c_str());
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(L'\r', start);
+        pugi::xml_node paragraph =
+            first ? cell.insert_child_before(p.c_str(), first) : cell.append_child(p.c_str());
+        if (paragraphProperties) paragraph.append_copy(paragraphProperties);
+        appendRun(package, paragraph, runProperties,
+                  text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos) break;
+        start = end + 1;
+    }
+    for (pugi::xml_node paragraph : old) cell.remove_child(paragraph);
+    pugi::xml_node last = cell.last_child();
+    while (last && last.type() != pugi::node_element) last = last.previous_sibling();
+    if (!last || last.name() != p) cell.append_child(p.c_str());
+}
+
+std::vector<pugi::xml_node> cellsOf(const WordPackage& package, pugi::xml_node row) {
+    std::vector<pugi::xml_node> cells;
+    for (pugi::xml_node cell : row.children(package.names.tc.c_str())) cells.push_back(cell);
+    return cells;
+}
+
+// Writes a row's texts into its XML: every cell, or only those whose text
+// differs from the one last read or written.
+void writeRow(const WordPackage& package, WordPackage::Row& row, bool everyCell) {
+    const std::vector<pugi::xml_node> cells = cellsOf(package, row.node);
+    row.texts.resize(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const std::wstring& text = i < row.model->cells.size() ? row.model->cells[i] : L"";
+        if (everyCell || text != row.texts[i]) {
+            writeCell(package, cells[i], text);
+            row.texts[i] = text;
+        }
+    }
+}
+
+// A row of empty cells, for a table that had no row to copy.
+pugi::xml_node appendBareRow(const WordPackage& package, pugi::xml_node table, size_t width) {
+    pugi::xml_node row = table.append_child(package.names.tr.c_str());
+    for (size_t i = 0; i < width; ++i)
+        row.append_child(package.names.tc.c_str()).append_child(package.names.p.c_str());
+    return row;
+}
+
+// The XML of the nearest row above index that the package knows; null when
+// there is none.
+pugi::xml_node nearestKnownAbove(const WordPackage::Table& table,
+                                 const std::map<const WordRowModel*, size_t>& known, size_t index) {
+    while (index-- > 0) {
+        const auto found = known.find(table.model->rows[index].get());
+        if (found != known.end()) return table.rows[found->second].node;
+    }
+    return pugi::xml_node();
+}
+
+// Brings one table's XML up to its model: rows in the model's order, changed
+// cell texts written, an added row a copy of the first known row below it
+// (the row it was inserted above, or the one that row was inserted above in
+// turn), else of the nearest known row above it (rows added at the end).
+// Known rows are those read from the file or written by an earlier save.
+void updateTable(const WordPackage& package, WordPackage::Table& table) {
+    std::map<const WordRowModel*, size_t> known;
+    for (size_t i = 0; i < table.rows.size(); ++i) known[table.rows[i].model.get()] = i;
+    const auto& rows = table.model->rows;
+    pugi::xml_node below;   // the row below the one at hand
+    pugi::xml_node source;  // the known row whose formatting that one takes
+    for (size_t i = rows.size(); i-- > 0;) {
+        const auto found = known.find(rows[i].get());
+        if (found != known.end()) {
+            writeRow(package, table.rows[found->second], false);
+            below = source = table.rows[found->second].node;
+            continue;
+        }
+        pugi::xml_node added;
+        if (below) {
+            added = table.node.insert_copy_before(source, below);
+        } else {
+            // The last row, added at the end: a copy of the nearest known row
+            // above, or a bare row in a table that had none.
+            source = nearestKnownAbove(table, known, i);
+            added = source ? table.node.insert_copy_after(source, source)
+                           : appendBareRow(package, table.node, rows[i]->cells.size());
+        }
+        table.rows.push_back({rows[i], added, {}});
+        writeRow(package, table.rows.back(), true);
+        below = added;
+        if (!source) source = added;
+    }
+}
+
+class StringWriter : public pugi::xml_writer {
+  public:
+    void write(const void* data, size_t size) override {
+        text.append(static_cast<const char*>(data), size);
+    }
+    std::string text;
+};
+
+std::string serialize(const pugi::xml_document& xml) {
+    StringWriter writer;
+    xml.save(writer, "", saveOptions, pugi::encoding_utf8);
+    return std::move(writer.text);
+}
+
+// Writes the entries, the document part's bytes given apart, as a zip file at
+// path. libzip writes a temporary file beside the target and renames it over
+// the target when closing, so the file is replaced as a whole or not at all.
+bool writePackage(const std::vector<Entry>& entries, size_t documentEntry,
+                  const std::string& documentXml, const std::string& path) {
+    int error = 0;
+    Archive archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    if (archive == nullptr) return false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& name = entries[i].name;
+        if (!name.empty() && name.back() == '/') {
+            if (zip_dir_add(archive.get(), name.c_str(), ZIP_FL_ENC_UTF_8) < 0) return false;
+            continue;
+        }
+        const std::string& bytes = i == documentEntry ? documentXml : entries[i].bytes;
+        zip_source_t* source = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
+        if (source == nullptr) return false;
+        if (zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            return false;
+        }
+    }
+    if (zip_close(archive.get()) != 0) return false;
+    archive.release();  // closed: nothing left to discard
+    return true;
+}
+
+const char* const contentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" "
+    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/word/document.xml\" "
+    "ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+    "</Types>";
+const char* const packageRelationships =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"word/document.xml\"/>"
+    "</Relationships>";
+
+size_t widestRow(const WordTableModel& table) {
+    size_t width = 0;
+    for (const auto& row : table.rows) width = std::max(width, row->cells.size());
+    return width;
+}
+
+// A minimal package for a document not made from a file: its tables, each
+// followed by an empty paragraph (a table cannot end a body).
+bool saveMinimal(const WordDocumentModel& document, const std::string& path) {
+    WordPackage package;
+    package.setPrefix("w:");
+    pugi::xml_node declaration = package.document.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    declaration.append_attribute("standalone") = "yes";
+    pugi::xml_node root = package.document.append_child("w:document");
+    root.append_attribute("xmlns:w") = mainNamespace;
+    pugi::xml_node body = root.append_child("w:body");
+    for (const auto& model : document.tables) {
+        pugi::xml_node table = body.append_child("w:tbl");
+        pugi::xml_node width = table.append_child("w:tblPr").append_child("w:tblW");
+        width.append_attribute("w:w") = "0";
+        width.append_attribute("w:type") = "auto";
+        pugi::xml_node grid = table.append_child("w:tblGrid");
+        for (size_t i = widestRow(*model); i > 0; --i) grid.append_child("w:gridCol");
+        for (const auto& row : model->rows) {
+            WordPackage::Row written{row, appendBareRow(package, table, row->cells.size()), {}};
+            writeRow(package, written, true);
+        }
+        body.append_child("w:p");
+    }
+    if (document.tables.empty()) body.append_child("w:p");
+    const std::vector<Entry> entries = {
+        {"[Content_Types].xml", contentTypes},
+        {"_rels/.rels", packageRelationships},
+        {"word/document.xml", std::string()},
+    };
+    return writePackage(entries, 2, serialize(package.document), path);
+}
+
+}  // namespace
+
+HRESULT openWordFile(const std::string& path, WordDocumentModel& document) {
+    int error = 0;
+    Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
+    if (archive == nullptr)
+        return error == ZIP_ER_NOENT ? WordServer::fileNotFound : WordServer::cannotOpen;
+    auto package = std::make_shared<WordPackage>();
+    WordDocumentModel read;
+    const HRESULT result = readPackage(archive.get(), *package, read);
+    if (result != S_OK) return result;
+    document.tables = std::move(read.tables);
+    document.package = std::move(package);
+    return S_OK;
+}
+
+bool saveWordFile(const WordDocumentModel& document, const std::string& path) {
+    if (path.empty()) return false;
+    WordPackage* package = document.package.get();
+    if (package == nullptr) return saveMinimal(document, path);
+    for (WordPackage::Table& table : package->tables) updateTable(*package, table);
+    return writePackage(package->entries, package->documentEntry, serialize(package->document),
+                        path);
+}
