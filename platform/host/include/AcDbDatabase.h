@@ -58,7 +58,7 @@ class AcDbDatabase : public AcRxObject {
     // written as points at the origin in model space, other objects as empty
     // records of the root dictionary, each with its xdata. eNullPtr for a null
     // name, eNotApplicable for another version, eFileAccessErr when the file
-    // cannot be written (an existing file is then left as it was).
+    // cannot be written (an existing file is then left as it was), eOutOfMemory.
     Acad::ErrorStatus dxfOut(const wchar_t* fileName,
                              AcDb::DwgVersion version = AcDb::kDHL_1015) const;
 

@@ -1,5 +1,7 @@
 #include "AcDbDatabase.h"
 
+#include <new>
+
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
 #include "AcRxClass.h"
@@ -74,8 +76,13 @@ AcDbObjectId AcDbDatabase::objectIdAt(int index) const {
 Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion version) const {
     if (fileName == nullptr) return Acad::eNullPtr;
     if (version != AcDb::kDHL_1015 && version != AcDb::kDHL_1032) return Acad::eNotApplicable;
-    std::string text = DxfWriter(*this, version).text();
-    return host_file::replaceAtomically(fileName, text) ? Acad::eOk : Acad::eFileAccessErr;
+    // The host reports running out of memory by its status, never by throwing.
+    try {
+        std::string text = DxfWriter(*this, version).text();
+        return host_file::replaceAtomically(fileName, text) ? Acad::eOk : Acad::eFileAccessErr;
+    } catch (const std::bad_alloc&) {
+        return Acad::eOutOfMemory;
+    }
 }
 
 Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
@@ -86,16 +93,20 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
     std::wstring& said = message != nullptr ? *message : ignored;
     said.clear();
     if (fileName == nullptr) return Acad::eNullPtr;
-    std::string bytes;
-    if (!host_file::readWhole(fileName, bytes)) {
-        said = L"the file cannot be read";
-        return Acad::eFileAccessErr;
+    try {
+        std::string bytes;
+        if (!host_file::readWhole(fileName, bytes)) {
+            said = L"the file cannot be read";
+            return Acad::eFileAccessErr;
+        }
+        // Filled apart, so that a file that fails leaves no database behind.
+        std::unique_ptr<AcDbDatabase> filled(new AcDbDatabase(Empty{}));
+        Acad::ErrorStatus status = DxfReader(bytes, said).read(*filled);
+        if (status == Acad::eOk) database = std::move(filled);
+        return status;
+    } catch (const std::bad_alloc&) {
+        return Acad::eOutOfMemory;
     }
-    // Filled apart, so that a file that fails leaves no database behind.
-    std::unique_ptr<AcDbDatabase> filled(new AcDbDatabase(Empty{}));
-    Acad::ErrorStatus status = DxfReader(bytes, said).read(*filled);
-    if (status == Acad::eOk) database = std::move(filled);
-    return status;
 }
 
 AcDbObject* AcDbDatabase::objectOf(const AcDbObjectId& id) const {

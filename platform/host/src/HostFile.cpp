@@ -1,6 +1,7 @@
 #include "HostFile.h"
 
 #include <cstdio>
+#include <new>
 
 #include "FileApi.h"
 #include "Utf8.h"
@@ -22,6 +23,16 @@ HANDLE createTemporary(const wchar_t* fileName, std::wstring& tempName) {
     return INVALID_HANDLE_VALUE;
 }
 
+// Closes file when still open and deletes name, as far as it can.
+void removeQuietly(HANDLE file, const std::wstring& name) noexcept {
+    try {
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        DeleteFileW(name.c_str());
+    } catch (const std::bad_alloc&) {
+        // Nothing more can be done here; the name tells what it was.
+    }
+}
+
 bool writeAll(HANDLE file, const std::string& bytes) {
     constexpr size_t kChunk = 1u << 20;
     for (size_t at = 0; at < bytes.size(); at += kChunk) {
@@ -40,11 +51,22 @@ bool replaceAtomically(const wchar_t* fileName, const std::string& bytes) {
     std::wstring tempName;
     HANDLE file = createTemporary(fileName, tempName);
     if (file == INVALID_HANDLE_VALUE) return false;
-    bool written = writeAll(file, bytes);
-    if (!CloseHandle(file)) written = false;
-    if (written && MoveFileExW(tempName.c_str(), fileName, MOVEFILE_REPLACE_EXISTING)) return true;
-    DeleteFileW(tempName.c_str());
-    return false;
+    // From here the temporary file is ours: it goes when anything fails,
+    // running out of memory included.
+    try {
+        bool written = writeAll(file, bytes);
+        HANDLE closing = file;
+        file = INVALID_HANDLE_VALUE;
+        if (!CloseHandle(closing)) written = false;
+        if (written && MoveFileExW(tempName.c_str(), fileName, MOVEFILE_REPLACE_EXISTING)) {
+            return true;
+        }
+        DeleteFileW(tempName.c_str());
+        return false;
+    } catch (const std::bad_alloc&) {
+        removeQuietly(file, tempName);
+        throw;
+    }
 }
 
 }  // namespace host_file
