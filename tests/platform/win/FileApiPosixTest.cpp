@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "FaultLoop.h"
 #include "FileApi.h"
 #include "TempFolder.h"
 #include "WinError.h"
@@ -40,6 +41,38 @@ TEST(FileApiPosixTest, UnsupportedArgumentsAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(folder / "f"));
     EXPECT_FALSE(MoveFileExW(path.c_str(), path.c_str(), 0x8));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// Every allocation of the path functions failed in turn: the call fails with
+// ERROR_NOT_ENOUGH_MEMORY, as the system's do, and no exception leaves it.
+TEST(FileApiPosixTest, RunningOutOfMemoryIsAFailureNotAnException) {
+    TempFolder folder;
+    std::wstring path = (folder / "f").wstring();
+    std::wstring moved = (folder / "g").wstring();
+    // Creates, names, moves, looks at and deletes a file; the last error of
+    // the step that failed, or ERROR_SUCCESS.
+    auto steps = [&]() -> DWORD {
+        HANDLE file = createNew(path);
+        if (file == INVALID_HANDLE_VALUE) return GetLastError();
+        wchar_t name[4096];
+        bool named = GetFinalPathNameByHandleW(file, name, 4096, FILE_NAME_NORMALIZED) != 0;
+        DWORD error = GetLastError();
+        CloseHandle(file);
+        if (!named) return error;
+        if (!MoveFileExW(path.c_str(), moved.c_str(), 0)) return GetLastError();
+        if (GetFullPathNameW(moved.c_str(), 4096, name, nullptr) == 0) return GetLastError();
+        if (GetFileAttributesW(moved.c_str()) == INVALID_FILE_ATTRIBUTES) return GetLastError();
+        if (!DeleteFileW(moved.c_str())) return GetLastError();
+        return ERROR_SUCCESS;
+    };
+    long points = fault_loop::walk("alloc.new", [&](fault_loop::FaultPoint& point) {
+        std::filesystem::remove(folder / "f");
+        std::filesystem::remove(folder / "g");
+        DWORD error = ERROR_GEN_FAILURE;
+        EXPECT_NO_THROW(error = point.run(steps));
+        EXPECT_EQ(error, point.faulted() ? ERROR_NOT_ENOUGH_MEMORY : ERROR_SUCCESS);
+    });
+    EXPECT_GT(points, 0);
 }
 
 }  // namespace

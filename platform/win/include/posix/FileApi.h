@@ -2,7 +2,8 @@
 
 #include "WinTypes.h"
 
-// Files by handle. Failures set the last error.
+// Files by handle. Failures set the last error; running out of memory is a
+// failure with ERROR_NOT_ENOUGH_MEMORY, never an exception.
 //
 // Here CreateFileW opens files for reading, writing or both, or, with no
 // access asked, only to query what the file is (which never waits, even on a

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "ErrnoToWinError.h"
@@ -46,6 +47,19 @@ int dispositionFlags(DWORD disposition) {
             return O_TRUNC;
         default:
             return -1;
+    }
+}
+
+// The system's file functions report running out of memory by their result and
+// the last error, never by an exception: what the path conversions here
+// allocate is caught at this edge.
+template <class Result, class Body>
+Result orOutOfMemory(Result failed, Body body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return failed;
     }
 }
 
@@ -156,26 +170,28 @@ bool widePath(const std::string& path, std::wstring& out) {
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    LPSECURITY_ATTRIBUTES securityAttributes, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE templateFile) {
-    int disposition = dispositionFlags(creationDisposition);
-    struct stat identity {};
-    bool templated = templateFile != nullptr;
-    if (disposition < 0 || securityAttributes != nullptr ||
-        !isSupported(desiredAccess, shareMode, flagsAndAttributes) ||
-        (desiredAccess == 0 && (disposition & O_CREAT)) ||
-        (templated && !statusOf(templateFile, identity))) {
-        fail(ERROR_INVALID_PARAMETER);
-        return INVALID_HANDLE_VALUE;
-    }
-    std::string name;
-    if (!systemPath(fileName, name)) return INVALID_HANDLE_VALUE;
-    int fd =
-        openFile(name, accessOrQuery(desiredAccess) | disposition, templated ? &identity : nullptr);
-    if (fd < 0) {
-        failOn(name);
-        return INVALID_HANDLE_VALUE;
-    }
-    SetLastError(ERROR_SUCCESS);
-    return toHandle(fd);
+    return orOutOfMemory<HANDLE>(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
+        int disposition = dispositionFlags(creationDisposition);
+        struct stat identity {};
+        bool templated = templateFile != nullptr;
+        if (disposition < 0 || securityAttributes != nullptr ||
+            !isSupported(desiredAccess, shareMode, flagsAndAttributes) ||
+            (desiredAccess == 0 && (disposition & O_CREAT)) ||
+            (templated && !statusOf(templateFile, identity))) {
+            fail(ERROR_INVALID_PARAMETER);
+            return INVALID_HANDLE_VALUE;
+        }
+        std::string name;
+        if (!systemPath(fileName, name)) return INVALID_HANDLE_VALUE;
+        int fd = openFile(name, accessOrQuery(desiredAccess) | disposition,
+                          templated ? &identity : nullptr);
+        if (fd < 0) {
+            failOn(name);
+            return INVALID_HANDLE_VALUE;
+        }
+        SetLastError(ERROR_SUCCESS);
+        return toHandle(fd);
+    });
 }
 
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD written,
@@ -228,30 +244,34 @@ BOOL CloseHandle(HANDLE handle) {
 }
 
 BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags) {
-    if (flags & ~MOVEFILE_REPLACE_EXISTING) return fail(ERROR_INVALID_PARAMETER);
-    std::string from;
-    std::string to;
-    if (!systemPath(existingName, from) || !systemPath(newName, to)) return FALSE;
-    // Without replacing, the system refuses a taken name itself, so that a file
-    // appearing under it meanwhile is never replaced.
-    unsigned renameFlags = (flags & MOVEFILE_REPLACE_EXISTING) ? 0 : RENAME_NOREPLACE;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), renameFlags) != 0) {
-        return errno == EEXIST ? fail(ERROR_ALREADY_EXISTS) : failOn(from);
-    }
-    return TRUE;
+    return orOutOfMemory<BOOL>(FALSE, [&]() -> BOOL {
+        if (flags & ~MOVEFILE_REPLACE_EXISTING) return fail(ERROR_INVALID_PARAMETER);
+        std::string from;
+        std::string to;
+        if (!systemPath(existingName, from) || !systemPath(newName, to)) return FALSE;
+        // Without replacing, the system refuses a taken name itself, so that a file
+        // appearing under it meanwhile is never replaced.
+        unsigned renameFlags = (flags & MOVEFILE_REPLACE_EXISTING) ? 0 : RENAME_NOREPLACE;
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), renameFlags) != 0) {
+            return errno == EEXIST ? fail(ERROR_ALREADY_EXISTS) : failOn(from);
+        }
+        return TRUE;
+    });
 }
 
 DWORD GetFileAttributesW(LPCWSTR fileName) {
-    std::string name;
-    if (!systemPath(fileName, name)) return INVALID_FILE_ATTRIBUTES;
-    struct stat status {};
-    if (::lstat(name.c_str(), &status) != 0) {
-        failOn(name);
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    if (S_ISLNK(status.st_mode)) return FILE_ATTRIBUTE_REPARSE_POINT;
-    if (S_ISDIR(status.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
-    return S_ISREG(status.st_mode) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_DEVICE;
+    return orOutOfMemory<DWORD>(INVALID_FILE_ATTRIBUTES, [&]() -> DWORD {
+        std::string name;
+        if (!systemPath(fileName, name)) return INVALID_FILE_ATTRIBUTES;
+        struct stat status {};
+        if (::lstat(name.c_str(), &status) != 0) {
+            failOn(name);
+            return INVALID_FILE_ATTRIBUTES;
+        }
+        if (S_ISLNK(status.st_mode)) return FILE_ATTRIBUTE_REPARSE_POINT;
+        if (S_ISDIR(status.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+        return S_ISREG(status.st_mode) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_DEVICE;
+    });
 }
 
 DWORD GetFileType(HANDLE file) {
@@ -279,41 +299,47 @@ BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION inform
 }
 
 DWORD GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD length, DWORD flags) {
-    int fd = openDescriptor(file);
-    if (fd < 0) return 0;
-    if (flags != FILE_NAME_NORMALIZED) return fail(ERROR_INVALID_PARAMETER);
-    std::string link = "/proc/self/fd/" + std::to_string(fd);
-    std::string target(4096, '\0');
-    ssize_t size = ::readlink(link.c_str(), &target[0], target.size());
-    if (size < 0 || static_cast<size_t>(size) == target.size()) return failWithErrno();
-    target.resize(static_cast<size_t>(size));
-    std::wstring wide;
-    if (!widePath(target, wide)) return 0;
-    return copyOut(wide, path, length);
+    return orOutOfMemory<DWORD>(0, [&]() -> DWORD {
+        int fd = openDescriptor(file);
+        if (fd < 0) return 0;
+        if (flags != FILE_NAME_NORMALIZED) return fail(ERROR_INVALID_PARAMETER);
+        std::string link = "/proc/self/fd/" + std::to_string(fd);
+        std::string target(4096, '\0');
+        ssize_t size = ::readlink(link.c_str(), &target[0], target.size());
+        if (size < 0 || static_cast<size_t>(size) == target.size()) return failWithErrno();
+        target.resize(static_cast<size_t>(size));
+        std::wstring wide;
+        if (!widePath(target, wide)) return 0;
+        return copyOut(wide, path, length);
+    });
 }
 
 DWORD GetFullPathNameW(LPCWSTR fileName, DWORD length, LPWSTR buffer, LPWSTR* filePart) {
-    std::string name;
-    if (!systemPath(fileName, name)) return 0;
-    if (name.empty()) return fail(ERROR_INVALID_NAME);
-    if (name[0] != '/') {
-        std::string folder(4096, '\0');
-        if (::getcwd(&folder[0], folder.size()) == nullptr) return failWithErrno();
-        folder.resize(std::char_traits<char>::length(folder.c_str()));
-        name = folder + (folder.back() == '/' ? "" : "/") + name;
-    }
-    std::wstring wide;
-    if (!widePath(name, wide)) return 0;
-    DWORD result = copyOut(wide, buffer, length);
-    if (filePart != nullptr) {
-        *filePart = result < length ? buffer + wide.rfind(L'/') + 1 : nullptr;
-    }
-    return result;
+    return orOutOfMemory<DWORD>(0, [&]() -> DWORD {
+        std::string name;
+        if (!systemPath(fileName, name)) return 0;
+        if (name.empty()) return fail(ERROR_INVALID_NAME);
+        if (name[0] != '/') {
+            std::string folder(4096, '\0');
+            if (::getcwd(&folder[0], folder.size()) == nullptr) return failWithErrno();
+            folder.resize(std::char_traits<char>::length(folder.c_str()));
+            name = folder + (folder.back() == '/' ? "" : "/") + name;
+        }
+        std::wstring wide;
+        if (!widePath(name, wide)) return 0;
+        DWORD result = copyOut(wide, buffer, length);
+        if (filePart != nullptr) {
+            *filePart = result < length ? buffer + wide.rfind(L'/') + 1 : nullptr;
+        }
+        return result;
+    });
 }
 
 BOOL DeleteFileW(LPCWSTR fileName) {
-    std::string name;
-    if (!systemPath(fileName, name)) return FALSE;
-    if (::unlink(name.c_str()) != 0) return failOn(name);
-    return TRUE;
+    return orOutOfMemory<BOOL>(FALSE, [&]() -> BOOL {
+        std::string name;
+        if (!systemPath(fileName, name)) return FALSE;
+        if (::unlink(name.c_str()) != 0) return failOn(name);
+        return TRUE;
+    });
 }
