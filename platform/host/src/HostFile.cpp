@@ -5,11 +5,18 @@
 
 #include "FileApi.h"
 #include "Utf8.h"
+#include "WinError.h"
 
 namespace host_file {
 namespace {
 
 constexpr int kTempNameAttempts = 100;
+
+// A file call that failed for want of memory goes on as the allocations here
+// do, so that the caller reports running out of memory, not a file error.
+void throwIfOutOfMemory() {
+    if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
+}
 
 // Creates a file that did not exist, named after fileName; its name goes to
 // tempName.
@@ -19,7 +26,10 @@ HANDLE createTemporary(const wchar_t* fileName, std::wstring& tempName) {
         HANDLE file = CreateFileW(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) return file;
+        // Only a taken name is worth another name.
+        if (GetLastError() != ERROR_FILE_EXISTS) break;
     }
+    throwIfOutOfMemory();
     return INVALID_HANDLE_VALUE;
 }
 
@@ -61,6 +71,7 @@ bool replaceAtomically(const wchar_t* fileName, const std::string& bytes) {
         if (written && MoveFileExW(tempName.c_str(), fileName, MOVEFILE_REPLACE_EXISTING)) {
             return true;
         }
+        throwIfOutOfMemory();
         DeleteFileW(tempName.c_str());
         return false;
     } catch (const std::bad_alloc&) {
