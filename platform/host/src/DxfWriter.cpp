@@ -331,15 +331,20 @@ void DxfWriter::entities() {
     endSection();
 }
 
+// A dictionary's own groups, up to its entries; a null owner is written as 0.
+void DxfWriter::beginDictionary(AcDbHandle handle, AcDbHandle owner) {
+    group(0, "DICTIONARY");
+    group(5, handle);
+    group(330, owner);
+    group(100, "AcDbDictionary");
+    group(281, 1);
+}
+
 // The root dictionary, which names every other object of the database by its
 // handle; each is an empty record.
 void DxfWriter::objects() {
     beginSection("OBJECTS");
-    group(0, "DICTIONARY");
-    group(5, s_.rootDictionary);
-    group(330, "0");
-    group(100, "AcDbDictionary");
-    group(281, 1);
+    beginDictionary(s_.rootDictionary, AcDbHandle());
     group(3, "ACAD_GROUP");
     group(350, s_.groupDictionary);
     group(3, "ACAD_LAYOUT");
@@ -353,17 +358,9 @@ void DxfWriter::objects() {
         group(350, object.objectHandle());
     }
 
-    group(0, "DICTIONARY");
-    group(5, s_.groupDictionary);
-    group(330, s_.rootDictionary);
-    group(100, "AcDbDictionary");
-    group(281, 1);
+    beginDictionary(s_.groupDictionary, s_.rootDictionary);
 
-    group(0, "DICTIONARY");
-    group(5, s_.layoutDictionary);
-    group(330, s_.rootDictionary);
-    group(100, "AcDbDictionary");
-    group(281, 1);
+    beginDictionary(s_.layoutDictionary, s_.rootDictionary);
     group(3, "Model");
     group(350, s_.modelLayout);
     group(3, "Layout1");

@@ -39,6 +39,7 @@ class DxfWriter {
                bool paper);
     void entities();
     void objects();
+    void beginDictionary(AcDbHandle handle, AcDbHandle owner);
     void layout(const wchar_t* name, AcDbHandle handle, AcDbHandle record, int order);
 
     void beginSection(const char* name);
