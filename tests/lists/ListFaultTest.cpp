@@ -11,6 +11,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbObject.h"
 #include "FaultLoop.h"
+#include "ObjectIdFixture.h"
 #include "SdSortedStrList.h"
 #include "SdStrListIterator.h"
 #include "SdStrObjIdList.h"
@@ -92,17 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         StrAdd{"AddTail", true, [](SdStrList& l) { l.AddTail(kLong); }, {L"b", L"d", kLong}}),
     [](const auto& info) { return std::string(info.param.what); });
 
-class StrObjIdListFaultTest : public ::testing::Test {
+class StrObjIdListFaultTest : public ObjectIdFixture {
   protected:
-    AcDbObjectId newId() {
-        AcDbObjectId id;
-        auto* object = new AcDbObject();
-        EXPECT_EQ(db.addAcDbObject(id, object), Acad::eOk);
-        object->close();
-        return id;
-    }
-
-    AcDbDatabase db;
     AcDbObjectId b = newId();
     AcDbObjectId d = newId();
     AcDbObjectId c = newId();

@@ -8,6 +8,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbObject.h"
+#include "ObjectIdFixture.h"
 #include "RaisesInvalidArg.h"
 #include "SdStrObjIdList.h"
 #include "SdStrObjIdListIterator.h"
@@ -36,18 +37,8 @@ Names names(const SdStrObjIdList& list) {
     return out;
 }
 
-// Ids of objects of a database of the fixture's own.
-class SdStrObjIdListTest : public ::testing::Test {
+class SdStrObjIdListTest : public ObjectIdFixture {
   protected:
-    AcDbObjectId newId() {
-        AcDbObjectId id;
-        auto* object = new AcDbObject();
-        EXPECT_EQ(db.addAcDbObject(id, object), Acad::eOk);
-        object->close();
-        return id;
-    }
-
-    AcDbDatabase db;
     AcDbObjectId a = newId();
     AcDbObjectId b = newId();
     AcDbObjectId c = newId();
