@@ -15,7 +15,8 @@ CADUTIL_PACKAGES+=(python3-ezdxf)
 # The word processor's and spreadsheet's file formats (Linux build), and the
 # readers no one here wrote that the tests check the saved files with.
 CADUTIL_PACKAGES+=(pkg-config libzip-dev libpugixml-dev libxlsxwriter-dev python3-docx python3-openpyxl)
-CADUTIL_JOBS=$(nproc 2>/dev/null || echo 2)
+# CADUTIL_JOBS may be set to share the machine with other builds.
+CADUTIL_JOBS=${CADUTIL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 cadutil_install_packages() {
     local missing=()
