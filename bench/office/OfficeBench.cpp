@@ -16,6 +16,7 @@
 #include "ComRuntime.h"
 #include "ExcelServer.h"
 #include "InvokeMember.h"
+#include "OfficeServers.h"
 #include "WordServer.h"
 #include "com_ptr.h"
 #include "unique_bstr.h"
@@ -30,33 +31,7 @@ namespace {
 
 constexpr int kColumns = 10;
 
-void require(bool condition) {
-    if (!condition) std::abort();
-}
-
-void require(HRESULT hr) {
-    require(hr == S_OK);
-}
-
-CStringArray texts(int64_t count) {
-    CStringArray values;
-    for (int64_t i = 0; i < count; ++i) {
-        CString text;
-        text.Format(L"%lld", static_cast<long long>(i * 7919 % 100000));
-        values.Add(text);
-    }
-    return values;
-}
-
-// COM for the thread, both servers installed, for the whole program.
-struct Servers {
-    Servers() {
-        CoInitialize(nullptr);
-        ExcelServer::install();
-        WordServer::install();
-    }
-};
-const Servers servers;
+const OfficeServers servers;
 
 // --- spreadsheet ---
 
@@ -81,7 +56,7 @@ VARIANT textValue(const wchar_t* text) {
 void BM_WriteToExcel(benchmark::State& state) {
     CExcelOper excel;
     require(excel.InitExcel() == 1 && excel.AddWorkBook() == 1);
-    CStringArray values = texts(state.range(0));
+    CStringArray values = cellTexts(state.range(0));
     for (auto _ : state) excel.WriteToExcel(kColumns, values);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -92,7 +67,7 @@ void BM_WriteToExcelBaseline(benchmark::State& state) {
     CExcelOper excel;
     require(excel.InitExcel() == 1 && excel.AddWorkBook() == 1);
     IDispatch* application = excel.m_app.m_lpDispatch;
-    CStringArray values = texts(state.range(0));
+    CStringArray values = cellTexts(state.range(0));
     const int rows = values.GetSize() / kColumns;
     for (auto _ : state) {
         VARIANT name = textValue(L"sheet1");
@@ -200,7 +175,7 @@ void BM_SetDataToTableBaseline(benchmark::State& state) {
 
 void BM_SetDataToRow(benchmark::State& state) {
     WordTable word(state.range(0), state.range(0));
-    const CStringArray values = texts(state.range(0));
+    const CStringArray values = cellTexts(state.range(0));
     for (auto _ : state) require(word.word.SetDataToRow(word.table, 1, 1, values));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -208,7 +183,7 @@ void BM_SetDataToRow(benchmark::State& state) {
 // The same calls: the row's cells, then per cell its range and its text.
 void BM_SetDataToRowBaseline(benchmark::State& state) {
     WordTable word(state.range(0), state.range(0));
-    const CStringArray values = texts(state.range(0));
+    const CStringArray values = cellTexts(state.range(0));
     com_ptr<Word::Table> table;
     require(com_ptr<IDispatch>(word.table).query(Word::IID_Table, table));
     for (auto _ : state) {
