@@ -13,15 +13,16 @@ round of each, the minimum in brackets, and the ratios.
 """
 
 import argparse
-import json
 import os
 import statistics
-import subprocess
 import sys
 import time
 
 import ezdxf
 from ezdxf.entities.xdata import XDataUserDict
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import google_benchmark  # noqa: E402
 
 SIZES = (10, 100, 900)
 APP = "APP"
@@ -66,17 +67,7 @@ def python_batch(n, seconds):
 
 def cpp_batch(bench, n, seconds):
     """Mean microseconds per round of each C++ round, one run of each."""
-    pattern = "^(%s)/%d/" % ("|".join(CPP_ROUNDS), n)
-    out = subprocess.run(
-        [bench, "--benchmark_filter=" + pattern, "--benchmark_format=json",
-         "--benchmark_min_time=%g" % seconds],
-        check=True, capture_output=True, text=True).stdout
-    result = {}
-    for entry in json.loads(out)["benchmarks"]:
-        if entry.get("error_occurred"):
-            sys.exit("%s: %s" % (entry["name"], entry.get("error_message")))
-        result[entry["name"].split("/")[0]] = entry["real_time"]  # in microseconds
-    return result
+    return google_benchmark.run(bench, CPP_ROUNDS, n, seconds)
 
 
 def main():
