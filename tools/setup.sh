@@ -15,23 +15,35 @@ CADUTIL_PACKAGES+=(python3-ezdxf)
 # The word processor's and spreadsheet's file formats (Linux build), and the
 # readers no one here wrote that the tests check the saved files with.
 CADUTIL_PACKAGES+=(pkg-config libzip-dev libpugixml-dev libxlsxwriter-dev python3-docx python3-openpyxl)
+# Installed without their recommended packages, which would add hundreds of
+# megabytes: the office suite that converts the saved documents headless (to
+# PDF, to CSV, to a picture for the README), the PDF tools, and a font for
+# the PDF (the suite needs one font; this one names it).
+CADUTIL_LEAN_PACKAGES=(libreoffice-writer-nogui libreoffice-calc-nogui poppler-utils fonts-dejavu-core)
 # CADUTIL_JOBS may be set to share the machine with other builds.
 CADUTIL_JOBS=${CADUTIL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-cadutil_install_packages() {
-    local missing=()
-    for package in "${CADUTIL_PACKAGES[@]}"; do
+# cadutil_missing <package...>: the packages named that are not installed.
+cadutil_missing() {
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$package")
+            echo "$package"
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
+}
+
+cadutil_install_packages() {
+    local missing lean
+    mapfile -t missing < <(cadutil_missing "${CADUTIL_PACKAGES[@]}")
+    mapfile -t lean < <(cadutil_missing "${CADUTIL_LEAN_PACKAGES[@]}")
+    [ ${#missing[@]} -eq 0 ] && [ ${#lean[@]} -eq 0 ] && return 0
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    local started=$SECONDS
-    echo "installing: ${missing[*]}"
-    cadutil_quietly "$CADUTIL_ROOT/build/logs/install.log" $sudo apt-get update -qq
-    cadutil_quietly "$CADUTIL_ROOT/build/logs/install.log" \
-        env DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+    local started=$SECONDS log="$CADUTIL_ROOT/build/logs/install.log"
+    local install=(env DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq)
+    echo "installing: ${missing[*]} ${lean[*]}"
+    cadutil_quietly "$log" $sudo apt-get update -qq
+    [ ${#missing[@]} -eq 0 ] || cadutil_quietly "$log" "${install[@]}" "${missing[@]}"
+    [ ${#lean[@]} -eq 0 ] || cadutil_quietly "$log" "${install[@]}" --no-install-recommends "${lean[@]}"
     echo "installed ($(cadutil_since $started))"
 }
 

@@ -6,10 +6,9 @@
 #include "ComRuntime.h"
 #include "PythonCheck.h"
 #include "TempFolder.h"
+#include "WordFiles.h"
 #include "WordServer.h"
 #include "com_ptr.h"
-#include "unique_variant.h"
-#include "word/_Document.h"
 
 namespace {
 
@@ -61,12 +60,6 @@ for name in before.namelist():
         print("changed:", name)
 )";
 
-CStringArray texts(std::initializer_list<const wchar_t*> items) {
-    CStringArray array;
-    for (const wchar_t* item : items) array.Add(item);
-    return array;
-}
-
 class CWord9_FFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -87,17 +80,6 @@ class CWord9_FFileTest : public ::testing::Test {
     TempFolder folder;
 };
 
-HRESULT saveAs(IDispatch* document, const std::string& path) {
-    com_ptr<Word::_Document> typed;
-    const HRESULT found = com_ptr<IDispatch>(document).query(Word::IID__Document, typed);
-    if (found != S_OK) return found;
-    unique_variant name;
-    VARIANT* value = name.put();
-    value->bstrVal = SysAllocString(std::wstring(path.begin(), path.end()).c_str());
-    value->vt = VT_BSTR;
-    return typed->SaveAs2(value);
-}
-
 TEST_F(CWord9_FFileTest, ATemplateFilledByRowColumnKeysAndNewRowsReadsBackAroundItsTables) {
     const std::string templatePath = (folder / "template.docx").string();
     const std::string savedPath = (folder / "filled.docx").string();
@@ -107,9 +89,7 @@ TEST_F(CWord9_FFileTest, ATemplateFilledByRowColumnKeysAndNewRowsReadsBackAround
 
     CWord9_F word;
     ASSERT_TRUE(word.Init(false));
-    const std::wstring templateName(templatePath.begin(), templatePath.end());
-    com_ptr<IDispatch> document;
-    document.attach(word.NewDoc(templateName.c_str()));
+    com_ptr<IDispatch> document = newDocumentFrom(word, templatePath);
     ASSERT_TRUE(document);
     com_ptr<IDispatch> prices;
     prices.attach(word.GetTable(document.get(), 1));
@@ -129,7 +109,7 @@ TEST_F(CWord9_FFileTest, ATemplateFilledByRowColumnKeysAndNewRowsReadsBackAround
     map.SetAt(L"{a}", L"Gr\u00F6\u00DFe\tA");
     ASSERT_TRUE(word.SetDataToTable(keys.get(), map));
     ASSERT_TRUE(word.SetDataToTable(prices.get(), map));
-    ASSERT_EQ(saveAs(document.get(), savedPath), S_OK);
+    ASSERT_EQ(saveDocumentAs(document.get(), savedPath), S_OK);
 
     const std::string listed = runPython(folder, readBack, {templatePath, savedPath}, ok);
     ASSERT_TRUE(ok) << listed;

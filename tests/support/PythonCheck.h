@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "RunCommand.h"
 #include "TempFolder.h"
 
 // Runs a Python program with Debian's interpreter, which sees Debian's
@@ -13,11 +13,8 @@
 inline std::string runPython(const TempFolder& folder, const std::string& program,
                              const std::vector<std::string>& arguments, bool& ok) {
     const auto script = folder / "check.py";
-    const auto output = folder / "check.out";
     TempFolder::write(script, program);
     std::string command = "/usr/bin/python3 '" + script.string() + "'";
     for (const std::string& argument : arguments) command += " '" + argument + "'";
-    command += " >'" + output.string() + "' 2>&1";
-    ok = std::system(command.c_str()) == 0;
-    return TempFolder::read(output);
+    return runCommand(folder, command, ok);
 }

@@ -12,8 +12,8 @@
 // running-object table, as a user would have started it). Each object is one
 // IDispatch that answers the members of the spreadsheet's object model the
 // export uses: Application (Visible, SheetsInNewWorkbook, Workbooks,
-// Worksheets, Quit), Workbooks (Count, Add), Workbook (SaveAs, with the file
-// name only), Worksheet (Activate, Range) and Range (Value); anything else
+// ActiveWorkbook (Nothing when there is none), Worksheets, Quit), Workbooks (Count, Add), Workbook
+// (SaveAs, with the file name only), Worksheet (Activate, Range) and Range (Value); anything else
 // answers DISP_E_MEMBERNOTFOUND, an argument of another type
 // DISP_E_TYPEMISMATCH. SaveAs writes an .xlsx file, replacing the file as a
 // whole, where the build has the file formats; a name it cannot write, and

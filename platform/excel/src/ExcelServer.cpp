@@ -281,6 +281,7 @@ class ApplicationObject : public ExcelObject {
             {0x22E, Kind::put, VT_I4, "Application.Visible"},
             {0x3E1, Kind::put, VT_I4, "Application.SheetsInNewWorkbook"},
             {0x23C, Kind::get, VT_EMPTY, "Application.Workbooks"},
+            {0x134, Kind::get, VT_EMPTY, "Application.ActiveWorkbook"},
             {0x1EE, Kind::get, VT_BSTR, "Application.Worksheets"},
             {0x12E, Kind::method, VT_EMPTY, "Application.Quit"},
         };
@@ -297,6 +298,8 @@ class ApplicationObject : public ExcelObject {
                 return S_OK;
             case 0x23C:
                 return returnObject(new WorkbooksObject(process_), result);
+            case 0x134:
+                return activeWorkbook(result);
             case 0x1EE:
                 return worksheet(argument->bstrVal, result);
             default:
@@ -305,6 +308,18 @@ class ApplicationObject : public ExcelObject {
     }
 
   private:
+    // The active workbook, or an empty object reference (Nothing) when there
+    // is none.
+    HRESULT activeWorkbook(VARIANT* result) {
+        if (process_->active != nullptr)
+            return returnObject(new WorkbookObject(process_, process_->active), result);
+        if (result != nullptr) {
+            result->vt = VT_DISPATCH;
+            result->pdispVal = nullptr;
+        }
+        return S_OK;
+    }
+
     // The sheet of the active workbook named name, ignoring case.
     HRESULT worksheet(const wchar_t* name, VARIANT* result) {
         if (process_->active == nullptr) return DISP_E_BADINDEX;

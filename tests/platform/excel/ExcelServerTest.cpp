@@ -31,18 +31,25 @@ class ExcelServerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         CoInitialize(nullptr);
-        ExcelServer::reset();
-        ExcelServer::install();
-        ExcelServer::launch(1);
-        com_ptr<IUnknown> running;
-        ASSERT_EQ(GetActiveObject(ExcelServer::clsid, nullptr, running.put()), S_OK);
-        ASSERT_EQ(running.query(IID_IDispatch, application), S_OK);
+        connect(1);
     }
     void TearDown() override {
         application.reset();
         ExcelServer::reset();
         CoUninitialize();
         EXPECT_EQ(ExcelServer::control().references(), 0);
+    }
+
+    // Starts a server with openWorkbooks workbooks and takes its application
+    // from the running-object table.
+    void connect(int openWorkbooks) {
+        application.reset();
+        ExcelServer::reset();
+        ExcelServer::install();
+        ExcelServer::launch(openWorkbooks);
+        com_ptr<IUnknown> running;
+        ASSERT_EQ(GetActiveObject(ExcelServer::clsid, nullptr, running.put()), S_OK);
+        ASSERT_EQ(running.query(IID_IDispatch, application), S_OK);
     }
 
     com_ptr<IDispatch> sheet(const wchar_t* name) {
@@ -129,6 +136,8 @@ TEST_F(ExcelServerTest, AnswersOnlyItsMembersKindsAndArgumentTypes) {
         {0x1EE, DISPATCH_PROPERTYGET, &one.get(), DISP_E_TYPEMISMATCH},
         {0x23C, DISPATCH_PROPERTYGET, nullptr, S_OK},
         {0x23C, DISPATCH_PROPERTYGET, &one.get(), DISP_E_BADPARAMCOUNT},
+        {0x134, DISPATCH_PROPERTYGET, nullptr, S_OK},
+        {0x134, DISPATCH_PROPERTYPUT, nullptr, DISP_E_MEMBERNOTFOUND},
         {0x999, DISPATCH_METHOD, nullptr, DISP_E_MEMBERNOTFOUND},
     };
     for (const auto& c : cases)
@@ -201,6 +210,36 @@ TEST_F(ExcelServerTest, SaveAsWritesEverySheetAndCellAsTextReplacingTheFile) {
               "sheet Sheet1\nA1 s Name\nC2 s 007\nsheet Sheet2\nsheet Sheet3\n"
               "AA10 s Gr\xC3\xB6\xC3\x9F"
               "e \xE2\x82\xAC\n");
+}
+
+TEST_F(ExcelServerTest, TheActiveWorkbookIsNothingUntilOneIsAddedThenTheLastAdded) {
+    connect(0);
+    unique_variant active;
+    ASSERT_EQ(invokeMember(application.get(), 0x134, DISPATCH_PROPERTYGET, nullptr, active.put()),
+              S_OK);
+    EXPECT_EQ(active.get().vt, VT_DISPATCH);
+    EXPECT_EQ(active.get().pdispVal, nullptr);
+
+    ASSERT_TRUE(addWorkbook() && addWorkbook());
+    ASSERT_EQ(put(L"Sheet1", L"A1", L"second"), S_OK);  // into the active workbook
+    ASSERT_EQ(invokeMember(application.get(), 0x134, DISPATCH_PROPERTYGET, nullptr, active.put()),
+              S_OK);
+    ASSERT_EQ(active.get().vt, VT_DISPATCH);
+    ASSERT_NE(active.get().pdispVal, nullptr);
+    TempFolder folder;
+    const std::string path = (folder / "active.xlsx").string();
+    EXCEPINFO report = {};
+    const HRESULT saved = saveAs(active.get().pdispVal, path, report);
+    if (!CADUTIL_OFFICE_FILES) {
+        expectExcelError(saved, report);
+        GTEST_SKIP() << "this build has no spreadsheet file format (libxlsxwriter is not part "
+                        "of the Windows build): which workbook was saved cannot be read back";
+    }
+    ASSERT_EQ(saved, S_OK);
+    bool ok = false;
+    const std::string listed = runPython(folder, listCells, {path}, ok);
+    ASSERT_TRUE(ok) << listed;
+    EXPECT_EQ(listed, "sheet Sheet1\nA1 s second\nsheet Sheet2\nsheet Sheet3\n");
 }
 
 TEST_F(ExcelServerTest, SaveAsToANameThatCannotBeWrittenRaisesTheSpreadsheetsError) {
