@@ -53,10 +53,22 @@ class AcDbDatabase : public AcRxObject {
     // host's own checks (xdata names).
     const AcDbRegAppTable* regAppTable() const { return regAppTable_; }
 
+    // The code page of the drawing's text in files of release 2000, a Windows
+    // code page number: 1252 (Western) for a new database; for one read from
+    // a file, the code page its header names (1252 when it names none, or one
+    // not known).
+    unsigned dwgCodePage() const { return dwgCodePage_; }
+    // Sets the code page the next saves of release 2000 write their text in.
+    // eInvalidInput, and nothing changed, for a code page that a drawing
+    // file has no name for or that the system cannot convert; eOutOfMemory.
+    Acad::ErrorStatus setDwgCodePage(unsigned codePage);
+
     // Writes the database as an ASCII drawing exchange (DXF) file of version,
     // replacing fileName only once the whole file is written. Entities are
     // written as points at the origin in model space, other objects as empty
-    // records of the root dictionary, each with its xdata. eNullPtr for a null
+    // records of the root dictionary, each with its xdata. Text is in the code
+    // page dwgCodePage for release 2000, a character it cannot hold written as
+    // \U+XXXX escapes of its UTF-16 units; in UTF-8 for 2018. eNullPtr for a null
     // name, eNotApplicable for another version, eFileAccessErr when the file
     // cannot be written (an existing file is then left as it was), eOutOfMemory.
     Acad::ErrorStatus dxfOut(const wchar_t* fileName,
@@ -65,11 +77,11 @@ class AcDbDatabase : public AcRxObject {
     // Reads an ASCII DXF file (releases 12 to 2018) into a new database:
     // its registered applications, entities and objects under the file's
     // handles, each with its xdata node for node as the file has it (even
-    // where it breaks the rules for setXData). The file's other groups are not
-    // kept. database is the new one, or null on failure, when message (if
-    // given) names the line at fault: eNullPtr for a null name, eFileAccessErr
-    // when the file cannot be read, eBadDxfFile for a binary drawing file or
-    // bad text, eOutOfMemory.
+    // where it breaks the rules for setXData), and the code page its header
+    // names (dwgCodePage). The file's other groups are not kept. database is the new one, or null
+    // on failure, when message (if given) names the line at fault: eNullPtr for a null name,
+    // eFileAccessErr when the file cannot be read, eBadDxfFile for a binary drawing file or bad
+    // text, eOutOfMemory.
     static Acad::ErrorStatus dxfIn(const wchar_t* fileName, std::unique_ptr<AcDbDatabase>& database,
                                    std::wstring* message = nullptr);
 
@@ -89,6 +101,7 @@ class AcDbDatabase : public AcRxObject {
     std::map<AcDbHandle, AcDbObject*> byHandle_;
     AcDbHandle handseed_{1};
     AcDbRegAppTable* regAppTable_ = nullptr;
+    unsigned dwgCodePage_ = 1252;
 };
 
 // Opens the object id names for mode: eNullObjectId for a null id,

@@ -7,6 +7,7 @@
 #include "AcRxClass.h"
 #include "DatabaseFault.h"
 #include "DxfReader.h"
+#include "DxfText.h"
 #include "DxfWriter.h"
 #include "HostFile.h"
 #include "RuntimeClass.h"
@@ -71,6 +72,16 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, const AcDbHand
 AcDbObjectId AcDbDatabase::objectIdAt(int index) const {
     if (index < 0 || index >= numObjects()) return AcDbObjectId::kNull;
     return objects_[static_cast<size_t>(index)]->objectId();
+}
+
+Acad::ErrorStatus AcDbDatabase::setDwgCodePage(unsigned codePage) {
+    try {
+        if (!dxf_text::canWrite(codePage)) return Acad::eInvalidInput;
+    } catch (const std::bad_alloc&) {
+        return Acad::eOutOfMemory;
+    }
+    dwgCodePage_ = codePage;
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion version) const {

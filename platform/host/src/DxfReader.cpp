@@ -10,10 +10,9 @@
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
 #include "ChainBuilder.h"
-#include "CodePageApi.h"
+#include "DxfText.h"
 #include "HostCodes.h"
 #include "ObjectXdata.h"
-#include "Utf8.h"
 #include "acut.h"
 
 namespace {
@@ -46,43 +45,6 @@ int hexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
-}
-
-// The code page a header names; Western for a name not known here.
-unsigned codePageNamed(std::string_view name) {
-    name = trimmed(name);
-    if (name == "ANSI_936" || name == "ansi_936") return 936;
-    return 1252;
-}
-
-// Replaces each \U+XXXX escape by its UTF-16 unit, joining surrogate pairs
-// where wchar_t holds a whole character.
-std::wstring unescaped(const std::wstring& text) {
-    std::wstring out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        unsigned unit = 0;
-        bool escape = i + 6 < text.size() + 1 && text.compare(i, 3, L"\\U+") == 0;
-        for (size_t k = 3; escape && k < 7; ++k) {
-            int digit = i + k < text.size() && text[i + k] < 0x80
-                            ? hexDigit(static_cast<char>(text[i + k]))
-                            : -1;
-            if (digit < 0) escape = false;
-            unit = unit * 16 + static_cast<unsigned>(digit);
-        }
-        if (!escape) {
-            out += text[i];
-            continue;
-        }
-        i += 6;
-        if (sizeof(wchar_t) == 4 && unit >= 0xDC00 && unit <= 0xDFFF && !out.empty() &&
-            out.back() >= 0xD800 && out.back() <= 0xDBFF) {
-            unsigned high = static_cast<unsigned>(out.back());
-            out.back() = static_cast<wchar_t>(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
-        } else {
-            out += static_cast<wchar_t>(unit);
-        }
-    }
-    return out;
 }
 
 std::wstring widened(std::string_view text) {
@@ -215,7 +177,9 @@ bool DxfReader::header(size_t first, size_t end) {
             }
             utf8_ = release >= 1021;
         } else if (name == "$DWGCODEPAGE") {
-            codePage_ = codePageNamed(value);
+            codePage_ = dxf_text::codePageNamed(value);
+            codePageName_ = value;
+            codePageLine_ = groups_[i + 1].line + 1;
         }
     }
     return true;
@@ -265,24 +229,17 @@ bool DxfReader::handleOf(const Record& record, unsigned long long& handle) {
 }
 
 // The text of a value: UTF-8 from release 2007 on, the header's code page
-// before; escapes decoded in both.
+// before; escapes decoded in both. A code page not known here reads ASCII
+// only.
 bool DxfReader::decode(const Group& group, std::wstring& text) {
-    const std::string bytes(group.value);
-    text.clear();
-    if (utf8_) {
-        if (!utf8::decode(bytes, text)) return fail(group.line + 1, L"the text is not UTF-8");
-    } else if (!bytes.empty()) {
-        int count = MultiByteToWideChar(codePage_, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                        nullptr, 0);
-        text.resize(static_cast<size_t>(count));
-        if (count <= 0 ||
-            MultiByteToWideChar(codePage_, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                &text[0], count) != count) {
-            return fail(group.line + 1, L"the text does not read in the file's code page");
-        }
+    if (dxf_text::decode(group.value, utf8_ ? dxf_text::kUtf8 : codePage_, text)) return true;
+    if (utf8_) return fail(group.line + 1, L"the text is not UTF-8");
+    const std::wstring page = L"the code page \"" + widened(codePageName_.substr(0, 40)) + L"\"";
+    if (codePage_ == 0) {
+        return fail(group.line + 1, L"the text is not ASCII, and " + page + L" named on line " +
+                                        std::to_wstring(codePageLine_) + L" is not known");
     }
-    if (text.find(L"\\U+") != std::wstring::npos) text = unescaped(text);
-    return true;
+    return fail(group.line + 1, L"the text does not read in " + page);
 }
 
 // One xdata node from the group at, which moves past the groups it takes.
@@ -380,6 +337,7 @@ Acad::ErrorStatus DxfReader::read(AcDbDatabase& database) {
 // handle, and a table or an ACAD record the file lacks, get handles after the
 // highest one the file uses.
 Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
+    database.dwgCodePage_ = codePage_ != 0 ? codePage_ : dxf_text::kWestern;
     unsigned long long next = appTableHandle_;
     for (const Item& item : items_) next = std::max(next, item.handle);
     ++next;

@@ -64,5 +64,9 @@ class DxfReader {
     std::vector<Item> items_;
     unsigned long long appTableHandle_ = 0;
     bool utf8_ = false;
+    // The header's code page: its number (0 for a name not known), its name
+    // and the line of the name.
     unsigned codePage_ = 1252;
+    std::string_view codePageName_ = "ANSI_1252";
+    size_t codePageLine_ = 0;
 };

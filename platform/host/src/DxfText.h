@@ -1,17 +1,41 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Text values of a DXF file. Up to release 2000 a file holds its text in the
 // code page its header names, a character outside it written as \U+XXXX (a
-// UTF-16 code unit in hexadecimal); from release 2007 on, in UTF-8.
+// UTF-16 code unit in hexadecimal); from release 2007 on, in UTF-8. Escapes
+// read in both. Code pages are Windows code page numbers, converted by the
+// system's MultiByteToWideChar and WideCharToMultiByte.
 namespace dxf_text {
 
-// The header's name of the code page that files up to release 2000 use here.
-constexpr const char* kCodePageName = "ANSI_1252";
+constexpr unsigned kWestern = 1252;
+constexpr unsigned kUtf8 = 65001;
 
-// Appends text as the file holds it: in UTF-8 when utf8 is set, otherwise in
-// the code page above with escapes for what it cannot hold.
-void append(std::string& out, const wchar_t* text, bool utf8);
+// The code page a header's $DWGCODEPAGE names (letter case aside), or 0 for a
+// name not known here.
+unsigned codePageNamed(std::string_view name);
+
+// The name a header gives codePage, or null for a code page no name stands for.
+const char* nameOf(unsigned codePage);
+
+// Whether files can be written in codePage: a name stands for it, and the
+// system converts it.
+//
+// These functions throw std::bad_alloc when memory runs out, a conversion's
+// included.
+bool canWrite(unsigned codePage);
+
+// Appends text as a file in codePage (kUtf8 for UTF-8) holds it: a character
+// the code page cannot hold exactly (not even as a look-alike) as escapes of
+// its UTF-16 units, as is a lone surrogate in UTF-8.
+void append(std::string& out, const wchar_t* text, unsigned codePage);
+
+// The text of a value as a file in codePage holds it, escapes decoded (a
+// surrogate pair written as two escapes gives one character). False, with text
+// empty, for bytes that do not read in the code page. Under code page 0 (one
+// not known) only ASCII reads.
+bool decode(std::string_view bytes, unsigned codePage, std::wstring& text);
 
 }  // namespace dxf_text

@@ -79,7 +79,8 @@ void DxfWriter::group(int groupCode, const char* value) {
 
 void DxfWriter::group(int groupCode, const wchar_t* value) {
     code(groupCode);
-    dxf_text::append(out_, value, version_ != AcDb::kDHL_1015);
+    dxf_text::append(out_, value,
+                     version_ == AcDb::kDHL_1015 ? database_.dwgCodePage() : dxf_text::kUtf8);
     out_ += '\n';
 }
 
@@ -184,7 +185,7 @@ void DxfWriter::header() {
     group(9, "$ACADVER");
     group(1, version_ == AcDb::kDHL_1015 ? "AC1015" : "AC1032");
     group(9, "$DWGCODEPAGE");
-    group(3, dxf_text::kCodePageName);
+    group(3, dxf_text::nameOf(database_.dwgCodePage()));
     group(9, "$HANDSEED");
     group(5, s_.seed);
     endSection();

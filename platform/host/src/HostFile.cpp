@@ -4,6 +4,7 @@
 #include <new>
 
 #include "FileApi.h"
+#include "SystemOutOfMemory.h"
 #include "Utf8.h"
 #include "WinError.h"
 
@@ -11,12 +12,6 @@ namespace host_file {
 namespace {
 
 constexpr int kTempNameAttempts = 100;
-
-// A file call that failed for want of memory goes on as the allocations here
-// do, so that the caller reports running out of memory, not a file error.
-void throwIfOutOfMemory() {
-    if (GetLastError() == ERROR_NOT_ENOUGH_MEMORY) throw std::bad_alloc();
-}
 
 // Creates a file that did not exist, named after fileName; its name goes to
 // tempName.
@@ -29,7 +24,7 @@ HANDLE createTemporary(const wchar_t* fileName, std::wstring& tempName) {
         // Only a taken name is worth another name.
         if (GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    throwIfOutOfMemory();
+    host_detail::throwIfOutOfMemory();
     return INVALID_HANDLE_VALUE;
 }
 
@@ -71,7 +66,7 @@ bool replaceAtomically(const wchar_t* fileName, const std::string& bytes) {
         if (written && MoveFileExW(tempName.c_str(), fileName, MOVEFILE_REPLACE_EXISTING)) {
             return true;
         }
-        throwIfOutOfMemory();
+        host_detail::throwIfOutOfMemory();
         DeleteFileW(tempName.c_str());
         return false;
     } catch (const std::bad_alloc&) {

@@ -9,8 +9,8 @@
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
 #include "AcRxClass.h"
+#include "DxfFaultLoop.h"
 #include "DxfListing.h"
-#include "FaultLoop.h"
 #include "TempFolder.h"
 #include "TestChains.h"
 
@@ -158,41 +158,7 @@ TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
 TEST_F(DxfInTest, RunningOutOfMemoryGivesTheStatusAndLeavesNothingBehind) {
     AcDbDatabase db;
     dxf_listing::fillWithEveryKind(db);
-    const auto file = folder / "drawing.dxf";
-    ASSERT_EQ(db.dxfOut(wide(file).c_str()), Acad::eOk);
-    const std::string saved = TempFolder::read(file);
-    const std::string listing = dxf_listing::xdataListing(db);
-
-    const auto target = folder / "target.dxf";
-    const std::wstring targetName = wide(target);
-    const std::wstring fileName = wide(file);
-    fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
-        TempFolder::write(target, "old");
-        Acad::ErrorStatus status = point.run([&] { return db.dxfOut(targetName.c_str()); });
-        EXPECT_EQ(status, point.faulted() ? Acad::eOutOfMemory : Acad::eOk);
-        EXPECT_EQ(TempFolder::read(target), point.faulted() ? "old" : saved);
-        // The file calls allocate too: when every allocation from the fault on
-        // fails, the temporary file cannot be removed either; failing once,
-        // it is.
-        if (point.mode() == FaultSites::Mode::once) {
-            EXPECT_EQ(folder.names(), (std::set<std::string>{"drawing.dxf", "target.dxf"}));
-        }
-        for (const std::string& name : folder.names()) {
-            if (name != "drawing.dxf" && name != "target.dxf") {
-                std::filesystem::remove(folder / name);
-            }
-        }
-    });
-    fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
-        std::unique_ptr<AcDbDatabase> opened;
-        Acad::ErrorStatus status =
-            point.run([&] { return AcDbDatabase::dxfIn(fileName.c_str(), opened); });
-        EXPECT_EQ(status, point.faulted() ? Acad::eOutOfMemory : Acad::eOk);
-        EXPECT_EQ(opened == nullptr, point.faulted());
-        if (opened) {
-            EXPECT_EQ(dxf_listing::xdataListing(*opened), listing);
-        }
-    });
+    dxf_fault_loop::saveAndOpen(db, folder);
 }
 
 // Drawings that ezdxf writes, with xdata of two applications on entities and

@@ -1,10 +1,13 @@
 """Writes a drawing with ezdxf: entities and objects of many kinds, each with
-xdata of several applications. Arguments: the file and the release (R2000 or
-R2018)."""
+xdata of several applications. Arguments: the file, the release (R2000 or
+R2018) and, optionally, the header's name of the code page of the text
+(ANSI_936, say), which adds an application of Chinese name and text to the
+first entity."""
 
 import sys
 
 import ezdxf
+from ezdxf.tools.codepage import toencoding
 
 
 def xdata_of(index):
@@ -17,8 +20,10 @@ def xdata_of(index):
     }
 
 
-def main(path, release):
+def main(path, release, codepage=None):
     doc = ezdxf.new(release)
+    if codepage:
+        doc.encoding = toencoding(codepage)
     for app in ("FIRST", "SECOND"):
         doc.appids.new(app)
     msp = doc.modelspace()
@@ -41,8 +46,13 @@ def main(path, release):
     for index, entity in enumerate(made):
         for app, tags in xdata_of(index).items():
             entity.set_xdata(app, tags)
+    if codepage:
+        # U+1EC7 is not in the code page: ezdxf writes it as an escape.
+        doc.appids.new("\u5e94\u7528")
+        made[0].set_xdata("\u5e94\u7528", [(1000, "\u4e2d\u6587 \u0416 \u00fc"),
+                                            (1000, "Vi\u1ec7t")])
     doc.saveas(path)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    main(*sys.argv[1:])

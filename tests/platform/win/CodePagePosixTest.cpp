@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CodePageApi.h"
+#include "FaultLoop.h"
 #include "NarrowCodePage.h"
 #include "WinError.h"
 
@@ -70,7 +71,7 @@ TEST(CodePageTest, TerminatedTextsSizesAndBadArguments) {
     char narrow[8];
     EXPECT_EQ(WideCharToMultiByte(CP_WESTERN, 0, L"ab", -1, narrow, 8, nullptr, nullptr), 3);
     EXPECT_STREQ(narrow, "ab");
-    for (UINT codePage : {437u, 1200u}) {
+    for (UINT codePage : {1200u, 12345u}) {
         SetLastError(0);
         EXPECT_EQ(MultiByteToWideChar(codePage, 0, "a", 1, wide, 8), 0);
         EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
@@ -87,6 +88,37 @@ TEST(CodePageTest, ThreadCodePageIsWhatCpAcpStandsFor) {
     EXPECT_EQ(toWide(CP_ACP, "\xC7\xEB"), L"请");
     EXPECT_EQ(toWide(CP_THREAD_ACP, "\xC7\xEB"), L"请");
     NarrowCodePage::setForThread(CP_WESTERN);
+}
+
+// Every allocation of both conversions failed in turn, strict and not: the
+// call fails with ERROR_NOT_ENOUGH_MEMORY, as the system's do, and no
+// exception leaves it.
+TEST(CodePageTest, RunningOutOfMemoryIsAFailureNotAnException) {
+    // Texts longer than a string holds without the heap.
+    const std::wstring text = L"\u00A5\u4E2D \u00A5\u4E2D \u00A5\u4E2D \u00A5\u4E2D";
+    const std::string bytes = "\xD6\xD0 \xD6\xD0 \xD6\xD0 \xD6\xD0 \xD6\xD0 \xD6\xD0";
+    auto steps = [&]() -> DWORD {
+        wchar_t wide[64];
+        char narrow[64];
+        BOOL usedDefault = FALSE;
+        for (DWORD flags : {0u, WC_NO_BEST_FIT_CHARS}) {
+            if (WideCharToMultiByte(932, flags, text.data(), static_cast<int>(text.size()), narrow,
+                                    64, nullptr, &usedDefault) == 0)
+                return GetLastError();
+        }
+        for (DWORD flags : {0u, MB_ERR_INVALID_CHARS}) {
+            if (MultiByteToWideChar(936, flags, bytes.data(), static_cast<int>(bytes.size()), wide,
+                                    64) == 0)
+                return GetLastError();
+        }
+        return ERROR_SUCCESS;
+    };
+    long points = fault_loop::walk("alloc.new", [&](fault_loop::FaultPoint& point) {
+        DWORD error = ERROR_GEN_FAILURE;
+        EXPECT_NO_THROW(error = point.run(steps));
+        EXPECT_EQ(error, point.faulted() ? ERROR_NOT_ENOUGH_MEMORY : ERROR_SUCCESS);
+    });
+    EXPECT_GT(points, 0);
 }
 
 }  // namespace

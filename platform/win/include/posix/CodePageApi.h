@@ -2,9 +2,12 @@
 
 #include "WinTypes.h"
 
-// Conversions between wide text and the narrow code pages: GBK (936),
-// Western (1252) and UTF-8 (65001). Code page 0 (CP_ACP) and 3
-// (CP_THREAD_ACP) stand for the thread's narrow code page.
+// Conversions between wide text and the narrow code pages the system's
+// converters know: the Windows ones by number (936 GBK, 932 Shift JIS, 1250 to
+// 1258, the DOS pages, ...), 20127 US-ASCII, 10000 Mac Roman, 28591 on the ISO
+// 8859 parts, 65001 UTF-8. Code page 0 (CP_ACP) and 3 (CP_THREAD_ACP) stand for
+// the thread's narrow code page. A code page the system lacks fails the call
+// with ERROR_INVALID_PARAMETER.
 
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_THREAD_ACP = 3;
@@ -13,6 +16,7 @@ constexpr UINT CP_WESTERN = 1252;
 constexpr UINT CP_UTF8 = 65001;
 
 constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008;
+constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x00000400;
 
 using LPSTR = char*;
 using LPCSTR = const char*;
@@ -36,6 +40,9 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int byteCount, 
 // byteCount of 0 asks only for the number needed. A character the code page
 // cannot hold becomes defaultChar ("?" when null; UTF-8 takes no default and
 // writes U+FFFD), and usedDefaultChar, when given, says whether that
-// happened. Returns the number of bytes, or 0 with the last error set.
+// happened. Under WC_NO_BEST_FIT_CHARS (not for UTF-8) so does a character
+// the code page holds only as a look-alike, one whose bytes read back as
+// another character. Returns the number of bytes, or 0 with the last error
+// set.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR out,
                         int byteCount, LPCSTR defaultChar, LPBOOL usedDefaultChar);

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <new>
 #include <string>
 
 #include "ErrnoToWinError.h"
+#include "OrOutOfMemory.h"
 #include "SystemPath.h"
 #include "Utf8.h"
 #include "WinError.h"
@@ -47,19 +47,6 @@ int dispositionFlags(DWORD disposition) {
             return O_TRUNC;
         default:
             return -1;
-    }
-}
-
-// The system's file functions report running out of memory by their result and
-// the last error, never by an exception: what the path conversions here
-// allocate is caught at this edge.
-template <class Result, class Body>
-Result orOutOfMemory(Result failed, Body body) noexcept {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return failed;
     }
 }
 

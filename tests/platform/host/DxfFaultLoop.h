@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "AcDbDatabase.h"
+#include "DxfListing.h"
+#include "FaultLoop.h"
+#include "TempFolder.h"
+
+namespace dxf_fault_loop {
+
+// Fails every allocation of saving db and of opening what it saved in turn:
+// the status says so, the old file stays as it was, no database is handed
+// out, nothing leaks, and what a run without a fault gives is what a plain
+// run gives. folder holds nothing yet.
+inline void saveAndOpen(AcDbDatabase& db, const TempFolder& folder) {
+    const auto file = folder / "drawing.dxf";
+    ASSERT_EQ(db.dxfOut(file.wstring().c_str()), Acad::eOk);
+    const std::string saved = TempFolder::read(file);
+    const std::string listing = dxf_listing::xdataListing(db);
+
+    const auto target = folder / "target.dxf";
+    const std::wstring targetName = target.wstring();
+    const std::wstring fileName = file.wstring();
+    fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
+        TempFolder::write(target, "old");
+        Acad::ErrorStatus status = point.run([&] { return db.dxfOut(targetName.c_str()); });
+        EXPECT_EQ(status, point.faulted() ? Acad::eOutOfMemory : Acad::eOk);
+        EXPECT_EQ(TempFolder::read(target), point.faulted() ? "old" : saved);
+        // The file calls allocate too: when every allocation from the fault on
+        // fails, the temporary file cannot be removed either; failing once,
+        // it is.
+        if (point.mode() == FaultSites::Mode::once) {
+            EXPECT_EQ(folder.names(), (std::set<std::string>{"drawing.dxf", "target.dxf"}));
+        }
+        for (const std::string& name : folder.names()) {
+            if (name != "drawing.dxf" && name != "target.dxf") {
+                std::filesystem::remove(folder / name);
+            }
+        }
+    });
+    fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
+        std::unique_ptr<AcDbDatabase> opened;
+        Acad::ErrorStatus status =
+            point.run([&] { return AcDbDatabase::dxfIn(fileName.c_str(), opened); });
+        EXPECT_EQ(status, point.faulted() ? Acad::eOutOfMemory : Acad::eOk);
+        EXPECT_EQ(opened == nullptr, point.faulted());
+        if (opened) {
+            EXPECT_EQ(dxf_listing::xdataListing(*opened), listing);
+        }
+    });
+}
+
+}  // namespace dxf_fault_loop
