@@ -32,9 +32,14 @@ std::string makeTemporaryBeside(const std::string& target) {
 }
 
 // Writes every sheet and cell into a workbook at path; false at the first
-// sheet name or cell text the format does not take.
+// sheet name or cell text the format does not take. A sheet's cells come in
+// row order (its map is ordered by row, then column), so the library may
+// write each row out as the next begins, with the text in the cell, rather
+// than keep every cell, and a table of every text, until the end.
 bool writeTo(const ExcelWorkbook& book, const std::string& path) {
-    lxw_workbook* workbook = workbook_new(path.c_str());
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
     if (workbook == nullptr) return false;
     bool written = true;
     std::string text;
