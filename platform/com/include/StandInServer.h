@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "WinError.h"
 
@@ -42,7 +43,8 @@ class StandInServer {
     std::string name_;
     HRESULT queryRefusal_ = S_OK;
     bool gone_ = false;
-    std::map<std::string, long> calls_;
+    // Looked up by the member's name without making a string of it.
+    std::map<std::string, long, std::less<>> calls_;
     long references_ = 0;
     long objects_ = 0;
 };

@@ -14,9 +14,14 @@ long StandInServer::calls(const std::string& member) const {
 }
 
 HRESULT StandInServer::enter(const char* member) {
-    ++calls_[member];
+    const std::string_view name(member);
+    auto counted = calls_.find(name);
+    if (counted == calls_.end()) counted = calls_.emplace(std::string(name), 0).first;
+    ++counted->second;
     if (gone_) return RPC_E_DISCONNECTED;
+    // The site's name is made only while a fault is armed somewhere.
     int error = E_FAIL;
-    if (FaultSites::shouldFail(name_ + "." + member, &error)) return static_cast<HRESULT>(error);
+    if (FaultSites::anyArmed() && FaultSites::shouldFail(name_ + "." + member, &error))
+        return static_cast<HRESULT>(error);
     return S_OK;
 }
