@@ -127,9 +127,11 @@ void CExcelOper::WriteToExcel(int nCols, CStringArray& values) {
     int next = 0;
     COleDispatchDriver cell;
     for (int row = 1; row <= rows; ++row) {
+        CString rowNumber;
+        rowNumber.Format(L"%d", row);  // once a row, not once a cell
         for (int column = 0; column < nCols; ++column) {
             CString address = getRowChar(column);
-            address.AppendFormat(L"%d", row);
+            address += rowNumber;
             IDispatch* range = nullptr;
             m_sheet.InvokeHelper(member::range, DISPATCH_PROPERTYGET, VT_DISPATCH, &range, oneText,
                                  address.GetString());
