@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the module and runs the demo: the host loads the module, a client
 # works with it, the host unloads it. The build says one line (its output only
-# when it fails), then the demo speaks.
+# when it fails), then the demo speaks; it saves its office documents in
+# build/release/demo.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 cadutil_install_packages

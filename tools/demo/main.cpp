@@ -2,12 +2,13 @@
 // one node of every kind the rendering knows and prints it on the command
 // line, a client records items of every kind in an entity's xdata and reads
 // them back, a client exports a table into a word-processor document made
-// from a template and into a spreadsheet, a user edits the cells of a list
-// control, and the host unloads the module.
+// from a template file and into a spreadsheet, both saved as files, a user
+// edits the cells of a list control, and the host unloads the module.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "ArxDbgAppXdataXListIterator.h"
 #include "ArxRbOper.h"
 #include "CExcelOper.h"
+#include "CException.h"
 #include "CWord9_F.h"
 #include "ComRuntime.h"
 #include "ExcelServer.h"
@@ -27,6 +29,8 @@
 #include "ListDemo.h"
 #include "WordServer.h"
 #include "acut.h"
+#include "com_ptr.h"
+#include "word/_Document.h"
 
 namespace {
 
@@ -204,17 +208,32 @@ CStringArray textsOf(std::initializer_list<const wchar_t*> items) {
     return array;
 }
 
-// A parts table in a document made from a template: filled by row and by
-// column, a new row, and keyed replacement of the template's placeholders.
-bool showWord() {
-    WordServer::addTemplate(L"Parts", {{{L"Part", L"Material", L"Count"},
-                                        {L"{P1}", L"{M1}", L""},
-                                        {L"{P2}", L"{M2}", L""},
-                                        {L"Total", L"", L"{TOTAL}"}}});
+// Saves a document through its dual interface, as a client holding the
+// document would.
+bool saveDocument(IDispatch* document, const std::filesystem::path& path) {
+    com_ptr<Word::_Document> typed;
+    if (com_ptr<IDispatch>(document).query(Word::IID__Document, typed) != S_OK) return false;
+    VARIANT name;
+    name.vt = VT_BSTR;
+    name.bstrVal = SysAllocString(path.wstring().c_str());
+    const HRESULT saved = typed->SaveAs2(&name);
+    VariantClear(&name);
+    return saved == S_OK;
+}
+
+// A parts table in a document made from the template file (written into
+// folder first): filled by row and by column, a new row above the total, and
+// keyed replacement of the template's placeholders; saved as parts.docx.
+bool showWord(const std::filesystem::path& folder) {
+    const std::filesystem::path templateFile = folder / "parts-template.docx";
+    std::error_code error;
+    std::filesystem::copy_file(CADUTIL_DEMO_TEMPLATE, templateFile,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return false;
     CWord9_F word;
     if (!word.Init(false)) return false;
-    IDispatch* document = word.NewDoc(L"Parts");
-    IDispatch* table = word.GetTable(document, 1);
+    IDispatch* document = word.NewDoc(templateFile.wstring().c_str());
+    IDispatch* table = document != nullptr ? word.GetTable(document, 1) : nullptr;
     bool done = table != nullptr;
     if (done) {
         done = word.SetDataToRow(table, 2, 1, textsOf({L"Bolt M8", L"Steel"})) &&
@@ -227,20 +246,44 @@ bool showWord() {
         done = done && word.SetDataToTable(table, placeholders);
         table->Release();
     }
+    const std::filesystem::path saved = folder / "parts.docx";
+    done = done && saveDocument(document, saved);
     if (document != nullptr) document->Release();
     if (!done) return false;
-    std::printf("The document made from \"Parts\", as the word processor holds it:\n");
+    std::printf("The document made from %s, as the word processor holds it:\n",
+                templateFile.string().c_str());
     printGrid(WordServer::documents().back()->tables[0]->texts());
+    std::printf("saved as %s\n", saved.string().c_str());
     return true;
 }
 
-// The same parts into "sheet1" of a new workbook, three texts to a row.
-bool showExcel() {
+// Saves the active workbook through the spreadsheet's automation interface.
+bool saveActiveWorkbook(COleDispatchDriver& application, const std::filesystem::path& path) {
+    static const BYTE fileName[] = VTS_BSTR;
+    try {
+        IDispatch* active = nullptr;
+        application.GetProperty(0x134, VT_DISPATCH, &active);  // Application.ActiveWorkbook
+        if (active == nullptr) return false;
+        COleDispatchDriver book(active);
+        book.InvokeHelper(0x11C, DISPATCH_METHOD, VT_EMPTY, nullptr, fileName,  // Workbook.SaveAs
+                          path.wstring().c_str());
+    } catch (CException* failure) {
+        failure->Delete();
+        return false;
+    }
+    return true;
+}
+
+// The same parts into "sheet1" of a new workbook, three texts to a row;
+// saved as parts.xlsx.
+bool showExcel(const std::filesystem::path& folder) {
     CExcelOper excel;
     if (excel.InitExcel() != 1 || excel.AddWorkBook() != 1) return false;
     CStringArray values = textsOf(
         {L"Part", L"Material", L"Count", L"Bolt M8", L"Steel", L"24", L" Nut M8 ", L"Brass", L"6"});
     excel.WriteToExcel(3, values);
+    const std::filesystem::path saved = folder / "parts.xlsx";
+    if (!saveActiveWorkbook(excel.m_app, saved)) return false;
     const ExcelWorksheet& sheet = *ExcelServer::activeWorkbook()->sheets[0];
     std::vector<std::vector<std::wstring>> rows(3, std::vector<std::wstring>(3));
     for (long row = 1; row <= 3; ++row)
@@ -248,14 +291,19 @@ bool showExcel() {
             rows[row - 1][column - 1] = sheet.text(row, column);
     std::printf("\n%ls of the new workbook, as the spreadsheet holds it:\n", sheet.name.c_str());
     printGrid(rows);
+    std::printf("saved as %s\n", saved.string().c_str());
     return true;
 }
 
-bool showOffice() {
+// The exports' files go into folder, made when missing.
+bool showOffice(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return false;
     WordServer::install();
     ExcelServer::install();
     CoInitialize(nullptr);
-    const bool shown = showWord() && showExcel();
+    const bool shown = showWord(folder) && showExcel(folder);
     CoUninitialize();
     ExcelServer::reset();
     WordServer::reset();
@@ -288,7 +336,7 @@ int main() {
     }
 
     std::printf("\n\n");
-    if (!showOffice()) {
+    if (!showOffice(CADUTIL_DEMO_FILES)) {
         std::fprintf(stderr, "the office export failed\n");
         return 1;
     }
