@@ -1,5 +1,6 @@
 #include "AcDbDatabase.h"
 
+#include <algorithm>
 #include <new>
 
 #include "AcDbRegAppTable.h"
@@ -44,7 +45,11 @@ Acad::ErrorStatus AcDbDatabase::take(AcDbObjectId& id, AcDbObject* object,
     if (object->database() != nullptr) return Acad::eAlreadyInDb;
     if (handle.isNull()) return Acad::eInvalidInput;
     if (byHandle_.count(handle) != 0) return Acad::eDuplicateKey;
-    objects_.reserve(objects_.size() + 1);
+    // Room for the object first, so that the list and the map change together
+    // or not at all; the room doubles, as a push would grow it.
+    if (objects_.size() == objects_.capacity()) {
+        objects_.reserve(std::max<size_t>(16, 2 * objects_.capacity()));
+    }
     byHandle_[handle] = object;
     objects_.emplace_back(object);
     object->enterDatabase(this, handle);
