@@ -1,7 +1,7 @@
 #include "DxfWriter.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
@@ -65,10 +65,13 @@ std::string DxfWriter::text() {
 
 // Groups
 
+// Right-aligned in three columns, as other programs write codes.
 void DxfWriter::code(int groupCode) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%3d\n", groupCode);
-    out_ += digits;
+    char digits[16] = {' ', ' ', ' '};
+    char* end = std::to_chars(digits + 3, digits + sizeof digits, groupCode).ptr;
+    char* start = std::min(digits + 3, end - 3);
+    out_.append(start, static_cast<size_t>(end - start));
+    out_ += '\n';
 }
 
 void DxfWriter::group(int groupCode, const char* value) {
@@ -91,7 +94,9 @@ void DxfWriter::group(int groupCode, AcDbHandle handle) {
 }
 
 void DxfWriter::group(int groupCode, int value) {
-    group(groupCode, std::to_string(value).c_str());
+    char digits[16];
+    *std::to_chars(digits, digits + sizeof digits - 1, value).ptr = 0;
+    group(groupCode, digits);
 }
 
 // The shortest text that reads back as the same double.
