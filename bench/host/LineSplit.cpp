@@ -8,6 +8,11 @@ bool LineSplit::read(const char* path) {
     lines_.clear();
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long size = std::ftell(file);
+        if (size > 0) bytes_.reserve(static_cast<size_t>(size));
+        std::rewind(file);
+    }
     char buffer[1 << 16];
     size_t count = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes_.append(buffer, count);

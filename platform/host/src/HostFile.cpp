@@ -88,6 +88,13 @@ bool readWhole(const wchar_t* fileName, std::string& bytes) {
     std::FILE* file = utf8::encode(fileName, name) ? std::fopen(name.c_str(), "rb") : nullptr;
 #endif
     if (file == nullptr) return false;
+    // Room for the size the file has now, so that the text is not copied as
+    // it grows; a file that changes meanwhile is still read to its end.
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long size = std::ftell(file);
+        if (size > 0) bytes.reserve(static_cast<size_t>(size));
+        std::rewind(file);
+    }
     char buffer[1 << 16];
     size_t count = 0;
     while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
