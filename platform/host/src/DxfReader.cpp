@@ -1,5 +1,6 @@
 #include "DxfReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -9,11 +10,9 @@
 #include "AcDbEntity.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
-#include "ChainBuilder.h"
 #include "DxfText.h"
 #include "HostCodes.h"
 #include "ObjectXdata.h"
-#include "acut.h"
 
 namespace {
 
@@ -33,6 +32,34 @@ bool parseWhole(std::string_view text, Number& value, int base = 10) {
     return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+size_t lineCount(const std::string& text) {
+    size_t count = 1;
+    const char* end = text.data() + text.size();
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr; ++at) {
+        ++count;
+    }
+    return count;
+}
+
+// A group code as files have it, right-aligned digits, read at once; any
+// other form goes through parseWhole, which gives the same value.
+bool parseCode(std::string_view text, int& code) {
+    constexpr size_t kFastDigits = 9;  // fewer than an int overflows at
+    size_t first = 0;
+    while (first < text.size() && text[first] == ' ') ++first;
+    size_t digits = text.size() - first;
+    int value = 0;
+    bool plain = digits > 0 && digits <= kFastDigits;
+    for (size_t i = first; plain && i < text.size(); ++i) {
+        plain = text[i] >= '0' && text[i] <= '9';
+        value = value * 10 + (text[i] - '0');
+    }
+    if (!plain) return parseWhole(text, code);
+    code = value;
+    return true;
+}
+
 bool parseReal(std::string_view text, double& value) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -45,6 +72,14 @@ int hexDigit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
+}
+
+// The next value of a pool whose values serve record after record; a deque,
+// so that the values handed out stay where they are as it grows.
+template <class Value>
+Value& nextOf(std::deque<Value>& pool, size_t& used) {
+    if (used == pool.size()) pool.emplace_back();
+    return pool[used++];
 }
 
 std::wstring widened(std::string_view text) {
@@ -74,14 +109,16 @@ bool DxfReader::looksBinary() const {
 bool DxfReader::split() {
     if (bytes_.empty()) return fail(0, L"the file is empty");
     if (looksBinary()) return fail(0, L"the file is a binary drawing file, not an ASCII DXF file");
+    groups_.reserve(lineCount(bytes_) / 2 + 1);  // a group takes two lines
     size_t line = 0;
     size_t at = 0;
     bool codeLine = true;
     int code = 0;
     while (at < bytes_.size()) {
         ++line;
-        size_t end = bytes_.find('\n', at);
-        if (end == std::string::npos) end = bytes_.size();
+        const char* found =
+            static_cast<const char*>(std::memchr(bytes_.data() + at, '\n', bytes_.size() - at));
+        size_t end = found != nullptr ? static_cast<size_t>(found - bytes_.data()) : bytes_.size();
         if (end - at > kMaxLineBytes) {
             return fail(line,
                         L"the line is longer than " + std::to_wstring(kMaxLineBytes) + L" bytes");
@@ -89,7 +126,7 @@ bool DxfReader::split() {
         std::string_view text(bytes_.data() + at, end - at);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
         if (codeLine) {
-            if (!parseWhole(text, code)) {
+            if (!parseCode(text, code)) {
                 return fail(line, L"the group code \"" + widened(text.substr(0, 40)) +
                                       L"\" is not a number");
             }
@@ -243,23 +280,22 @@ bool DxfReader::decode(const Group& group, std::wstring& text) {
 }
 
 // One xdata node from the group at, which moves past the groups it takes.
-bool DxfReader::xdataNode(size_t& at, size_t end, resbuf*& node) {
+// Its string or bytes are the reader's, until the next record's xdata.
+bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
     const Group& g = groups_[at];
     const size_t valueLine = g.line + 1;
-    node = nullptr;
     if (!host_codes::isXdataCode(g.code)) {
         return fail(g.line,
                     L"the group code " + std::to_wstring(g.code) + L" does not belong in xdata");
     }
-    unique_resbuf made(acutNewRb(g.code));
-    if (!made) throw std::bad_alloc();
-    ads_u_val& value = made.get()->resval;
+    node.restype = static_cast<int16_t>(g.code);
+    ads_u_val& value = node.resval;
     bool parsed = true;
     switch (host_codes::payloadOf(g.code)) {
         case Payload::kString: {
-            std::wstring text;
+            std::wstring& text = nextOf(texts_, textsUsed_);
             if (!decode(g, text)) return false;
-            if (acutNewString(text.c_str(), value.rstring) != Acad::eOk) throw std::bad_alloc();
+            value.rstring = &text[0];
             break;
         }
         case Payload::kChunk: {
@@ -269,12 +305,12 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf*& node) {
             if (!parsed) break;
             value.rbinary.clen = static_cast<int16_t>(hex.size() / 2);
             if (value.rbinary.clen > 0) {
-                value.rbinary.buf = static_cast<char*>(std::malloc(hex.size() / 2));
-                if (value.rbinary.buf == nullptr) throw std::bad_alloc();
+                std::string& bytes = nextOf(chunks_, chunksUsed_);
+                bytes.resize(hex.size() / 2);
                 for (size_t i = 0; i < hex.size(); i += 2) {
-                    value.rbinary.buf[i / 2] =
-                        static_cast<char>(hexDigit(hex[i]) * 16 + hexDigit(hex[i + 1]));
+                    bytes[i / 2] = static_cast<char>(hexDigit(hex[i]) * 16 + hexDigit(hex[i + 1]));
                 }
+                value.rbinary.buf = &bytes[0];
             }
             break;
         }
@@ -304,22 +340,25 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf*& node) {
     }
     if (!parsed) return fail(valueLine, L"the value does not fit its group code");
     ++at;
-    node = made.release();
     return true;
 }
 
-// The record's xdata: its groups from the first 1001 one on.
-bool DxfReader::xdataOf(const Record& record, resbuf*& chain) {
+// The record's xdata: its groups from the first 1001 one on, as a chain the
+// reader holds until the next record's xdata (the object keeps a copy).
+bool DxfReader::xdataOf(const Record& record, const resbuf*& chain) {
     chain = nullptr;
+    nodes_.clear();
+    textsUsed_ = 0;
+    chunksUsed_ = 0;
     size_t at = record.first + 1;
     while (at < record.end && groups_[at].code != host_codes::kAppName) ++at;
-    ChainBuilder built;
     while (at < record.end) {
-        resbuf* node = nullptr;
-        if (!xdataNode(at, record.end, node)) return false;
-        built.add(node);
+        nodes_.emplace_back();
+        if (!xdataNode(at, record.end, nodes_.back())) return false;
     }
-    chain = built.release();
+    // Linked once complete: the list moves while it grows.
+    for (size_t i = 0; i + 1 < nodes_.size(); ++i) nodes_[i].rbnext = &nodes_[i + 1];
+    if (!nodes_.empty()) chain = nodes_.data();
     return true;
 }
 
@@ -367,12 +406,11 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
         } else {
             object = std::make_unique<AcDbObject>();
         }
-        resbuf* read = nullptr;
-        if (!xdataOf(item.record, read)) return Acad::eBadDxfFile;
-        unique_resbuf chain(read);
-        if (chain) {
+        const resbuf* chain = nullptr;
+        if (!xdataOf(item.record, chain)) return Acad::eBadDxfFile;
+        if (chain != nullptr) {
             Acad::ErrorStatus kept =
-                object->xdata_->replace(chain.get(), nullptr, ObjectXdata::Rules::kAsFound);
+                object->xdata_->replace(chain, nullptr, ObjectXdata::Rules::kAsFound);
             if (kept != Acad::eOk) return kept;
         }
         AcDbHandle handle(item.handle != 0 ? item.handle : next++);

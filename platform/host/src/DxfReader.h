@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "AcadErrorStatus.h"
+#include "resbuf.h"
 
 class AcDbDatabase;
 
@@ -54,14 +56,21 @@ class DxfReader {
     bool handleOf(const Record& record, unsigned long long& handle);
     std::vector<Record> recordsOf(size_t first, size_t end) const;
     bool decode(const Group& group, std::wstring& text);
-    bool xdataOf(const Record& record, struct resbuf*& chain);
-    bool xdataNode(size_t& at, size_t end, struct resbuf*& node);
+    bool xdataOf(const Record& record, const resbuf*& chain);
+    bool xdataNode(size_t& at, size_t end, resbuf& node);
     Acad::ErrorStatus fill(AcDbDatabase& database);
 
     const std::string& bytes_;
     std::wstring& message_;
     std::vector<Group> groups_;
     std::vector<Item> items_;
+    // The xdata of the record being read: its nodes, and their strings and
+    // bytes (the first ...Used_ of each pool); their room serves the next.
+    std::vector<resbuf> nodes_;
+    std::deque<std::wstring> texts_;
+    std::deque<std::string> chunks_;
+    size_t textsUsed_ = 0;
+    size_t chunksUsed_ = 0;
     unsigned long long appTableHandle_ = 0;
     bool utf8_ = false;
     // The header's code page: its number (0 for a name not known), its name
