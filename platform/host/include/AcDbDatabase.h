@@ -1,8 +1,10 @@
 #pragma once
 
-#include <map>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "AcDb.h"
@@ -97,8 +99,14 @@ class AcDbDatabase : public AcRxObject {
     explicit AcDbDatabase(Empty) {}
     Acad::ErrorStatus take(AcDbObjectId& id, AcDbObject* object, const AcDbHandle& handle);
 
+    struct HandleHash {
+        size_t operator()(const AcDbHandle& handle) const noexcept {
+            return std::hash<uint64_t>()(handle.value());
+        }
+    };
+
     std::vector<std::unique_ptr<AcDbObject>> objects_;
-    std::map<AcDbHandle, AcDbObject*> byHandle_;
+    std::unordered_map<AcDbHandle, AcDbObject*, HandleHash> byHandle_;
     AcDbHandle handseed_{1};
     AcDbRegAppTable* regAppTable_ = nullptr;
     unsigned dwgCodePage_ = 1252;
