@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
@@ -67,11 +68,11 @@ std::string DxfWriter::text() {
 
 // Right-aligned in three columns, as other programs write codes.
 void DxfWriter::code(int groupCode) {
-    char digits[16] = {' ', ' ', ' '};
-    char* end = std::to_chars(digits + 3, digits + sizeof digits, groupCode).ptr;
-    char* start = std::min(digits + 3, end - 3);
+    char line[16] = {' ', ' ', ' '};
+    char* end = std::to_chars(line + 3, line + sizeof line - 1, groupCode).ptr;
+    char* start = std::min(line + 3, end - 3);
+    *end++ = '\n';
     out_.append(start, static_cast<size_t>(end - start));
-    out_ += '\n';
 }
 
 void DxfWriter::group(int groupCode, const char* value) {
@@ -99,8 +100,16 @@ void DxfWriter::group(int groupCode, int value) {
     group(groupCode, digits);
 }
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same double. A whole number of
+// up to five digits is that text as it is (its exponent form is no shorter),
+// and many coordinates are such numbers: written as an integer.
 void DxfWriter::real(int groupCode, double value) {
+    constexpr double kPlainWhole = 1e5;
+    if (std::fabs(value) < kPlainWhole && value == std::trunc(value) &&
+        !(value == 0.0 && std::signbit(value))) {
+        group(groupCode, static_cast<int>(value));
+        return;
+    }
     char digits[32];
     auto result = std::to_chars(digits, digits + sizeof digits, value);
     *result.ptr = 0;
