@@ -94,8 +94,10 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion
     if (version != AcDb::kDHL_1015 && version != AcDb::kDHL_1032) return Acad::eNotApplicable;
     // The host reports running out of memory by its status, never by throwing.
     try {
-        std::string text = DxfWriter(*this, version).text();
-        return host_file::replaceAtomically(fileName, text) ? Acad::eOk : Acad::eFileAccessErr;
+        DxfWriter writer(*this, version);
+        bool saved = host_file::replaceAtomically(
+            fileName, [&writer](const host_file::Sink& sink) { return writer.write(sink); });
+        return saved ? Acad::eOk : Acad::eFileAccessErr;
     } catch (const std::bad_alloc&) {
         return Acad::eOutOfMemory;
     }

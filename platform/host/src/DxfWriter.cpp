@@ -15,6 +15,7 @@
 namespace {
 
 constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
+constexpr size_t kPieceBytes = 1u << 20;  // what goes to the file at a time
 
 // The handles beside the database's, in the order the file lists them.
 template <class Fields>
@@ -64,10 +65,22 @@ std::string DxfWriter::text() {
     return std::move(out_);
 }
 
+bool DxfWriter::write(const host_file::Sink& sink) {
+    sink_ = &sink;
+    const std::string rest = text();
+    sink_ = nullptr;
+    return !refused_ && sink(rest.data(), rest.size());
+}
+
 // Groups
 
-// Right-aligned in three columns, as other programs write codes.
+// Right-aligned in three columns, as other programs write codes. Each group
+// begins here, so here a full piece goes to the sink.
 void DxfWriter::code(int groupCode) {
+    if (sink_ != nullptr && out_.size() >= kPieceBytes) {
+        refused_ = refused_ || !(*sink_)(out_.data(), out_.size());
+        out_.clear();
+    }
     char line[16] = {' ', ' ', ' '};
     char* end = std::to_chars(line + 3, line + sizeof line - 1, groupCode).ptr;
     char* start = std::min(line + 3, end - 3);

@@ -4,6 +4,7 @@
 
 #include "AcDb.h"
 #include "AcDbHandle.h"
+#include "HostFile.h"
 #include "resbuf.h"
 
 class AcDbDatabase;
@@ -19,6 +20,9 @@ class DxfWriter {
 
     // The whole file.
     std::string text();
+    // The whole file, handed to sink in pieces as it is made, so that it is
+    // never held whole; false when sink refused a piece.
+    bool write(const host_file::Sink& sink);
 
   private:
     // Handles of what the file holds beside the database's objects.
@@ -61,4 +65,6 @@ class DxfWriter {
     AcDb::DwgVersion version_;
     Structure s_;
     std::string out_;
+    const host_file::Sink* sink_ = nullptr;  // takes out_ whenever a piece is full
+    bool refused_ = false;                   // the sink refused a piece
 };

@@ -38,12 +38,12 @@ void removeQuietly(HANDLE file, const std::wstring& name) noexcept {
     }
 }
 
-bool writeAll(HANDLE file, const std::string& bytes) {
+bool writeAll(HANDLE file, const char* bytes, size_t size) {
     constexpr size_t kChunk = 1u << 20;
-    for (size_t at = 0; at < bytes.size(); at += kChunk) {
-        DWORD count = static_cast<DWORD>(bytes.size() - at < kChunk ? bytes.size() - at : kChunk);
+    for (size_t at = 0; at < size; at += kChunk) {
+        DWORD count = static_cast<DWORD>(size - at < kChunk ? size - at : kChunk);
         DWORD written = 0;
-        if (!WriteFile(file, bytes.data() + at, count, &written, nullptr) || written != count) {
+        if (!WriteFile(file, bytes + at, count, &written, nullptr) || written != count) {
             return false;
         }
     }
@@ -52,14 +52,15 @@ bool writeAll(HANDLE file, const std::string& bytes) {
 
 }  // namespace
 
-bool replaceAtomically(const wchar_t* fileName, const std::string& bytes) {
+bool replaceAtomically(const wchar_t* fileName, const std::function<bool(const Sink&)>& produce) {
     std::wstring tempName;
     HANDLE file = createTemporary(fileName, tempName);
     if (file == INVALID_HANDLE_VALUE) return false;
     // From here the temporary file is ours: it goes when anything fails,
     // running out of memory included.
     try {
-        bool written = writeAll(file, bytes);
+        bool written = produce(
+            [file](const char* bytes, size_t count) { return writeAll(file, bytes, count); });
         HANDLE closing = file;
         file = INVALID_HANDLE_VALUE;
         if (!CloseHandle(closing)) written = false;
