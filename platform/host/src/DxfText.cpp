@@ -87,12 +87,16 @@ bool appendExactly(std::string& out, const wchar_t* text, size_t count, unsigned
     return exact;
 }
 
+// Each character as its byte, in place: appending a range of wide
+// characters would make a string of them first.
+void appendAscii(std::string& out, const wchar_t* text, size_t length) {
+    const size_t at = out.size();
+    out.resize(at + length);
+    for (size_t i = 0; i < length; ++i) out[at + i] = static_cast<char>(text[i]);
+}
+
 void appendCodePage(std::string& out, const wchar_t* text, unsigned codePage) {
     const size_t length = std::wcslen(text);
-    if (isAscii(text, length)) {
-        out.append(text, text + length);
-        return;
-    }
     if (appendExactly(out, text, length, codePage)) return;
     for (size_t i = 0; i < length; ++i) {
         if (static_cast<uint32_t>(text[i]) < 0x80) {
@@ -212,9 +216,13 @@ bool canWrite(unsigned codePage) {
     return false;
 }
 
+// ASCII, which most text is, reads the same in UTF-8 and in every code page.
 void append(std::string& out, const wchar_t* text, unsigned codePage) {
     if (text == nullptr) return;
-    if (codePage == kUtf8) {
+    const size_t length = std::wcslen(text);
+    if (isAscii(text, length)) {
+        appendAscii(out, text, length);
+    } else if (codePage == kUtf8) {
         appendUtf8(out, text);
     } else {
         appendCodePage(out, text, codePage);
@@ -224,7 +232,10 @@ void append(std::string& out, const wchar_t* text, unsigned codePage) {
 bool decode(std::string_view bytes, unsigned codePage, std::wstring& text) {
     text.clear();
     if (isAscii(bytes)) {
-        text.assign(bytes.begin(), bytes.end());
+        // In place: assigning a range of bytes would make a string of them first.
+        text.resize(bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<wchar_t>(bytes[i]);
+        if (bytes.find("\\U+") == std::string_view::npos) return true;
     } else if (!widen(bytes, codePage, text)) {
         text.clear();
         return false;
