@@ -8,6 +8,9 @@
 // UTF-16 code unit in hexadecimal); from release 2007 on, in UTF-8. Escapes
 // read in both. Code pages are Windows code page numbers, converted by the
 // system's MultiByteToWideChar and WideCharToMultiByte.
+//
+// canWrite, append and decode throw std::bad_alloc when memory runs out, in a
+// conversion too.
 namespace dxf_text {
 
 constexpr unsigned kWestern = 1252;
@@ -22,9 +25,6 @@ const char* nameOf(unsigned codePage);
 
 // Whether files can be written in codePage: a name stands for it, and the
 // system converts it.
-//
-// These functions throw std::bad_alloc when memory runs out, a conversion's
-// included.
 bool canWrite(unsigned codePage);
 
 // Appends text as a file in codePage (kUtf8 for UTF-8) holds it: a character
