@@ -9,7 +9,7 @@ source "$(dirname "$0")/setup.sh"
 "$CADUTIL_ROOT/tools/demo.sh" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cadutil_quietly "$work/convert.log" timeout 120 soffice "-env:UserInstallation=file://$work/profile" \
+cadutil_quietly "$work/convert.log" timeout --kill-after=10 120 soffice "-env:UserInstallation=file://$work/profile" \
     --headless --norestore --convert-to pdf --outdir "$work" "$CADUTIL_ROOT/build/release/demo/parts.docx"
 dpi=72
 # From the words' box on the first page, widened by a margin, to the same

@@ -9,13 +9,14 @@
 // folder; format is the --convert-to argument (an extension, with a filter and
 // its options after a colon), inputFilter the --infilter one when not empty.
 // The suite's profile is kept in folder, so that runs in parallel never share
-// one, and a run still going after two minutes is ended. Paths and filters
+// one, and a run still going after two minutes is ended with every process
+// it started (killed ten seconds later if it is still there). Paths and filters
 // must not hold single quotes. Returns what the suite printed; ok tells
 // whether it exited with 0.
 inline std::string convertWithLibreOffice(const TempFolder& folder, const std::string& input,
                                           const std::string& format, bool& ok,
                                           const std::string& inputFilter = "") {
-    std::string command = "timeout 120 soffice '-env:UserInstallation=file://" +
+    std::string command = "timeout --kill-after=10 120 soffice '-env:UserInstallation=file://" +
                           (folder / "profile").string() + "' --headless --norestore";
     if (!inputFilter.empty()) command += " '--infilter=" + inputFilter + "'";
     command += " --convert-to '" + format + "' --outdir '" + (folder / "out").string() + "' '" +
