@@ -69,8 +69,8 @@ class FaultPoint {
 // Calls attempt(point) for every point of sites in both modes. The attempt
 // makes its inputs, calls point.run(operation), checks the outcome against
 // point.faulted() and frees what it made; the loop checks that no host node
-// outlives an attempt. Returns the number of fault points of a run (the calls
-// of sites that one clean run makes).
+// and no pooled host block outlives an attempt. Returns the number of fault points of a run (the
+// calls of sites that one clean run makes).
 template <class Attempt>
 long walk(const std::string& sites, Attempt attempt) {
     constexpr long kLimit = 100000;
@@ -80,8 +80,10 @@ long walk(const std::string& sites, Attempt attempt) {
             FaultPoint point(sites, nth, mode);
             SCOPED_TRACE(point.describe());
             long liveBefore = HostHeap::liveNodes();
+            long blocksBefore = HostHeap::livePooledBlocks();
             attempt(point);
             EXPECT_EQ(HostHeap::liveNodes(), liveBefore) << "host nodes leaked";
+            EXPECT_EQ(HostHeap::livePooledBlocks(), blocksBefore) << "host blocks leaked";
             if (::testing::Test::HasFatalFailure()) return points;
             if (!point.faulted()) {
                 points = nth - 1;

@@ -27,6 +27,8 @@ class XdataFixture : public ::testing::Test {
         long held = kept ? test_chains::length(kept.get()) - 1 : 0;
         kept.reset();
         EXPECT_EQ(HostHeap::liveNodes(), nodesBefore + held) << "nodes leaked";
+        // The host keeps each node with its string in one block.
+        EXPECT_EQ(HostHeap::livePooledBlocks(), blocksBefore + held) << "host blocks leaked";
         entity->close();
     }
 
@@ -42,6 +44,7 @@ class XdataFixture : public ::testing::Test {
     }
 
     long nodesBefore = HostHeap::liveNodes();  // before any derived fixture's store
+    long blocksBefore = HostHeap::livePooledBlocks();
     AcDbDatabase db;
     AcDbEntity* entity = nullptr;
     AcDbObjectId entityId;

@@ -1,23 +1,208 @@
 #include "HostHeap.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "FaultSites.h"
 #include "NodeCount.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define CADUTIL_POOL_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CADUTIL_POOL_POISONS 1
+#endif
+#endif
+
+#ifdef CADUTIL_POOL_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
+
+// Blocks of up to kLargestPooled bytes (nodes, short strings, a stored node
+// with its string) come from slabs that each serve one size, and go back on
+// that size's free list for reuse; larger blocks come from malloc. A release
+// finds out from the block's address alone whether it lies in a slab, so it
+// takes blocks from malloc too (strings from _wcsdup, byte blocks a caller
+// allocated), as the host's free() does.
+//
+// In a build with AddressSanitizer a free block is poisoned, so a use of a
+// node after its release, or a second release, is reported at once, as it is
+// for malloc's blocks; so is a use of the bytes past the size asked for.
+//
+// Slabs are kept for reuse until the process ends. Not for use from several
+// threads at once, like the rest of the host.
 
 namespace host_detail {
 long liveNodeCount = 0;
 }
 
+namespace {
+
+constexpr size_t kGrain = 16;  // malloc's alignment, and the step between sizes
+constexpr size_t kLargestPooled = 256;
+constexpr size_t kSizes = kLargestPooled / kGrain;
+constexpr int kSlabShift = 16;
+constexpr size_t kSlabBytes = size_t{1} << kSlabShift;  // 64 KiB, also the slabs' alignment
+
+// Free blocks are marked for AddressSanitizer, so that touching one is
+// reported; the block's first word (the free-list link) is the pool's.
+void poison(void* block, size_t bytes) {
+#ifdef CADUTIL_POOL_POISONS
+    ASAN_POISON_MEMORY_REGION(block, bytes);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+void unpoison(void* block, size_t bytes) {
+#ifdef CADUTIL_POOL_POISONS
+    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+// A release of a block already free reads a poisoned byte here, which the
+// sanitizer reports as a use after free; without it, a load that changes
+// nothing.
+void touch(void* block) {
+#ifdef CADUTIL_POOL_POISONS
+    static_cast<volatile char*>(block)[0];
+#else
+    (void)block;
+#endif
+}
+
+// The slabs by address, each with the size index it serves: a two-level map
+// from the address of a 64 KiB span to the size of the slab there (plus one;
+// zero where no slab is), so that a release tells a slab's block from
+// malloc's in two loads. Spans above the map's reach hold no slab.
+class SlabMap {
+  public:
+    // The size index of the slab holding block, or -1 when no slab holds it.
+    int sizeOf(const void* block) const {
+        uintptr_t span = reinterpret_cast<uintptr_t>(block) >> kSlabShift;
+        if (span >> (kTopBits + kLowBits) != 0) return -1;
+        const uint8_t* low = top_[span >> kLowBits];
+        return low != nullptr ? low[span & kLowMask] - 1 : -1;
+    }
+
+    // Records a new slab; false when its address is out of reach or the map
+    // cannot grow.
+    bool add(const void* slab, int size) {
+        uintptr_t span = reinterpret_cast<uintptr_t>(slab) >> kSlabShift;
+        if (span >> (kTopBits + kLowBits) != 0) return false;
+        uint8_t*& low = top_[span >> kLowBits];
+        if (low == nullptr) low = static_cast<uint8_t*>(std::calloc(kLowMask + 1, 1));
+        if (low == nullptr) return false;
+        low[span & kLowMask] = static_cast<uint8_t>(size + 1);
+        return true;
+    }
+
+  private:
+    // 47 bits of user address space: 31 bits of span, split 15 and 16.
+    static constexpr int kTopBits = 15;
+    static constexpr int kLowBits = 16;
+    static constexpr uintptr_t kLowMask = (uintptr_t{1} << kLowBits) - 1;
+
+    uint8_t* top_[size_t{1} << kTopBits] = {};
+};
+
+// One size's blocks: a free list, and the part of its newest slab not yet
+// handed out.
+struct SizeClass {
+    void* freeList = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+};
+
+struct Pool {
+    SlabMap slabs;
+    SizeClass sizes[kSizes];
+    long inUse = 0;
+};
+
+// Constant-initialised and with nothing to destroy, so that it serves from the
+// first static constructor to the last static clean-up.
+Pool& pool() {
+    static Pool state;
+    return state;
+}
+
+size_t blockBytes(int size) {
+    return (static_cast<size_t>(size) + 1) * kGrain;
+}
+
+bool addSlab(Pool& state, int size) {
+    void* slab = ::operator new (kSlabBytes, std::align_val_t{kSlabBytes}, std::nothrow);
+    if (slab == nullptr) return false;
+    if (!state.slabs.add(slab, size)) {
+        ::operator delete (slab, std::align_val_t{kSlabBytes});
+        return false;
+    }
+    poison(slab, kSlabBytes);
+    SizeClass& sizeClass = state.sizes[size];
+    sizeClass.next = static_cast<char*>(slab);
+    sizeClass.end = sizeClass.next + kSlabBytes / blockBytes(size) * blockBytes(size);
+    return true;
+}
+
+// A block of that size not yet handed out, from its newest slab or a new one,
+// or from malloc when no slab can be had; out of line, so that reuse from the
+// free list stays short.
+[[gnu::noinline]] void* carve(Pool& state, int size, size_t bytes) {
+    SizeClass& sizeClass = state.sizes[size];
+    if (sizeClass.next == sizeClass.end && !addSlab(state, size)) return std::malloc(bytes);
+    void* block = sizeClass.next;
+    sizeClass.next += blockBytes(size);
+    unpoison(block, bytes);
+    ++state.inUse;
+    return block;
+}
+
+}  // namespace
+
 void* HostHeap::allocate(size_t bytes, const char* site) {
     if (FaultSites::shouldFail(site)) return nullptr;
-    return std::malloc(bytes == 0 ? 1 : bytes);
+    if (bytes > kLargestPooled) return std::malloc(bytes);
+    if (bytes == 0) bytes = 1;
+    int size = static_cast<int>((bytes - 1) / kGrain);
+    Pool& state = pool();
+    void* block = state.sizes[size].freeList;
+    if (block == nullptr) return carve(state, size, bytes);
+    unpoison(block, sizeof(void*));
+    std::memcpy(&state.sizes[size].freeList, block, sizeof(void*));
+    poison(block, sizeof(void*));
+    unpoison(block, bytes);
+    ++state.inUse;
+    return block;
 }
 
 void HostHeap::release(void* block) {
-    std::free(block);
+    if (block == nullptr) return;
+    Pool& state = pool();
+    int size = state.slabs.sizeOf(block);
+    if (size < 0) {
+        std::free(block);
+        return;
+    }
+    touch(block);
+    SizeClass& sizeClass = state.sizes[size];
+    unpoison(block, sizeof(void*));
+    std::memcpy(block, &sizeClass.freeList, sizeof(void*));
+    sizeClass.freeList = block;
+    poison(block, blockBytes(size));
+    --state.inUse;
 }
 
 long HostHeap::liveNodes() {
     return host_detail::liveNodeCount;
+}
+
+long HostHeap::livePooledBlocks() {
+    return pool().inUse;
 }

@@ -4,13 +4,21 @@
 
 // The host's allocator for nodes, strings and byte blocks. Every allocation is
 // a fault site (see FaultSites), so a test can make any of them fail; tests
-// check for leaked nodes with liveNodes().
+// check for leaked nodes with liveNodes() and for leaked pooled blocks with
+// livePooledBlocks().
 class HostHeap {
   public:
-    // A block from malloc, or null when out of memory or a fault armed at site
-    // fires.
+    // A block of at least bytes bytes (one for zero), aligned as malloc's, or
+    // null when out of memory or a fault armed at site fires. Blocks of up to
+    // 256 bytes come from the host's pool (see HostHeap.cpp), larger ones from
+    // malloc.
     static void* allocate(size_t bytes, const char* site);
+    // Frees a block from allocate or from malloc.
     static void release(void* block);
     // Nodes made by acutNewRb and not yet released by acutRelRb.
     static long liveNodes();
+    // Blocks of the pool (nodes, strings and byte blocks of up to 256 bytes)
+    // not yet released, whoever allocated them: leaks of these are out of
+    // LeakSanitizer's sight.
+    static long livePooledBlocks();
 };

@@ -13,13 +13,18 @@ namespace {
 
 class ResultBufferTest : public ::testing::Test {
   protected:
-    void SetUp() override { nodesBefore = HostHeap::liveNodes(); }
+    void SetUp() override {
+        nodesBefore = HostHeap::liveNodes();
+        blocksBefore = HostHeap::livePooledBlocks();
+    }
     void TearDown() override {
         FaultSites::reset();
         HostCommandLine::resetSink();
         EXPECT_EQ(HostHeap::liveNodes(), nodesBefore) << "nodes leaked";
+        EXPECT_EQ(HostHeap::livePooledBlocks(), blocksBefore) << "host blocks leaked";
     }
     long nodesBefore = 0;
+    long blocksBefore = 0;
 };
 
 TEST_F(ResultBufferTest, NewNodeIsUnlinkedAndZeroed) {
@@ -33,7 +38,8 @@ TEST_F(ResultBufferTest, NewNodeIsUnlinkedAndZeroed) {
 
 TEST_F(ResultBufferTest, ReleaseFreesTheWholeChainWithItsPayloads) {
     // Strings from the host and the C runtime, and a malloc chunk, all owned by
-    // the nodes: the sanitizer build reports any of them left behind.
+    // the nodes: the fixture and the sanitizer build report any of them left
+    // behind.
     resbuf* text = acutNewRb(1000);
     ASSERT_EQ(acutNewString(L"tag", text->resval.rstring), Acad::eOk);
     resbuf* copied = acutNewRb(RTSTR);
