@@ -39,11 +39,18 @@ constexpr CodeRule kCodeRules[] = {
 
 constexpr int kRuleCount = static_cast<int>(sizeof(kCodeRules) / sizeof(kCodeRules[0]));
 
-constexpr int ruleIndexByRanges(int code) {
+// A code's rule in one byte: its payload, and whether xdata accepts it.
+constexpr uint8_t kXdataBit = 0x80;
+
+constexpr uint8_t packedByRanges(int code) {
     for (int i = 0; i < kRuleCount; ++i) {
-        if (code >= kCodeRules[i].first && code <= kCodeRules[i].last) return i;
+        const CodeRule& rule = kCodeRules[i];
+        if (code >= rule.first && code <= rule.last) {
+            return static_cast<uint8_t>(static_cast<uint8_t>(rule.payload) |
+                                        (rule.xdata ? kXdataBit : 0));
+        }
     }
-    return -1;
+    return static_cast<uint8_t>(Payload::kOther);
 }
 
 // Every node of a chain asks: the rules above resolved for the codes up to
@@ -52,34 +59,32 @@ constexpr int kFirstResolved = -4;
 constexpr int kLastResolved = 1071;
 
 struct ResolvedRules {
-    int8_t index[kLastResolved - kFirstResolved + 1];
+    uint8_t packed[kLastResolved - kFirstResolved + 1];
 
-    constexpr ResolvedRules() : index() {
+    constexpr ResolvedRules() : packed() {
         for (int code = kFirstResolved; code <= kLastResolved; ++code) {
-            index[code - kFirstResolved] = static_cast<int8_t>(ruleIndexByRanges(code));
+            packed[code - kFirstResolved] = packedByRanges(code);
         }
     }
 };
 
 constexpr ResolvedRules kResolved;
 
-const CodeRule* ruleOf(int code) {
-    int index = code >= kFirstResolved && code <= kLastResolved
-                    ? kResolved.index[code - kFirstResolved]
-                    : ruleIndexByRanges(code);
-    return index >= 0 ? &kCodeRules[index] : nullptr;
+uint8_t packedRuleOf(int code) {
+    unsigned offset = static_cast<unsigned>(code) - static_cast<unsigned>(kFirstResolved);
+    return offset <= static_cast<unsigned>(kLastResolved - kFirstResolved)
+               ? kResolved.packed[offset]
+               : packedByRanges(code);
 }
 
 }  // namespace
 
 Payload payloadOf(int code) {
-    const CodeRule* rule = ruleOf(code);
-    return rule != nullptr ? rule->payload : Payload::kOther;
+    return static_cast<Payload>(packedRuleOf(code) & ~kXdataBit);
 }
 
 bool isXdataCode(int code) {
-    const CodeRule* rule = ruleOf(code);
-    return rule != nullptr && rule->xdata;
+    return (packedRuleOf(code) & kXdataBit) != 0;
 }
 
 }  // namespace host_codes
