@@ -18,6 +18,11 @@ struct State {
     bool busy = false;
 };
 
+// Whether any arm is set, kept apart from the state: a constant-initialised
+// flag needs no guard, so the call every allocation makes with nothing armed
+// is one load.
+bool armed = false;
+
 // Never destroyed, so that stand-ins may ask during static clean-up in any
 // order; reachable, so the leak checker does not report it.
 State& state() {
@@ -60,16 +65,17 @@ bool fires(Arm& arm) {
 void FaultSites::failAt(const std::string& sites, long nth, Mode mode, int error) {
     if (nth < 1) return;
     state().arms.push_back(Arm{sites, nth, mode, error});
+    armed = true;
 }
 
 void FaultSites::reset() {
     state().arms.clear();
+    armed = false;
     state().fired.clear();
 }
 
 bool FaultSites::shouldFail(const char* site, int* error) {
-    State& current = state();
-    return !current.arms.empty() && armedCallFails(current, site, error);
+    return armed && armedCallFails(state(), site, error);
 }
 
 bool FaultSites::shouldFail(const std::string& site, int* error) {
@@ -77,7 +83,7 @@ bool FaultSites::shouldFail(const std::string& site, int* error) {
 }
 
 bool FaultSites::anyArmed() {
-    return !state().arms.empty();
+    return armed;
 }
 
 const std::vector<FaultSites::Firing>& FaultSites::fired() {
