@@ -39,7 +39,8 @@ class UnitReader {
 };
 
 char16_t foldAscii(char16_t unit) {
-    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+    return static_cast<char16_t>(unit - u'A') < 26 ? static_cast<char16_t>(unit + (u'a' - u'A'))
+                                                   : unit;
 }
 
 }  // namespace
@@ -79,18 +80,24 @@ void append(std::u16string& out, const wchar_t* text, size_t length) {
 
 int compare(const wchar_t* a, const wchar_t* b, bool ignoreCase) {
     if (a == nullptr || b == nullptr) return (a != nullptr) - (b != nullptr);
-    // Fast path: a character of the Basic Multilingual Plane is its own code
-    // unit, so until either text reaches a supplementary character the units
-    // are the characters themselves.
-    for (; !isSupplementary(*a) && !isSupplementary(*b); ++a, ++b) {
-        char16_t l = static_cast<char16_t>(*a);
-        char16_t r = static_cast<char16_t>(*b);
-        if (ignoreCase) {
-            l = foldAscii(l);
-            r = foldAscii(r);
+    // Fast path: equal characters give equal code units, and a character of
+    // the Basic Multilingual Plane is its own code unit; so until the texts
+    // differ at a supplementary character the characters themselves decide.
+    for (;; ++a, ++b) {
+        wchar_t l = *a;
+        wchar_t r = *b;
+        if (l == r) {
+            if (l == 0) return 0;
+            continue;
         }
-        if (l != r) return l < r ? -1 : 1;
-        if (l == 0) return 0;
+        if (isSupplementary(l) || isSupplementary(r)) break;
+        char16_t left = static_cast<char16_t>(l);
+        char16_t right = static_cast<char16_t>(r);
+        if (ignoreCase) {
+            left = foldAscii(left);
+            right = foldAscii(right);
+        }
+        if (left != right) return left < right ? -1 : 1;
     }
     UnitReader left(a);
     UnitReader right(b);
@@ -111,12 +118,15 @@ size_t hashIgnoringCase(const wchar_t* text) {
     constexpr uint64_t kPrime = 1099511628211ull;
     uint64_t hash = 14695981039346656037ull;
     const wchar_t* next = text != nullptr ? text : L"";
-    for (; *next != 0 && !isSupplementary(*next); ++next) {
+    for (; *next != 0; ++next) {
+        if (isSupplementary(*next)) {
+            UnitReader rest(next);
+            for (char16_t unit = rest.read(); unit != 0; unit = rest.read()) {
+                hash = (hash ^ foldAscii(unit)) * kPrime;
+            }
+            break;
+        }
         hash = (hash ^ foldAscii(static_cast<char16_t>(*next))) * kPrime;
-    }
-    UnitReader rest(next);
-    for (char16_t unit = rest.read(); unit != 0; unit = rest.read()) {
-        hash = (hash ^ foldAscii(unit)) * kPrime;
     }
     return static_cast<size_t>(hash ^ (hash >> 29));
 }

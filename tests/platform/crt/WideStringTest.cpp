@@ -40,6 +40,9 @@ const CompareCase kCompareCases[] = {
     // A supplementary character after a common start, compared by its units.
     {L"Ab\U0001F600", L"aB\uFF21", -1, -1},
     {L"Ab\U0001F600z", L"aB\U0001F600Z", -1, 0},
+    // The same character as one unit (where wchar_t is 32 bits) and as its
+    // surrogate units: equal up to the last letter.
+    {L"\U0001F600q", L"\xD83D\xDE00Q", 1, 0},
     {nullptr, L"", -1, -1},
     {nullptr, nullptr, 0, 0},
 };
