@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr size_t kFirstSlotCount = 8;
-
 uint32_t hashOf(const wchar_t* text) {
     return static_cast<uint32_t>(utf16::hashIgnoringCase(text));
 }
@@ -63,9 +61,9 @@ bool TagIndex::removed(const resbuf& tag) {
 
 // Keeps at least half of the slots free, so that probe runs stay short.
 bool TagIndex::reserveFor(size_t tags) {
-    size_t count = slots_ == nullptr ? 0 : mask_ + 1;
+    size_t count = mask_ + 1;
     if (tags * 2 <= count) return true;
-    size_t grown = count == 0 ? kFirstSlotCount : count * 2;
+    size_t grown = count * 2;
     while (tags * 2 > grown) grown *= 2;
     std::unique_ptr<Slot[]> fresh(new (std::nothrow) Slot[grown]());
     if (fresh == nullptr) return false;
@@ -76,7 +74,8 @@ bool TagIndex::reserveFor(size_t tags) {
         while (fresh[at].tag != nullptr) at = (at + 1) & (grown - 1);
         fresh[at] = slot;
     }
-    slots_ = std::move(fresh);
+    table_ = std::move(fresh);
+    slots_ = table_.get();
     mask_ = grown - 1;
     return true;
 }

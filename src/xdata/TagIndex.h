@@ -36,6 +36,10 @@ class TagIndex {
         bool shadows;  // a later tag node holds the same text
     };
 
+    // Slots held in the index itself, enough for a store of up to half as
+    // many tags; a larger store moves them to a table of its own.
+    static constexpr size_t kInlineSlots = 32;
+
     TagIndex() = default;
     bool add(resbuf& tag);
     bool reserveFor(size_t tags);
@@ -43,8 +47,10 @@ class TagIndex {
     size_t slotOf(const wchar_t* text, uint32_t hash) const;
     void erase(size_t slot);
 
-    std::unique_ptr<Slot[]> slots_;
-    size_t mask_ = 0;  // slot count - 1; the count is a power of two
+    Slot inline_[kInlineSlots] = {};
+    std::unique_ptr<Slot[]> table_;  // once the slots outgrow inline_
+    Slot* slots_ = inline_;
+    size_t mask_ = kInlineSlots - 1;  // slot count - 1; the count is a power of two
     size_t used_ = 0;
     TagWalker walker_;  // has seen every node of the chain
 };
