@@ -207,8 +207,11 @@ TagIndex* ArxDbgAppXdataX::indexedTags() {
 }
 
 resbuf* ArxDbgAppXdataX::findItemStart(const wchar_t* tag) {
-    if (tag == nullptr) return nullptr;
-    if (TagIndex* index = indexedTags()) return index->find(tag);
+    return tag != nullptr ? findItemStart(tag, TagIndex::hashOf(tag)) : nullptr;
+}
+
+resbuf* ArxDbgAppXdataX::findItemStart(const wchar_t* tag, uint32_t hash) {
+    if (TagIndex* index = indexedTags()) return index->find(tag, hash);
     return walkTags(
         [tag](resbuf* found) { return compareNoCase(found->resval.rstring, tag) == 0; });
 }
@@ -342,14 +345,15 @@ bool ArxDbgAppXdataX::getDisplacement(const wchar_t* tag, AcGePoint3d& value) {
 
 // Setters
 
-bool ArxDbgAppXdataX::addItem(const wchar_t* tag, resbuf* value) {
+bool ArxDbgAppXdataX::addItem(const wchar_t* tag, uint32_t tagHash, resbuf* value) {
     unique_resbuf owned(value);
     if (!owned) return false;
     resbuf* tagNode = newValueNode(group_code::kXdataString, stringValue(tag));
     if (tagNode == nullptr) return false;
     itemChain.addTail(tagNode);
     itemChain.addTail(owned.release());
-    if (tagIndex != nullptr && !(tagIndex->appended(*tagNode) && tagIndex->appended(*value))) {
+    if (tagIndex != nullptr &&
+        !(tagIndex->appended(*tagNode, tagHash) && tagIndex->appended(*value))) {
         tagIndex.reset();
     }
     return true;
@@ -357,8 +361,10 @@ bool ArxDbgAppXdataX::addItem(const wchar_t* tag, resbuf* value) {
 
 bool ArxDbgAppXdataX::setGeneric(const wchar_t* tag, int valueCode, const ads_u_val& value) {
     if (tag == nullptr || *tag == 0) return false;
-    resbuf* start = findItemStart(tag);
-    if (start == nullptr) return addItem(tag, newValueNode(valueCode, value));
+    // Hashed once, for the lookup and for a new item's entry in the index.
+    uint32_t hash = TagIndex::hashOf(tag);
+    resbuf* start = findItemStart(tag, hash);
+    if (start == nullptr) return addItem(tag, hash, newValueNode(valueCode, value));
     resbuf* node = start->rbnext;
     if (node == nullptr || node->restype != valueCode) return false;
     return writeValue(*node, value);

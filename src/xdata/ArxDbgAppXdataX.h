@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "AcDbHandle.h"
@@ -103,6 +104,8 @@ class CADUTIL_API ArxDbgAppXdataX {
     template <class Visit>
     resbuf* walkTags(Visit visit);
     resbuf* findItemStart(const wchar_t* tag);
+    // As findItemStart(tag), tag hashing to hash (see TagIndex::hashOf).
+    resbuf* findItemStart(const wchar_t* tag, uint32_t hash);
     resbuf* findItemEnd(resbuf* itemStart);
     resbuf* detach(const wchar_t* tag);
     // The index of the tags, made when missing; null when out of memory, and
@@ -118,9 +121,9 @@ class CADUTIL_API ArxDbgAppXdataX {
     bool getGenericPoint(const wchar_t* tag, AcGePoint3d& value, int code);
     // The setters' shared steps: value is held as code's data type holds it.
     bool setGeneric(const wchar_t* tag, int code, const ads_u_val& value);
-    // Appends a new tag node and value; frees value and adds nothing when the
-    // tag node cannot be made or value is null.
-    bool addItem(const wchar_t* tag, resbuf* value);
+    // Appends a new tag node and value, tag hashing to tagHash; frees value
+    // and adds nothing when the tag node cannot be made or value is null.
+    bool addItem(const wchar_t* tag, uint32_t tagHash, resbuf* value);
 
     ArxDbgRbList itemChain;
     resbuf* nameNode;

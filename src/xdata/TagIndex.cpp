@@ -5,13 +5,9 @@
 #include "CompareNoCase.h"
 #include "Utf16.h"
 
-namespace {
-
-uint32_t hashOf(const wchar_t* text) {
-    return static_cast<uint32_t>(utf16::hashIgnoringCase(text));
+uint32_t TagIndex::hashOf(const wchar_t* tag) {
+    return static_cast<uint32_t>(utf16::hashIgnoringCase(tag));
 }
-
-}  // namespace
 
 std::unique_ptr<TagIndex> TagIndex::over(resbuf* chain) {
     std::unique_ptr<TagIndex> index(new (std::nothrow) TagIndex);
@@ -27,19 +23,23 @@ std::unique_ptr<TagIndex> TagIndex::over(resbuf* chain) {
     return index;
 }
 
-resbuf* TagIndex::find(const wchar_t* tag) const {
+resbuf* TagIndex::find(const wchar_t* tag, uint32_t hash) const {
     if (used_ == 0) return nullptr;
-    return slots_[slotOf(tag, hashOf(tag))].tag;
+    return slots_[slotOf(tag, hash)].tag;
 }
 
 bool TagIndex::appended(resbuf& node) {
     if (!walker_.isTag(node) || node.resval.rstring == nullptr) return true;
-    return add(node);
+    return add(node, hashOf(node.resval.rstring));
 }
 
-bool TagIndex::add(resbuf& tag) {
+bool TagIndex::appended(resbuf& node, uint32_t hash) {
+    if (!walker_.isTag(node) || node.resval.rstring == nullptr) return true;
+    return add(node, hash);
+}
+
+bool TagIndex::add(resbuf& tag, uint32_t hash) {
     if (!reserveFor(used_ + 1)) return false;
-    uint32_t hash = hashOf(tag.resval.rstring);
     Slot& slot = slots_[slotOf(tag.resval.rstring, hash)];
     if (slot.tag != nullptr) {
         slot.shadows = true;  // the first tag of a text wins

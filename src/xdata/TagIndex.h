@@ -21,10 +21,19 @@ class TagIndex {
     TagIndex(const TagIndex&) = delete;
     TagIndex& operator=(const TagIndex&) = delete;
 
-    // The tag node the walk would find for tag (not null), or null.
-    resbuf* find(const wchar_t* tag) const;
+    // The hash of a tag's text that find and appended work with: a caller that
+    // looks a tag up and then appends a node of the same text passes it to
+    // both, so that the text is hashed once.
+    static uint32_t hashOf(const wchar_t* tag);
+
+    // The tag node the walk would find for tag (not null, hashing to hash), or
+    // null.
+    resbuf* find(const wchar_t* tag, uint32_t hash) const;
     // node was linked at the tail of the chain; false when out of memory.
     bool appended(resbuf& node);
+    // As appended(node), for a node whose text, if it has one, hashes to
+    // hash.
+    bool appended(resbuf& node, uint32_t hash);
     // The item beginning at tag, a node that find gave, was unlinked; false
     // when a later tag of the same text would have to be looked for.
     bool removed(const resbuf& tag);
@@ -41,7 +50,7 @@ class TagIndex {
     static constexpr size_t kInlineSlots = 32;
 
     TagIndex() = default;
-    bool add(resbuf& tag);
+    bool add(resbuf& tag, uint32_t hash);
     bool reserveFor(size_t tags);
     // The slot of tag's text: the held one, or the free one it would take.
     size_t slotOf(const wchar_t* text, uint32_t hash) const;
