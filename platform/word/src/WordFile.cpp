@@ -388,6 +388,11 @@ std::string serialize(const pugi::xml_document& xml) {
     return std::move(writer.text);
 }
 
+// zlib's default level, which the format's other writers use too. libzip's
+// default, the best compression, took two and a half times as long for a
+// large document part only 3% smaller.
+constexpr zip_uint32_t deflateLevel = 6;
+
 // Writes the entries, the document part's bytes given apart, as a zip file at
 // path. libzip writes a temporary file beside the target and renames it over
 // the target when closing, so the file is replaced as a whole or not at all.
@@ -405,10 +410,15 @@ bool writePackage(const std::vector<Entry>& entries, size_t documentEntry,
         const std::string& bytes = i == documentEntry ? documentXml : entries[i].bytes;
         zip_source_t* source = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
         if (source == nullptr) return false;
-        if (zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t added =
+            zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        if (added < 0) {
             zip_source_free(source);
             return false;
         }
+        if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(added),
+                                     ZIP_CM_DEFLATE, deflateLevel) != 0)
+            return false;
     }
     if (zip_close(archive.get()) != 0) return false;
     archive.release();  // closed: nothing left to discard
