@@ -69,6 +69,20 @@ class WordObject : public StandInObject<Interface> {
     explicit WordObject(REFIID iid) : StandInObject<Interface>(state().control, iid) {}
 };
 
+// Where row is now in table, starting from hint, where it was last found, and
+// remembering it there; the table's size when the row is not in it. Rows are
+// only ever inserted, so a row is at or below where it was last found: a
+// client that keeps inserting above the same row pays a step or two each time,
+// not a walk through the table.
+size_t findRow(const WordTableModel& table, const WordRowModel* row, size_t& hint) {
+    const auto& rows = table.rows;
+    for (size_t i = hint; i < rows.size(); ++i)
+        if (rows[i].get() == row) return hint = i;
+    for (size_t i = 0; i < hint && i < rows.size(); ++i)
+        if (rows[i].get() == row) return hint = i;
+    return rows.size();
+}
+
 // Private identity of a row object, so that Rows.Add can tell its own rows.
 constexpr IID rowIdentity = {0x6B1E0C47, 0x51A2, 0x4D0E, {0x9F, 0x31, 0, 0, 0, 0, 0, 0x01}};
 
@@ -125,13 +139,7 @@ class CellObject : public WordObject<Word::Cell> {
 
   private:
     // Where the cell's row is now; rows may have been inserted above it.
-    size_t indexOfRow() const {
-        const auto& rows = table_->rows;
-        if (rowHint_ < rows.size() && rows[rowHint_] == row_) return rowHint_;
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i] == row_) return i;
-        return rows.size();
-    }
+    size_t indexOfRow() { return findRow(*table_, row_.get(), rowHint_); }
 
     std::shared_ptr<WordTableModel> table_;
     std::shared_ptr<WordRowModel> row_;
@@ -187,7 +195,8 @@ class RowObject : public WordObject<Word::Row> {
     }
 
     const std::shared_ptr<WordTableModel>& table() const { return table_; }
-    const std::shared_ptr<WordRowModel>& row() const { return row_; }
+    // Where the row is now; rows may have been inserted above it.
+    size_t index() { return findRow(*table_, row_.get(), rowHint_); }
 
   protected:
     void* otherInterface(REFIID iid) override { return iid == rowIdentity ? this : nullptr; }
@@ -225,7 +234,7 @@ class RowsObject : public WordObject<Word::Rows> {
         if (beforeRow == nullptr) return E_POINTER;
         size_t at = table_->rows.size();
         if (beforeRow->vt == VT_DISPATCH) {
-            const HRESULT found = findRow(beforeRow->pdispVal, at);
+            const HRESULT found = indexOf(beforeRow->pdispVal, at);
             if (found != S_OK) return found;
         } else if (beforeRow->vt != VT_ERROR) {
             return DISP_E_TYPEMISMATCH;
@@ -247,19 +256,15 @@ class RowsObject : public WordObject<Word::Rows> {
         return handOut(new RowObject(table_, table_->rows[index], index), row);
     }
     // The index of one of this table's rows; E_INVALIDARG for anything else.
-    HRESULT findRow(IDispatch* candidate, size_t& at) const {
+    HRESULT indexOf(IDispatch* candidate, size_t& at) const {
         com_ptr<IUnknown> identity;
         if (candidate == nullptr ||
             FAILED(com_ptr<IDispatch>(candidate).query(rowIdentity, identity)))
             return E_INVALIDARG;
         auto* given = reinterpret_cast<RowObject*>(identity.get());
         if (given->table() != table_) return E_INVALIDARG;
-        for (size_t i = 0; i < table_->rows.size(); ++i)
-            if (table_->rows[i] == given->row()) {
-                at = i;
-                return S_OK;
-            }
-        return E_INVALIDARG;
+        at = given->index();
+        return at < table_->rows.size() ? S_OK : E_INVALIDARG;
     }
 
     std::shared_ptr<WordTableModel> table_;
