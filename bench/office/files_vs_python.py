@@ -17,8 +17,10 @@ the row's own XML instead, so that it is linear, as the C++ round is.
 Run with Debian's Python (python3-docx, python3-openpyxl):
 /usr/bin/python3 files_vs_python.py [path to bench_office_files]
 [--batches K] [--seconds S]. Prints the median milliseconds per round of
-each, the minimum in brackets, the ratios, and the load average before and
-after.
+each, the minimum in brackets and the ratios, in wall time and in the CPU
+time of the process (on a loaded machine a round waits for a CPU, which
+the wall time counts and the CPU time does not), and the load average
+before and after.
 """
 
 import argparse
@@ -86,20 +88,23 @@ def xlsx_round(rows, path):
 
 
 def python_batch(round_, seconds):
-    """Milliseconds of each round run for about `seconds` (at least one)."""
-    times = []
+    """Median wall and CPU milliseconds of the rounds run for about
+    `seconds` (at least one)."""
+    wall, cpu = [], []
     deadline = time.perf_counter() + seconds
-    while not times or time.perf_counter() < deadline:
-        start = time.perf_counter_ns()
+    while not wall or time.perf_counter() < deadline:
+        start, start_cpu = time.perf_counter_ns(), time.process_time_ns()
         made = round_()
-        stop = time.perf_counter_ns()
+        stop, stop_cpu = time.perf_counter_ns(), time.process_time_ns()
         del made  # freed outside the timed part, as on the C++ side
-        times.append((stop - start) / 1e6)
-    return times
+        wall.append((stop - start) / 1e6)
+        cpu.append((stop_cpu - start_cpu) / 1e6)
+    return {"wall": statistics.median(wall), "cpu": statistics.median(cpu)}
 
 
 def cpp_batch(bench, folder, n, seconds):
-    """Mean milliseconds per round of each C++ round, one run of each."""
+    """Mean wall and CPU milliseconds per round of each C++ round, one run
+    of each."""
     pattern = "^(%s)/%d$" % ("|".join(CPP_ROUNDS), n)
     out = subprocess.run(
         [bench, "--benchmark_filter=" + pattern, "--benchmark_format=json",
@@ -110,7 +115,8 @@ def cpp_batch(bench, folder, n, seconds):
     for entry in json.loads(out)["benchmarks"]:
         if entry.get("error_occurred"):
             sys.exit("%s: %s" % (entry["name"], entry.get("error_message")))
-        result[CPP_ROUNDS[entry["name"].split("/")[0]]] = entry["real_time"]  # in ms
+        result[CPP_ROUNDS[entry["name"].split("/")[0]]] = {  # in ms
+            "wall": entry["real_time"], "cpu": entry["cpu_time"]}
     return result
 
 
@@ -147,41 +153,46 @@ def main():
     args = parser.parse_args()
 
     load_before = os.getloadavg()
-    runs = {(n, side, kind): [] for n in SIZES for side in ("cpp", "py")
-            for kind in ("docx", "xlsx")}
+    runs = {(n, side, kind): {"wall": [], "cpu": []} for n in SIZES
+            for side in ("cpp", "py") for kind in ("docx", "xlsx")}
     with tempfile.TemporaryDirectory(prefix="cadutil-bench-") as folder:
         template = os.path.join(folder, "template.docx")
         make_template(template)
         for batch in range(args.batches):
             for n in SIZES:
                 rows = rows_of(n)
-                for kind, value in cpp_batch(args.bench, folder, n, args.seconds).items():
-                    runs[(n, "cpp", kind)].append(value)
+                measured = cpp_batch(args.bench, folder, n, args.seconds)
                 docx_path = os.path.join(folder, "py-%d.docx" % n)
                 xlsx_path = os.path.join(folder, "py-%d.xlsx" % n)
-                runs[(n, "py", "docx")].append(statistics.median(python_batch(
-                    lambda: docx_round(template, rows, docx_path), args.seconds)))
-                runs[(n, "py", "xlsx")].append(statistics.median(python_batch(
-                    lambda: xlsx_round(rows, xlsx_path), args.seconds)))
+                measured["py docx"] = python_batch(
+                    lambda: docx_round(template, rows, docx_path), args.seconds)
+                measured["py xlsx"] = python_batch(
+                    lambda: xlsx_round(rows, xlsx_path), args.seconds)
+                for name, value in measured.items():
+                    side, kind = name.split() if " " in name else ("cpp", name)
+                    for clock in ("wall", "cpu"):
+                        runs[(n, side, kind)][clock].append(value[clock])
         for n in SIZES:
             check_files(folder, n)
     load_after = os.getloadavg()
 
     print("median ms per round [min] over %d interleaved batches; python-docx %s, openpyxl %s"
           % (args.batches, docx.__version__, openpyxl.__version__))
-    print("%7s %20s %18s %9s %20s %18s %9s" % (
-        "cells", "python-docx", "Word server", "ratio", "openpyxl", "Excel server", "ratio"))
-    for n in SIZES:
-        med = {key[1:]: statistics.median(v) for key, v in runs.items() if key[0] == n}
-        low = {key[1:]: min(v) for key, v in runs.items() if key[0] == n}
+    for clock, title in (("wall", "wall time"), ("cpu", "CPU time of the process")):
+        print(title)
+        print("%7s %20s %18s %9s %20s %18s %9s" % (
+            "cells", "python-docx", "Word server", "ratio", "openpyxl", "Excel server", "ratio"))
+        for n in SIZES:
+            med = {key[1:]: statistics.median(v[clock]) for key, v in runs.items() if key[0] == n}
+            low = {key[1:]: min(v[clock]) for key, v in runs.items() if key[0] == n}
 
-        def cell(side, kind):
-            return "%.1f [%.1f]" % (med[(side, kind)], low[(side, kind)])
+            def cell(side, kind):
+                return "%.1f [%.1f]" % (med[(side, kind)], low[(side, kind)])
 
-        print("%7d %20s %18s %8.1fx %20s %18s %8.1fx" % (
-            n, cell("py", "docx"), cell("cpp", "docx"),
-            med[("py", "docx")] / med[("cpp", "docx")], cell("py", "xlsx"),
-            cell("cpp", "xlsx"), med[("py", "xlsx")] / med[("cpp", "xlsx")]))
+            print("%7d %20s %18s %8.1fx %20s %18s %8.1fx" % (
+                n, cell("py", "docx"), cell("cpp", "docx"),
+                med[("py", "docx")] / med[("cpp", "docx")], cell("py", "xlsx"),
+                cell("cpp", "xlsx"), med[("py", "xlsx")] / med[("cpp", "xlsx")]))
     print("load average (1, 5, 15 min) before: %.2f %.2f %.2f, after: %.2f %.2f %.2f; %d CPUs"
           % (load_before + load_after + (os.cpu_count(),)))
 
