@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -32,13 +33,23 @@ bool parseWhole(std::string_view text, Number& value, int base = 10) {
     return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// The lines of text, eight bytes at a time. In x, a word xor eight line
+// feeds, a byte is zero exactly where the word holds a line feed; each such
+// byte leaves its high bit in zeros, and the product adds up those bits.
 size_t lineCount(const std::string& text) {
+    constexpr uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0AULL;
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
     size_t count = 1;
-    const char* end = text.data() + text.size();
-    for (const char* at = text.data();
-         (at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr; ++at) {
-        ++count;
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        const uint64_t x = word ^ kLineFeeds;
+        const uint64_t zeros = ~(((x & kLow7) + kLow7) | x) & ~kLow7;
+        count += static_cast<size_t>(((zeros >> 7) * kOnes) >> 56);
     }
+    for (; at < text.size(); ++at) count += text[at] == '\n' ? 1 : 0;
     return count;
 }
 
@@ -61,6 +72,23 @@ bool parseCode(std::string_view text, int& code) {
 }
 
 bool parseReal(std::string_view text, double& value) {
+    // A whole number of up to 15 digits, as many reals are, is exact as a
+    // double: read at once, as from_chars reads it.
+    constexpr size_t kExactDigits = 15;
+    const bool negative = !text.empty() && text.front() == '-';
+    const size_t digits = text.size() - (negative ? 1 : 0);
+    if (digits > 0 && digits <= kExactDigits) {
+        long long whole = 0;
+        bool plain = true;
+        for (size_t i = negative ? 1 : 0; plain && i < text.size(); ++i) {
+            plain = text[i] >= '0' && text[i] <= '9';
+            whole = whole * 10 + (text[i] - '0');
+        }
+        if (plain) {
+            value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+            return true;
+        }
+    }
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
