@@ -14,6 +14,7 @@
 #include "AcRxObject.h"
 
 class AcDbRegAppTable;
+struct DxfFileParts;
 
 // A drawing database: it owns its objects, each under a handle unique in the
 // database, and keeps them in the order they were added (the order in which a
@@ -66,24 +67,32 @@ class AcDbDatabase : public AcRxObject {
     Acad::ErrorStatus setDwgCodePage(unsigned codePage);
 
     // Writes the database as an ASCII drawing exchange (DXF) file of version,
-    // replacing fileName only once the whole file is written. Entities are
-    // written as points at the origin in model space, other objects as empty
-    // records of the root dictionary, each with its xdata. Text is in the code
-    // page dwgCodePage for release 2000, a character it cannot hold written as
-    // \U+XXXX escapes of its UTF-16 units; in UTF-8 for 2018. eNullPtr for a null
-    // name, eNotApplicable for another version, eFileAccessErr when the file
-    // cannot be written (an existing file is then left as it was), eOutOfMemory.
+    // replacing fileName only once the whole file is written. Points, lines,
+    // circles and texts are written with their geometry; what was read from a
+    // file is written back as the file had it (the header, tables, blocks and
+    // dictionaries it gave included); an entity of another class made in
+    // memory is written as a point at the origin, another object as an empty
+    // record of the root dictionary; each with its xdata. A database made in
+    // memory gets the tables, blocks and dictionaries every drawing has.
+    // Text is in the code page dwgCodePage for release 2000, a character it
+    // cannot hold written as \U+XXXX escapes of its UTF-16 units; in UTF-8
+    // for 2018. eNullPtr for a null name, eNotApplicable for another version,
+    // eFileAccessErr when the file cannot be written (an existing file is
+    // then left as it was), eOutOfMemory.
     Acad::ErrorStatus dxfOut(const wchar_t* fileName,
                              AcDb::DwgVersion version = AcDb::kDHL_1015) const;
 
     // Reads an ASCII DXF file (releases 12 to 2018) into a new database:
-    // its registered applications, entities and objects under the file's
-    // handles, each with its xdata node for node as the file has it (even
-    // where it breaks the rules for setXData), and the code page its header
-    // names (dwgCodePage). The file's other groups are not kept. database is the new one, or null
-    // on failure, when message (if given) names the line at fault: eNullPtr for a null name,
-    // eFileAccessErr when the file cannot be read, eBadDxfFile for a binary drawing file or bad
-    // text, eOutOfMemory.
+    // every table record, block, entity and object under the file's handle,
+    // each with its xdata node for node as the file has it (even where it
+    // breaks the rules for setXData), and the code page its header names
+    // (dwgCodePage). Registered applications, points, lines,
+    // circles and texts are objects of their classes; every other record is
+    // kept as its groups, to be written back unchanged, as are the header and
+    // the sections not known here. database is the new one, or null on
+    // failure, when message (if given) names the line at fault: eNullPtr for a
+    // null name, eFileAccessErr when the file cannot be read, eBadDxfFile for
+    // a binary drawing file or bad text, eOutOfMemory.
     static Acad::ErrorStatus dxfIn(const wchar_t* fileName, std::unique_ptr<AcDbDatabase>& database,
                                    std::wstring* message = nullptr);
 
@@ -96,7 +105,7 @@ class AcDbDatabase : public AcRxObject {
     struct Empty {};
     // A database that holds nothing, not even its table of applications; a
     // reader fills it.
-    explicit AcDbDatabase(Empty) {}
+    explicit AcDbDatabase(Empty);
     Acad::ErrorStatus take(AcDbObjectId& id, AcDbObject* object, const AcDbHandle& handle);
 
     struct HandleHash {
@@ -110,6 +119,9 @@ class AcDbDatabase : public AcRxObject {
     AcDbHandle handseed_{1};
     AcDbRegAppTable* regAppTable_ = nullptr;
     unsigned dwgCodePage_ = 1252;
+    // What the drawing file it was read from held beside its objects; null
+    // for a database made in memory.
+    std::unique_ptr<DxfFileParts> fileParts_;
 };
 
 // Opens the object id names for mode: eNullObjectId for a null id,

@@ -10,6 +10,7 @@
 
 class AcDbDatabase;
 class ObjectXdata;
+struct DxfRecord;
 
 // One object of a drawing database. An object made by a caller belongs to no
 // database and may be changed freely; once added to a database it belongs to
@@ -85,8 +86,8 @@ class AcDbObject : public AcRxObject {
 
   private:
     friend class AcDbDatabase;
-    friend class DxfWriter;  // reads the xdata without copying it
-    friend class DxfReader;  // keeps xdata as a file holds it
+    friend class DxfWriter;  // reads the xdata and groups without copying them
+    friend class DxfReader;  // keeps xdata and groups as a file holds them
     friend Acad::ErrorStatus acdbOpenObject(AcDbObject*& object, const AcDbObjectId& id,
                                             AcDb::OpenMode mode);
     // Called by the database that takes the object: it is then open for write.
@@ -99,6 +100,9 @@ class AcDbObject : public AcRxObject {
     int readers_ = 0;
     bool writer_ = false;
     std::unique_ptr<ObjectXdata> xdata_;
+    // The record of the drawing file the object was read from, null for an
+    // object made in memory.
+    std::unique_ptr<DxfRecord> dxfRecord_;
 };
 
 // Sets size to the bytes that the chain rb takes in an object's xdata. Each

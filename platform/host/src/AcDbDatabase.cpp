@@ -8,6 +8,7 @@
 #include "AcRxClass.h"
 #include "DatabaseFault.h"
 #include "DxfReader.h"
+#include "DxfRecord.h"
 #include "DxfText.h"
 #include "DxfWriter.h"
 #include "HostFile.h"
@@ -26,6 +27,8 @@ AcDbDatabase::AcDbDatabase() {
     regAppTable_->records_.push_back(acad.get());
     acad.release()->close();
 }
+
+AcDbDatabase::AcDbDatabase(Empty) {}
 
 AcDbDatabase::~AcDbDatabase() = default;
 

@@ -6,6 +6,7 @@
 #include "AcDbEntity.h"
 #include "AcRxClass.h"
 #include "DatabaseFault.h"
+#include "DxfRecord.h"
 #include "HostErrorNumber.h"
 #include "ObjectXdata.h"
 #include "RuntimeClass.h"

@@ -14,6 +14,7 @@
 #include "DxfText.h"
 #include "HostCodes.h"
 #include "ObjectXdata.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ std::wstring widened(std::string_view text) {
 }  // namespace
 
 DxfReader::DxfReader(const std::string& bytes, std::wstring& message)
-    : bytes_(bytes), message_(message) {}
+    : bytes_(bytes), message_(message), parts_(std::make_unique<DxfFileParts>()) {}
 
 bool DxfReader::fail(size_t line, const std::wstring& why) {
     message_ = line > 0 ? L"line " + std::to_wstring(line) + L": " + why : why;
@@ -218,14 +219,31 @@ bool DxfReader::sections() {
     for (const Section& s : found) {
         if (s.name == "HEADER" && !header(s.first, s.end)) return false;
     }
+    bool rootDictionary = false;
     for (const Section& s : found) {
         bool ok = true;
-        if (s.name == "TABLES") ok = tables(s.first, s.end);
-        if (s.name == "BLOCKS") ok = items(s.first, s.end, Kind::kEntity, true);
-        if (s.name == "ENTITIES") ok = items(s.first, s.end, Kind::kEntity, false);
-        if (s.name == "OBJECTS") ok = items(s.first, s.end, Kind::kObject, false);
+        if (s.name == "HEADER") {
+            ok = keptHeader(s.first, s.end);
+        } else if (s.name == "CLASSES") {
+            ok = kept(s.first, s.end, parts_->classes);
+        } else if (s.name == "TABLES") {
+            ok = tables(s.first, s.end);
+        } else if (s.name == "BLOCKS") {
+            ok = items(s.first, s.end, DxfSection::kBlocks);
+        } else if (s.name == "ENTITIES") {
+            ok = items(s.first, s.end, DxfSection::kEntities);
+        } else if (s.name == "OBJECTS") {
+            size_t first = s.first;
+            while (first < s.end && groups_[first].code != 0) ++first;
+            rootDictionary = first < s.end && trimmed(groups_[first].value) == "DICTIONARY";
+            ok = items(s.first, s.end, DxfSection::kObjects);
+        } else {
+            parts_->others.push_back(DxfFileParts::Section{std::string(s.name), {}});
+            ok = kept(s.first, s.end, parts_->others.back().groups);
+        }
         if (!ok) return false;
     }
+    parts_->structure = blockRecordTable_ && rootDictionary;
     return true;
 }
 
@@ -250,47 +268,82 @@ bool DxfReader::header(size_t first, size_t end) {
     return true;
 }
 
-// The APPID table's records; the other tables are not kept.
+// The header's variables but those the writer gives.
+bool DxfReader::keptHeader(size_t first, size_t end) {
+    bool skipped = false;
+    for (size_t i = first; i < end; ++i) {
+        if (groups_[i].code == 9) {
+            std::string_view name = trimmed(groups_[i].value);
+            skipped = name == "$ACADVER" || name == "$DWGCODEPAGE" || name == "$HANDSEED";
+        }
+        if (skipped) continue;
+        parts_->header.push_back(DxfGroup{groups_[i].code, {}});
+        if (!keptValue(groups_[i], parts_->header.back().value)) return false;
+    }
+    return true;
+}
+
+bool DxfReader::kept(size_t first, size_t end, std::vector<DxfGroup>& groups) {
+    groups.reserve(end - first);
+    for (size_t i = first; i < end; ++i) {
+        groups.push_back(DxfGroup{groups_[i].code, {}});
+        if (!keptValue(groups_[i], groups.back().value)) return false;
+    }
+    return true;
+}
+
+// Every table and record; the table of applications and its records as such.
 bool DxfReader::tables(size_t first, size_t end) {
     std::string_view table;
     for (const Record& record : recordsOf(first, end)) {
         std::string_view kind = trimmed(groups_[record.first].value);
+        bool ok = true;
         if (kind == "TABLE") {
             table = {};
             for (size_t i = record.first + 1; i < record.end; ++i) {
                 if (groups_[i].code == 2) table = trimmed(groups_[i].value);
             }
-            if (table == "APPID" && !handleOf(record, appTableHandle_)) return false;
-        } else if (table == "APPID" && kind == "APPID") {
-            Item item{Kind::kAppId, record, 0};
-            if (!handleOf(record, item.handle)) return false;
-            items_.push_back(item);
+            appTable_ = appTable_ || table == "APPID";
+            blockRecordTable_ = blockRecordTable_ || table == "BLOCK_RECORD";
+            ok = add(table == "APPID" ? Role::kAppTable : Role::kRecord, DxfSection::kTables,
+                     record);
+        } else if (kind != "ENDTAB") {
+            bool app = table == "APPID" && kind == "APPID";
+            ok = add(app ? Role::kAppId : Role::kRecord, DxfSection::kTables, record);
         }
+        if (!ok) return false;
     }
     return true;
 }
 
-bool DxfReader::items(size_t first, size_t end, Kind kind, bool skipBlockEnds) {
+bool DxfReader::items(size_t first, size_t end, DxfSection section) {
     for (const Record& record : recordsOf(first, end)) {
-        std::string_view name = trimmed(groups_[record.first].value);
-        if (skipBlockEnds && (name == "BLOCK" || name == "ENDBLK")) continue;
-        Item item{kind, record, 0};
-        if (!handleOf(record, item.handle)) return false;
-        items_.push_back(item);
+        if (!add(Role::kRecord, section, record)) return false;
     }
     return true;
 }
 
-bool DxfReader::handleOf(const Record& record, unsigned long long& handle) {
-    handle = 0;
+// Adds the record with its handle: a 5 group, or a 105 one for a dimension
+// style.
+bool DxfReader::add(Role role, DxfSection section, const Record& record) {
+    Item item{role, section, record, 0, 0};
+    const int code = trimmed(groups_[record.first].value) == "DIMSTYLE" ? 105 : 5;
     for (size_t i = record.first + 1; i < record.end; ++i) {
-        if (groups_[i].code != 5) continue;
-        if (!parseWhole(groups_[i].value, handle, 16) || handle == 0) {
+        if (groups_[i].code != code) continue;
+        if (!parseWhole(groups_[i].value, item.handle, 16) || item.handle == 0) {
             return fail(groups_[i].line + 1, L"the handle is not a hexadecimal number");
         }
-        return true;
+        item.handleGroup = i;
+        break;
     }
+    items_.push_back(item);
     return true;
+}
+
+size_t DxfReader::xdataStart(const Record& record) const {
+    size_t at = record.first + 1;
+    while (at < record.end && groups_[at].code != host_codes::kAppName) ++at;
+    return at;
 }
 
 // The text of a value: UTF-8 from release 2007 on, the header's code page
@@ -305,6 +358,116 @@ bool DxfReader::decode(const Group& group, std::wstring& text) {
                                         std::to_wstring(codePageLine_) + L" is not known");
     }
     return fail(group.line + 1, L"the text does not read in " + page);
+}
+
+// A value as the database keeps it, in UTF-8; most are plain ASCII, copied.
+bool DxfReader::keptValue(const Group& group, std::string& value) {
+    const bool escaped = group.value.find("\\U+") != std::string_view::npos;
+    const bool ascii = std::all_of(group.value.begin(), group.value.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!escaped && (ascii || utf8_)) {
+        std::wstring checked;
+        if (!ascii && !utf8::decode(std::string(group.value), checked)) {
+            return fail(group.line + 1, L"the text is not UTF-8");
+        }
+        value.assign(group.value);
+        return true;
+    }
+    std::wstring text;
+    if (!decode(group, text)) return false;
+    value.clear();
+    dxf_text::append(value, text.c_str(), dxf_text::kUtf8);
+    return true;
+}
+
+bool DxfReader::real(size_t at, double& value) {
+    if (parseReal(groups_[at].value, value)) return true;
+    return fail(groups_[at].line + 1, L"the value is not a number");
+}
+
+// The values of a modelled kind's own groups: the first of each code after
+// the kind's subclass marker (or anywhere when it has none); taken gets the
+// index of each group read.
+bool DxfReader::ownValues(const Record& record, const DxfEntities::Kind& kind,
+                          DxfEntities::Values& values, std::vector<size_t>& taken) {
+    const size_t end = xdataStart(record);
+    size_t start = record.first + 1;
+    for (size_t i = start; i < end; ++i) {
+        if (groups_[i].code == 100 && trimmed(groups_[i].value) == kind.subclass) {
+            start = i + 1;
+            break;
+        }
+    }
+    auto find = [&](int code) {
+        for (size_t i = start; i < end; ++i) {
+            if (groups_[i].code == code) return i;
+        }
+        return end;
+    };
+    for (int code : kind.codes) {
+        if (code == 0) break;
+        if (DxfEntities::isPointCode(code)) {
+            AcGePoint3d& point = values.points[code - 10];
+            double* axes[3] = {&point.x, &point.y, &point.z};
+            for (int axis = 0; axis < 3; ++axis) {
+                size_t at = find(code + 10 * axis);
+                if (at == end) continue;
+                if (!real(at, *axes[axis])) return false;
+                taken.push_back(at);
+            }
+            continue;
+        }
+        size_t at = find(code);
+        if (at == end) continue;
+        taken.push_back(at);
+        if (code == 1 ? !decode(groups_[at], values.text) : !real(at, values.real)) return false;
+    }
+    return true;
+}
+
+// The object of one record: of a modelled kind with its geometry, or a plain
+// entity or object; either way with the record's other groups kept.
+bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) {
+    const std::string_view kind = trimmed(groups_[item.record.first].value);
+    const bool drawn =
+        (item.section == DxfSection::kEntities || item.section == DxfSection::kBlocks) &&
+        kind != "BLOCK" && kind != "ENDBLK";
+    const DxfEntities::Kind* modelled = drawn ? DxfEntities::named(kind) : nullptr;
+    DxfEntities::Values values;
+    std::vector<size_t> taken;
+    if (modelled != nullptr && !ownValues(item.record, *modelled, values, taken)) return false;
+    const size_t ownFirst =
+        taken.empty() ? item.record.end : *std::min_element(taken.begin(), taken.end());
+
+    auto record = std::make_unique<DxfRecord>();
+    record->kind.assign(kind);
+    record->section = item.section;
+    if (item.handleGroup != 0) record->handleCode = groups_[item.handleGroup].code;
+    const size_t end = xdataStart(item.record);
+    record->groups.reserve(end - item.record.first);
+    for (size_t i = item.record.first + 1; i < end; ++i) {
+        const auto size = static_cast<uint32_t>(record->groups.size());
+        if (i == item.handleGroup) record->handleAt = size;
+        if (i == ownFirst) record->ownAt = size;
+        if (i == item.handleGroup || std::find(taken.begin(), taken.end(), i) != taken.end()) {
+            continue;
+        }
+        record->groups.push_back(DxfGroup{groups_[i].code, {}});
+        if (!keptValue(groups_[i], record->groups.back().value)) return false;
+    }
+    if (taken.empty()) record->ownAt = static_cast<uint32_t>(record->groups.size());
+
+    if (modelled != nullptr) {
+        std::unique_ptr<AcDbEntity> entity(modelled->make());
+        modelled->set(*entity, values);
+        object = std::move(entity);
+    } else if (drawn) {
+        object = std::make_unique<AcDbEntity>();
+    } else {
+        object = std::make_unique<AcDbObject>();
+    }
+    object->dxfRecord_ = std::move(record);
+    return true;
 }
 
 // One xdata node from the group at, which moves past the groups it takes.
@@ -378,8 +541,7 @@ bool DxfReader::xdataOf(const Record& record, const resbuf*& chain) {
     nodes_.clear();
     textsUsed_ = 0;
     chunksUsed_ = 0;
-    size_t at = record.first + 1;
-    while (at < record.end && groups_[at].code != host_codes::kAppName) ++at;
+    size_t at = xdataStart(record);
     while (at < record.end) {
         nodes_.emplace_back();
         if (!xdataNode(at, record.end, nodes_.back())) return false;
@@ -399,25 +561,28 @@ Acad::ErrorStatus DxfReader::read(AcDbDatabase& database) {
     }
 }
 
-// Makes the objects; the table of applications first, under the file's
-// handle for it, then the items in the order of the file. Items without a
-// handle, and a table or an ACAD record the file lacks, get handles after the
-// highest one the file uses.
+// Makes the objects in the order of the file, the table of applications
+// first when the file has none. Items without a handle, and a table or an
+// ACAD record the file lacks, get handles after the highest one the file
+// uses.
 Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
     database.dwgCodePage_ = codePage_ != 0 ? codePage_ : dxf_text::kWestern;
-    unsigned long long next = appTableHandle_;
+    unsigned long long next = 0;
     for (const Item& item : items_) next = std::max(next, item.handle);
     ++next;
     AcDbObjectId id;
-    auto table = std::make_unique<AcDbRegAppTable>();
-    database.take(id, table.get(), AcDbHandle(appTableHandle_ != 0 ? appTableHandle_ : next++));
-    database.regAppTable_ = table.release();
-    AcDbRegAppTable& apps = *database.regAppTable_;
-    apps.close();
+    if (!appTable_) {
+        auto table = std::make_unique<AcDbRegAppTable>();
+        database.take(id, table.get(), AcDbHandle(next++));
+        database.regAppTable_ = table.release();
+        database.regAppTable_->close();
+    }
 
     for (const Item& item : items_) {
         std::unique_ptr<AcDbObject> object;
-        if (item.kind == Kind::kAppId) {
+        if (item.role == Role::kAppTable) {
+            object = std::make_unique<AcDbRegAppTable>();
+        } else if (item.role == Role::kAppId) {
             auto record = std::make_unique<AcDbRegAppTableRecord>();
             for (size_t i = item.record.first + 1; i < item.record.end; ++i) {
                 if (groups_[i].code == 2 && !decode(groups_[i], record->name_)) {
@@ -429,10 +594,8 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
                 return Acad::eBadDxfFile;
             }
             object = std::move(record);
-        } else if (item.kind == Kind::kEntity) {
-            object = std::make_unique<AcDbEntity>();
-        } else {
-            object = std::make_unique<AcDbObject>();
+        } else if (!recordOf(item, object)) {
+            return Acad::eBadDxfFile;
         }
         const resbuf* chain = nullptr;
         if (!xdataOf(item.record, chain)) return Acad::eBadDxfFile;
@@ -447,11 +610,14 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
             return Acad::eBadDxfFile;
         }
         AcDbObject* added = object.release();
-        if (item.kind == Kind::kAppId) {
-            apps.records_.push_back(static_cast<AcDbRegAppTableRecord*>(added));
+        if (item.role == Role::kAppTable && database.regAppTable_ == nullptr) {
+            database.regAppTable_ = static_cast<AcDbRegAppTable*>(added);
+        } else if (item.role == Role::kAppId && database.regAppTable_ != nullptr) {
+            database.regAppTable_->records_.push_back(static_cast<AcDbRegAppTableRecord*>(added));
         }
         added->close();
     }
+    AcDbRegAppTable& apps = *database.regAppTable_;
     if (!apps.has(L"ACAD")) {
         auto acad = std::make_unique<AcDbRegAppTableRecord>();
         acad->name_ = L"ACAD";
@@ -459,5 +625,6 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
         apps.records_.push_back(acad.get());
         acad.release()->close();
     }
+    database.fileParts_ = std::move(parts_);
     return Acad::eOk;
 }

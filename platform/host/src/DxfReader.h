@@ -2,19 +2,25 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "AcadErrorStatus.h"
+#include "DxfEntities.h"
+#include "DxfRecord.h"
 #include "resbuf.h"
 
 class AcDbDatabase;
+class AcDbObject;
 
 // Reads the text of an ASCII DXF file into a database that holds nothing yet:
-// the application records of the APPID table, every entity (ENTITIES and the
-// blocks' contents) and every object (OBJECTS), each under its handle and
-// with its xdata node for node, as the file has it. Other groups are not kept.
+// every record of its tables, blocks, entities and objects under its handle,
+// with its xdata node for node, as the file has it. The table of applications
+// and its records, and the entity kinds the host models, become objects of
+// their classes; every other record is kept as its groups, and so are the
+// header and the sections not known here, to be written back unchanged.
 //
 // Every check is made before the database gets anything: a file that fails
 // leaves the database empty, and message names the line at fault.
@@ -39,11 +45,13 @@ class DxfReader {
         size_t first;
         size_t end;
     };
-    enum class Kind { kAppId, kEntity, kObject };
+    enum class Role { kAppTable, kAppId, kRecord };
     struct Item {
-        Kind kind;
+        Role role;
+        DxfSection section;
         Record record;
         unsigned long long handle;  // 0 when the file gives none
+        size_t handleGroup;         // the index of its group, 0 when none
     };
 
     bool looksBinary() const;
@@ -51,11 +59,19 @@ class DxfReader {
     bool fail(size_t line, const std::wstring& why);
     bool sections();
     bool header(size_t first, size_t end);
+    bool keptHeader(size_t first, size_t end);
+    bool kept(size_t first, size_t end, std::vector<DxfGroup>& groups);
     bool tables(size_t first, size_t end);
-    bool items(size_t first, size_t end, Kind kind, bool skipBlockEnds);
-    bool handleOf(const Record& record, unsigned long long& handle);
+    bool items(size_t first, size_t end, DxfSection section);
+    bool add(Role role, DxfSection section, const Record& record);
+    size_t xdataStart(const Record& record) const;
     std::vector<Record> recordsOf(size_t first, size_t end) const;
     bool decode(const Group& group, std::wstring& text);
+    bool keptValue(const Group& group, std::string& value);
+    bool real(size_t at, double& value);
+    bool ownValues(const Record& record, const DxfEntities::Kind& kind, DxfEntities::Values& values,
+                   std::vector<size_t>& taken);
+    bool recordOf(const Item& item, std::unique_ptr<AcDbObject>& object);
     bool xdataOf(const Record& record, const resbuf*& chain);
     bool xdataNode(size_t& at, size_t end, resbuf& node);
     Acad::ErrorStatus fill(AcDbDatabase& database);
@@ -71,7 +87,9 @@ class DxfReader {
     std::deque<std::string> chunks_;
     size_t textsUsed_ = 0;
     size_t chunksUsed_ = 0;
-    unsigned long long appTableHandle_ = 0;
+    std::unique_ptr<DxfFileParts> parts_;
+    bool appTable_ = false;
+    bool blockRecordTable_ = false;
     bool utf8_ = false;
     // The header's code page: its number (0 for a name not known), its name
     // and the line of the name.

@@ -8,9 +8,11 @@
 #include "AcDbEntity.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
+#include "DxfRecord.h"
 #include "DxfText.h"
 #include "HostCodes.h"
 #include "ObjectXdata.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -45,22 +47,52 @@ bool isRegApp(const AcDbObject& object) {
            object.isKindOf(AcDbRegAppTableRecord::desc());
 }
 
+bool isAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Names of ASCII letters, matched ignoring their case.
+bool sameNameIgnoringCase(const std::string& a, const char* b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
+                      [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 }  // namespace
 
 DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
-    : database_(database), version_(version) {
+    : database_(database),
+      version_(version),
+      parts_(database.fileParts_.get()),
+      keptStructure_(parts_ != nullptr && parts_->structure) {
     numberFrom(database.handseed(), s_);
+    if (keptStructure_) s_.modelRecord = keptModelSpace();
 }
 
 std::string DxfWriter::text() {
+    static const std::vector<DxfGroup> kNone;
     out_.clear();
     header();
-    beginSection("CLASSES");
-    endSection();
-    tables();
-    blocks();
+    keptSection("CLASSES", parts_ != nullptr ? parts_->classes : kNone);
+    if (keptStructure_) {
+        keptTables();
+        keptBlocks();
+    } else {
+        tables();
+        blocks();
+    }
     entities();
-    objects();
+    if (keptStructure_) {
+        keptObjects();
+    } else {
+        objects();
+    }
+    if (parts_ != nullptr) {
+        for (const DxfFileParts::Section& section : parts_->others) {
+            keptSection(section.name.c_str(), section.groups);
+        }
+    }
     group(0, "EOF");
     return std::move(out_);
 }
@@ -91,6 +123,22 @@ void DxfWriter::code(int groupCode) {
 void DxfWriter::group(int groupCode, const char* value) {
     code(groupCode);
     out_ += value;
+    out_ += '\n';
+}
+
+// A kept value: as it is in UTF-8 or when it is ASCII, else in the code page.
+void DxfWriter::appendKept(const std::string& value) {
+    std::wstring text;
+    if (version_ != AcDb::kDHL_1015 || isAscii(value) || !utf8::decode(value, text)) {
+        out_ += value;
+    } else {
+        dxf_text::append(out_, text.c_str(), database_.dwgCodePage());
+    }
+}
+
+void DxfWriter::group(const DxfGroup& kept) {
+    code(kept.code);
+    appendKept(kept.value);
     out_ += '\n';
 }
 
@@ -214,8 +262,68 @@ void DxfWriter::header() {
     group(9, "$DWGCODEPAGE");
     group(3, dxf_text::nameOf(database_.dwgCodePage()));
     group(9, "$HANDSEED");
-    group(5, s_.seed);
+    group(5, keptStructure_ ? database_.handseed() : s_.seed);
+    if (parts_ != nullptr) {
+        for (const DxfGroup& kept : parts_->header) group(kept);
+    }
     endSection();
+}
+
+void DxfWriter::keptSection(const char* name, const std::vector<DxfGroup>& groups) {
+    beginSection(name);
+    for (const DxfGroup& kept : groups) group(kept);
+    endSection();
+}
+
+// The tables as the file gave them, in its order; the table of applications
+// is the database's own.
+void DxfWriter::keptTables() {
+    beginSection("TABLES");
+    bool open = false;
+    for (int i = 0; i < database_.numObjects(); ++i) {
+        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+        const DxfRecord* kept = object.dxfRecord_.get();
+        const bool table =
+            object.isKindOf(AcDbRegAppTable::desc()) ||
+            (kept != nullptr && kept->section == DxfSection::kTables && kept->kind == "TABLE");
+        if (table && open) group(0, "ENDTAB");
+        if (table) open = true;
+        if (object.isKindOf(AcDbRegAppTable::desc())) {
+            appIds();
+            open = false;
+        } else if (kept != nullptr && kept->section == DxfSection::kTables) {
+            record(object);
+        }
+    }
+    if (open) group(0, "ENDTAB");
+    endSection();
+}
+
+void DxfWriter::keptBlocks() {
+    beginSection("BLOCKS");
+    for (int i = 0; i < database_.numObjects(); ++i) {
+        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+        if (object.dxfRecord_ && object.dxfRecord_->section == DxfSection::kBlocks) {
+            record(object);
+        }
+    }
+    endSection();
+}
+
+// The handle of the file's model space record, to own the entities made in
+// memory; null when the file has none.
+AcDbHandle DxfWriter::keptModelSpace() const {
+    for (int i = 0; i < database_.numObjects(); ++i) {
+        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+        const DxfRecord* kept = object.dxfRecord_.get();
+        if (kept == nullptr || kept->kind != "BLOCK_RECORD") continue;
+        for (const DxfGroup& g : kept->groups) {
+            if (g.code == 2 && sameNameIgnoringCase(g.value, "*Model_Space")) {
+                return object.objectHandle();
+            }
+        }
+    }
+    return AcDbHandle();
 }
 
 void DxfWriter::tables() {
@@ -341,21 +449,120 @@ void DxfWriter::block(const wchar_t* name, AcDbHandle begin, AcDbHandle end, AcD
     group(100, "AcDbBlockEnd");
 }
 
-// Every entity of the database, in the order added, as a point of model space.
+// The entities of the file, and those made in memory, in the order added.
 void DxfWriter::entities() {
     beginSection("ENTITIES");
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        if (!isEntity(object)) continue;
-        group(0, "POINT");
-        group(5, object.objectHandle());
-        group(330, s_.modelRecord);
-        group(100, "AcDbEntity");
-        group(8, "0");
-        group(100, "AcDbPoint");
-        point(10, kOrigin);
-        xdataOf(object);
+        if (object.dxfRecord_) {
+            if (object.dxfRecord_->section == DxfSection::kEntities) record(object);
+        } else if (isEntity(object)) {
+            newEntity(object, s_.modelRecord);
+        }
     }
+    endSection();
+}
+
+// An entity made in memory, in model space: a modelled kind with its
+// geometry, any other as a point at the origin.
+void DxfWriter::newEntity(const AcDbObject& entity, AcDbHandle owner) {
+    const DxfEntities::Kind* kind = DxfEntities::of(entity);
+    group(0, kind != nullptr ? kind->name : "POINT");
+    group(5, entity.objectHandle());
+    group(330, owner);
+    group(100, "AcDbEntity");
+    group(8, "0");
+    group(100, kind != nullptr ? kind->subclass : "AcDbPoint");
+    if (kind != nullptr) {
+        ownGroups(entity, *kind);
+    } else {
+        point(10, kOrigin);
+    }
+    xdataOf(entity);
+}
+
+void DxfWriter::ownGroups(const AcDbObject& entity, const DxfEntities::Kind& kind) {
+    DxfEntities::Values values;
+    kind.get(static_cast<const AcDbEntity&>(entity), values);
+    for (int own : kind.codes) {
+        if (own == 0) break;
+        if (DxfEntities::isPointCode(own)) {
+            const AcGePoint3d& p = values.points[own - 10];
+            const double xyz[3] = {p.x, p.y, p.z};
+            point(own, xyz);
+        } else if (own == 1) {
+            group(own, values.text.c_str());
+        } else {
+            real(own, values.real);
+        }
+    }
+}
+
+// An object read from a file, as the file had it: its handle and the
+// modelled class's own groups where the file had them, then the entries named
+// (for the root dictionary), then its xdata.
+void DxfWriter::record(const AcDbObject& object, const std::vector<const AcDbObject*>* named) {
+    const DxfRecord& kept = *object.dxfRecord_;
+    const DxfEntities::Kind* kind = DxfEntities::of(object);
+    code(0);
+    appendKept(kept.kind);
+    out_ += '\n';
+    const size_t count = kept.groups.size();
+    for (size_t i = 0; i <= count; ++i) {
+        if (i == kept.handleAt) group(kept.handleCode, object.objectHandle());
+        if (kind != nullptr && i == kept.ownAt) ownGroups(object, *kind);
+        if (i < count) group(kept.groups[i]);
+    }
+    if (named != nullptr) entries(*named);
+    xdataOf(object);
+}
+
+// An object made in memory: an empty record that the root dictionary names.
+void DxfWriter::xrecord(const AcDbObject& object, AcDbHandle owner) {
+    group(0, "XRECORD");
+    group(5, object.objectHandle());
+    group(330, owner);
+    group(100, "AcDbXrecord");
+    group(280, 1);
+    xdataOf(object);
+}
+
+void DxfWriter::entries(const std::vector<const AcDbObject*>& named) {
+    for (const AcDbObject* object : named) {
+        group(3, object->objectHandle());
+        group(350, object->objectHandle());
+    }
+}
+
+// The objects the root dictionary names beside the structure: those made in
+// memory and, without a structure from the file, those the file had.
+std::vector<const AcDbObject*> DxfWriter::namedByRoot() const {
+    std::vector<const AcDbObject*> named;
+    for (int i = 0; i < database_.numObjects(); ++i) {
+        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+        const DxfRecord* kept = object.dxfRecord_.get();
+        if (kept != nullptr ? keptStructure_ || kept->section != DxfSection::kObjects
+                            : isEntity(object) || isRegApp(object)) {
+            continue;
+        }
+        named.push_back(&object);
+    }
+    return named;
+}
+
+// The objects as the file gave them, the first its root dictionary, which
+// also names the objects made in memory.
+void DxfWriter::keptObjects() {
+    beginSection("OBJECTS");
+    const std::vector<const AcDbObject*> named = namedByRoot();
+    AcDbHandle root;
+    for (int i = 0; i < database_.numObjects(); ++i) {
+        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+        if (!object.dxfRecord_ || object.dxfRecord_->section != DxfSection::kObjects) continue;
+        record(object, root.isNull() ? &named : nullptr);
+        if (root.isNull()) root = object.objectHandle();
+    }
+    for (const AcDbObject* object : named) xrecord(*object, root);
     endSection();
 }
 
@@ -369,7 +576,8 @@ void DxfWriter::beginDictionary(AcDbHandle handle, AcDbHandle owner) {
 }
 
 // The root dictionary, which names every other object of the database by its
-// handle; each is an empty record.
+// handle: those made in memory as empty records, those of a file as it had
+// them.
 void DxfWriter::objects() {
     beginSection("OBJECTS");
     beginDictionary(s_.rootDictionary, AcDbHandle());
@@ -377,14 +585,8 @@ void DxfWriter::objects() {
     group(350, s_.groupDictionary);
     group(3, "ACAD_LAYOUT");
     group(350, s_.layoutDictionary);
-    std::vector<const AcDbObject*> records;
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        if (isEntity(object) || isRegApp(object)) continue;
-        records.push_back(&object);
-        group(3, object.objectHandle());
-        group(350, object.objectHandle());
-    }
+    const std::vector<const AcDbObject*> records = namedByRoot();
+    entries(records);
 
     beginDictionary(s_.groupDictionary, s_.rootDictionary);
 
@@ -397,12 +599,11 @@ void DxfWriter::objects() {
     layout(L"Layout1", s_.paperLayout, s_.paperRecord, 1);
 
     for (const AcDbObject* object : records) {
-        group(0, "XRECORD");
-        group(5, object->objectHandle());
-        group(330, s_.rootDictionary);
-        group(100, "AcDbXrecord");
-        group(280, 1);
-        xdataOf(*object);
+        if (object->dxfRecord_) {
+            record(*object);
+        } else {
+            xrecord(*object, s_.rootDictionary);
+        }
     }
     endSection();
 }

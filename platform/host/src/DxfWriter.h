@@ -1,19 +1,25 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "AcDb.h"
 #include "AcDbHandle.h"
+#include "DxfEntities.h"
 #include "HostFile.h"
 #include "resbuf.h"
 
 class AcDbDatabase;
 class AcDbObject;
+struct DxfFileParts;
+struct DxfGroup;
 
 // Writes one database as the text of an ASCII DXF file: each group as its
-// code on one line and its value on the next. The tables, blocks and
-// dictionaries every drawing has are made up for the file under handles from
-// the database's next free one up, so the database itself is not changed.
+// code on one line and its value on the next. What was read from a file is
+// written back as the file had it. When the database was not read from a file
+// that gave them, the tables, blocks and dictionaries every drawing has are
+// made up for the file under handles from the database's next free one up,
+// so the database itself is not changed.
 class DxfWriter {
   public:
     DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version);
@@ -34,15 +40,26 @@ class DxfWriter {
     };
 
     void header();
+    void keptSection(const char* name, const std::vector<DxfGroup>& groups);
     void tables();
+    void keptTables();
     void lineTypes();
     void appIds();
     void blockRecords();
     void blocks();
+    void keptBlocks();
     void block(const wchar_t* name, AcDbHandle begin, AcDbHandle end, AcDbHandle record,
                bool paper);
     void entities();
+    void newEntity(const AcDbObject& entity, AcDbHandle owner);
+    void ownGroups(const AcDbObject& entity, const DxfEntities::Kind& kind);
     void objects();
+    void keptObjects();
+    void record(const AcDbObject& object, const std::vector<const AcDbObject*>* named = nullptr);
+    void xrecord(const AcDbObject& object, AcDbHandle owner);
+    void entries(const std::vector<const AcDbObject*>& named);
+    std::vector<const AcDbObject*> namedByRoot() const;
+    AcDbHandle keptModelSpace() const;
     void beginDictionary(AcDbHandle handle, AcDbHandle owner);
     void layout(const wchar_t* name, AcDbHandle handle, AcDbHandle record, int order);
 
@@ -55,6 +72,8 @@ class DxfWriter {
 
     void code(int groupCode);
     void group(int groupCode, const char* value);
+    void group(const DxfGroup& kept);
+    void appendKept(const std::string& value);
     void group(int groupCode, const wchar_t* value);
     void group(int groupCode, AcDbHandle handle);
     void group(int groupCode, int value);
@@ -63,6 +82,8 @@ class DxfWriter {
 
     const AcDbDatabase& database_;
     AcDb::DwgVersion version_;
+    const DxfFileParts* parts_;
+    bool keptStructure_;
     Structure s_;
     std::string out_;
     const host_file::Sink* sink_ = nullptr;  // takes out_ whenever a piece is full

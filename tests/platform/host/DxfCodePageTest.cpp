@@ -201,7 +201,7 @@ TEST_F(DxfCodePageTest, OpensWhatTheIndependentWriterWritesInCodePage936) {
     std::unique_ptr<AcDbDatabase> db;
     ASSERT_EQ(AcDbDatabase::dxfIn(file.wstring().c_str(), db, &message), Acad::eOk) << message;
     EXPECT_EQ(db->dwgCodePage(), 936u);
-    const std::string listing = dxf_listing::withoutKinds(dxf_listing::xdataListing(*db));
+    const std::string listing = dxf_listing::withoutKinds(dxf_listing::xdataListing(*db, false));
     EXPECT_NE(listing.find(dxf_listing::utf8Of(L"app 应用\n1000 中文 Ж ü\n1000 Việt\n")),
               std::string::npos);
     EXPECT_EQ(listing, dxf_listing::withoutKinds(dxf_listing::readByEzdxf(file, folder)));

@@ -27,6 +27,13 @@ inline void saveAndOpen(AcDbDatabase& db, const TempFolder& folder) {
     const auto target = folder / "target.dxf";
     const std::wstring targetName = target.wstring();
     const std::wstring fileName = file.wstring();
+    auto removeTemporaryFiles = [&] {
+        for (const std::string& name : folder.names()) {
+            if (name != "drawing.dxf" && name != "target.dxf") {
+                std::filesystem::remove(folder / name);
+            }
+        }
+    };
     fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
         TempFolder::write(target, "old");
         Acad::ErrorStatus status = point.run([&] { return db.dxfOut(targetName.c_str()); });
@@ -38,11 +45,7 @@ inline void saveAndOpen(AcDbDatabase& db, const TempFolder& folder) {
         if (point.mode() == FaultSites::Mode::once) {
             EXPECT_EQ(folder.names(), (std::set<std::string>{"drawing.dxf", "target.dxf"}));
         }
-        for (const std::string& name : folder.names()) {
-            if (name != "drawing.dxf" && name != "target.dxf") {
-                std::filesystem::remove(folder / name);
-            }
-        }
+        removeTemporaryFiles();
     });
     fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
         std::unique_ptr<AcDbDatabase> opened;
@@ -53,6 +56,17 @@ inline void saveAndOpen(AcDbDatabase& db, const TempFolder& folder) {
         if (opened) {
             EXPECT_EQ(dxf_listing::xdataListing(*opened), listing);
         }
+    });
+    // Saving what was opened writes the records kept from the file, and gives
+    // the bytes of the file.
+    std::unique_ptr<AcDbDatabase> opened;
+    ASSERT_EQ(AcDbDatabase::dxfIn(fileName.c_str(), opened), Acad::eOk);
+    fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
+        TempFolder::write(target, "old");
+        Acad::ErrorStatus status = point.run([&] { return opened->dxfOut(targetName.c_str()); });
+        EXPECT_EQ(status, point.faulted() ? Acad::eOutOfMemory : Acad::eOk);
+        EXPECT_EQ(TempFolder::read(target), point.faulted() ? "old" : saved);
+        removeTemporaryFiles();
     });
 }
 

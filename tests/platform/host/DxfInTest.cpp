@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
@@ -37,8 +38,37 @@ std::wstring everything(AcDbDatabase& db) {
     return out;
 }
 
+// A file as another program may write it: CRLF line ends, padded codes,
+// sections in another order, a comment, no header and no end-of-file group.
+const std::string kLooseFile =
+    "999\r\nmade by hand\r\n"
+    "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
+    "  0\r\nLINE\r\n5\r\n2A\r\n  8\r\n0\r\n"
+    "1001\r\nAPP\r\n  1070  \r\n  12 \r\n1000\r\n  padded value  \r\n"
+    "  0\r\nENDSEC\r\n"
+    "  0\r\nSECTION\r\n  2\r\nTABLES\r\n"
+    "  0\r\nTABLE\r\n  2\r\nAPPID\r\n  5\r\n9\r\n"
+    "  0\r\nAPPID\r\n  5\r\n12\r\n  2\r\nAPP\r\n 70\r\n0\r\n"
+    "  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n";
+
 class DxfInTest : public ::testing::Test {
   protected:
+    // Saves db as version, opens the file and saves what it opened: the
+    // bytes of both saves; empty on a failure.
+    std::pair<std::string, std::string> writeReadWrite(const AcDbDatabase& db,
+                                                       AcDb::DwgVersion version) {
+        const auto first = folder / "first.dxf";
+        const auto second = folder / "second.dxf";
+        std::unique_ptr<AcDbDatabase> back;
+        if (db.dxfOut(wide(first).c_str(), version) != Acad::eOk ||
+            AcDbDatabase::dxfIn(wide(first).c_str(), back, &message) != Acad::eOk ||
+            back->dxfOut(wide(second).c_str(), version) != Acad::eOk) {
+            ADD_FAILURE() << "a save or an open failed: " << testing::PrintToString(message);
+            return {};
+        }
+        return {TempFolder::read(first), TempFolder::read(second)};
+    }
+
     std::unique_ptr<AcDbDatabase> read(const std::string& bytes, Acad::ErrorStatus expected) {
         const auto file = folder / "in.dxf";
         TempFolder::write(file, bytes);
@@ -67,24 +97,12 @@ TEST_F(DxfInTest, WhatTheDatabaseWritesReadsBackNodeForNode) {
     }
 }
 
-// A file as another program may write it: CRLF line ends, padded codes,
-// sections in another order, a comment, no header and no end-of-file group.
 TEST_F(DxfInTest, ReadsTheLooseFormsOtherProgramsWrite) {
-    std::string text =
-        "999\r\nmade by hand\r\n"
-        "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n"
-        "  0\r\nLINE\r\n5\r\n2A\r\n  8\r\n0\r\n"
-        "1001\r\nAPP\r\n  1070  \r\n  12 \r\n1000\r\n  padded value  \r\n"
-        "  0\r\nENDSEC\r\n"
-        "  0\r\nSECTION\r\n  2\r\nTABLES\r\n"
-        "  0\r\nTABLE\r\n  2\r\nAPPID\r\n  5\r\n9\r\n"
-        "  0\r\nAPPID\r\n  5\r\n12\r\n  2\r\nAPP\r\n 70\r\n0\r\n"
-        "  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n";
-    std::unique_ptr<AcDbDatabase> db = read(text, Acad::eOk);
+    std::unique_ptr<AcDbDatabase> db = read(kLooseFile, Acad::eOk);
     ASSERT_NE(db, nullptr) << message;
     EXPECT_EQ(everything(*db),
+              L"2A AcDbLine\n-3\n1001 \"APP\"\n1070 12\n1000 \"  padded value  \"\n"
               L"9 AcDbRegAppTable\n"
-              L"2A AcDbEntity\n-3\n1001 \"APP\"\n1070 12\n1000 \"  padded value  \"\n"
               L"12 AcDbRegAppTableRecord\n"
               L"2B AcDbRegAppTableRecord\n");
     AcDbRegAppTable* table = nullptr;
@@ -92,6 +110,44 @@ TEST_F(DxfInTest, ReadsTheLooseFormsOtherProgramsWrite) {
     EXPECT_TRUE(table->has(L"APP"));
     EXPECT_TRUE(table->has(L"ACAD"));
     table->close();
+}
+
+// Saving what was opened gives the bytes of the file opened, whether the
+// first save made up the drawing's structure or wrote what a file gave.
+TEST_F(DxfInTest, WriteReadWriteGivesTheSameBytes) {
+    AcDbDatabase made;
+    dxf_listing::fillWithEveryKind(made);
+    std::unique_ptr<AcDbDatabase> loose = read(kLooseFile, Acad::eOk);
+    ASSERT_NE(loose, nullptr) << message;
+    for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+        for (const AcDbDatabase* db : {&made, loose.get()}) {
+            SCOPED_TRACE(testing::Message() << version << (db == &made ? " made" : " loose"));
+            auto [first, second] = writeReadWrite(*db, version);
+            EXPECT_FALSE(first.empty());
+            EXPECT_EQ(second, first);
+        }
+    }
+}
+
+// A point, a line, a circle and a text come back as objects of their classes
+// with their geometry, bit for bit.
+TEST_F(DxfInTest, ModelledEntitiesReadBackWithTheirGeometry) {
+    AcDbDatabase db;
+    dxf_listing::registerApp(db, L"APP");
+    dxf_listing::addModelledEntities(db);
+    const auto file = folder / "drawing.dxf";
+    for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+        SCOPED_TRACE(version);
+        ASSERT_EQ(db.dxfOut(wide(file).c_str(), version), Acad::eOk);
+        std::unique_ptr<AcDbDatabase> back;
+        ASSERT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), back, &message), Acad::eOk) << message;
+        const std::string listing = dxf_listing::xdataListing(*back);
+        EXPECT_EQ(listing, dxf_listing::xdataListing(db));
+        for (const char* kind : {"POINT", "LINE", "CIRCLE", "TEXT"}) {
+            EXPECT_NE(listing.find(std::string(" ") + kind + "\ngeometry "), std::string::npos)
+                << kind;
+        }
+    }
 }
 
 // Xdata that breaks the rules for callers still opens as the file has it.
@@ -177,7 +233,42 @@ TEST_F(DxfInTest, OpensWhatTheIndependentWriterWrites) {
         ASSERT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), db, &message), Acad::eOk) << message;
         std::string expected = dxf_listing::withoutKinds(dxf_listing::readByEzdxf(file, folder));
         EXPECT_NE(expected.find("app SECOND"), std::string::npos);
-        EXPECT_EQ(dxf_listing::withoutKinds(dxf_listing::xdataListing(*db)), expected);
+        EXPECT_NE(expected.find("geometry "), std::string::npos);
+        EXPECT_EQ(dxf_listing::withoutKinds(dxf_listing::xdataListing(*db, false)), expected);
+    }
+}
+
+// A drawing that ezdxf writes, opened and saved again, holds for ezdxf the
+// same objects under the same handles with the same attributes (geometry,
+// tables, block definitions, dictionaries) and xdata, and its audit finds no
+// error; saving it once more gives the same bytes.
+TEST_F(DxfInTest, AnotherProgramsDrawingSavedAgainLosesNothing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the independent writer is a Python program, which the Windows build lacks";
+#endif
+    struct Case {
+        const char* release;
+        AcDb::DwgVersion version;
+    } cases[] = {{"R2000", AcDb::kDHL_1015}, {"R2018", AcDb::kDHL_1032}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.release);
+        const auto made = folder / "made.dxf";
+        std::string command = std::string("/usr/bin/python3 ") + CADUTIL_DXF_MAKER + " \"" +
+                              made.string() + "\" " + c.release;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::unique_ptr<AcDbDatabase> db;
+        ASSERT_EQ(AcDbDatabase::dxfIn(wide(made).c_str(), db, &message), Acad::eOk) << message;
+        auto [first, second] = writeReadWrite(*db, c.version);
+        EXPECT_EQ(second, first);
+        const auto saved = folder / "first.dxf";
+
+        const std::string expected = dxf_listing::readByEzdxf(made, folder, true);
+        EXPECT_EQ(expected.rfind("audit 0\n", 0), 0u);
+        for (const char* kind : {" CIRCLE ", " LWPOLYLINE ", " VERTEX ", " MTEXT ", " INSERT ",
+                                 " ATTRIB ", " ATTDEF ", " BLOCK ", " LAYER ", " LAYOUT "}) {
+            EXPECT_NE(expected.find(kind), std::string::npos) << kind;
+        }
+        EXPECT_EQ(dxf_listing::readByEzdxf(saved, folder, true), expected);
     }
 }
 

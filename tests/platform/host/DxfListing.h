@@ -8,17 +8,21 @@
 #include <map>
 #include <string>
 
+#include "AcDbCircle.h"
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
+#include "AcDbLine.h"
+#include "AcDbPoint.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
+#include "AcDbText.h"
 #include "TempFolder.h"
 #include "TestChains.h"
 #include "Utf8.h"
 
-// The xdata of a database in the form the checker script (dxf_xdata.py)
-// prints for a file, to compare the two; and a database holding xdata of
-// every kind.
+// The geometry and xdata of a database in the form the checker script
+// (dxf_xdata.py) prints for a file, to compare the two; and a database holding
+// entities of the modelled kinds and xdata of every kind.
 namespace dxf_listing {
 
 using test_chains::Chain;
@@ -65,27 +69,62 @@ inline std::string rendered(const resbuf& node) {
     return std::to_string(code) + " " + value;
 }
 
-// What the database's objects are in the files it writes.
+// What the database's objects made in memory are in the files it writes.
 inline const char* kindOf(const AcDbObject& object) {
+    if (object.isA() == AcDbLine::desc()) return "LINE";
+    if (object.isA() == AcDbCircle::desc()) return "CIRCLE";
+    if (object.isA() == AcDbText::desc()) return "TEXT";
     if (object.isKindOf(AcDbEntity::desc())) return "POINT";
     if (object.isKindOf(AcDbRegAppTableRecord::desc())) return "APPID";
     return "XRECORD";
 }
 
-// Every object's xdata (the application table's aside), in handle order.
-inline std::string xdataListing(AcDbDatabase& db) {
+template <class T>
+const T* as(const AcDbObject& object) {
+    return object.isKindOf(T::desc()) ? static_cast<const T*>(&object) : nullptr;
+}
+
+inline std::string pointBits(const AcGePoint3d& point) {
+    return realBits(point.x) + " " + realBits(point.y) + " " + realBits(point.z);
+}
+
+// The geometry of a modelled entity as the script prints it; an entity of
+// another class is a point at the origin when pointsForOthers is set (the
+// writer writes those made in memory so), else it has none.
+inline std::string geometryOf(const AcDbObject& object, bool pointsForOthers) {
+    if (const auto* point = as<AcDbPoint>(object)) return pointBits(point->position());
+    if (const auto* line = as<AcDbLine>(object)) {
+        return pointBits(line->startPoint()) + " " + pointBits(line->endPoint());
+    }
+    if (const auto* circle = as<AcDbCircle>(object)) {
+        return pointBits(circle->center()) + " " + realBits(circle->radius());
+    }
+    if (const auto* text = as<AcDbText>(object)) {
+        return pointBits(text->position()) + " " + realBits(text->height()) + " " +
+               utf8Of(text->textStringConst());
+    }
+    if (pointsForOthers && object.isKindOf(AcDbEntity::desc())) return pointBits(AcGePoint3d());
+    return "";
+}
+
+// Every object's geometry and xdata (the application table's aside), in
+// handle order.
+inline std::string xdataListing(AcDbDatabase& db, bool pointsForOthers = true) {
     std::string out = "audit 0\n";
     std::map<uint64_t, std::string> byHandle;
     for (int i = 0; i < db.numObjects(); ++i) {
         AcDbObject* object = nullptr;
         if (acdbOpenObject(object, db.objectIdAt(i), AcDb::kForRead) != Acad::eOk) return "";
         Chain all(object->xData());
-        if (all && !object->isKindOf(AcDbRegAppTable::desc())) {
+        const std::string geometry = geometryOf(*object, pointsForOthers);
+        if ((all || !geometry.empty()) && !object->isKindOf(AcDbRegAppTable::desc())) {
             wchar_t handle[AcDbHandle::kTextLength];
             object->objectHandle().getIntoAsciiBuffer(handle, AcDbHandle::kTextLength);
             std::string& listed = byHandle[object->objectHandle().value()];
             listed = "object " + utf8Of(handle) + " " + kindOf(*object) + "\n";
-            for (const resbuf* node = all->rbnext; node != nullptr; node = node->rbnext) {
+            if (!geometry.empty()) listed += "geometry " + geometry + "\n";
+            for (const resbuf* node = all ? all->rbnext : nullptr; node != nullptr;
+                 node = node->rbnext) {
                 listed +=
                     node->restype == 1001 ? "app " + utf8Of(node->resval.rstring) : rendered(*node);
                 listed += "\n";
@@ -113,12 +152,15 @@ inline std::string withoutKinds(const std::string& listing) {
     return out;
 }
 
-// Prints the xdata of a file as the independent reader sees it; empty when it
-// could not run.
-inline std::string readByEzdxf(const std::filesystem::path& file, const TempFolder& folder) {
+// Prints the geometry and xdata of a file as the independent reader sees it,
+// and with all set every object with all its attributes; empty when it could
+// not run.
+inline std::string readByEzdxf(const std::filesystem::path& file, const TempFolder& folder,
+                               bool all = false) {
     const auto listing = folder / "listing.txt";
     std::string command = std::string("/usr/bin/python3 ") + CADUTIL_DXF_CHECKER + " \"" +
-                          file.string() + "\" > \"" + listing.string() + "\"";
+                          file.string() + "\"" + (all ? " --all" : "") + " > \"" +
+                          listing.string() + "\"";
     if (std::system(command.c_str()) != 0) return "";
     return TempFolder::read(listing);
 }
@@ -160,8 +202,37 @@ inline Chain everyKind() {
     }));
 }
 
-// Three applications, and xdata of every kind on an entity, a plain object
-// and an application's record.
+// Adds entity to the database with its xdata.
+inline void addEntity(AcDbDatabase& db, AcDbEntity* entity, const resbuf* xdata) {
+    AcDbObjectId id;
+    ASSERT_EQ(db.addAcDbObject(id, entity), Acad::eOk);
+    if (xdata != nullptr) {
+        ASSERT_EQ(entity->setXData(xdata), Acad::eOk);
+    }
+    entity->close();
+}
+
+// A point, a line, a circle and a text, two of them with xdata of APP, which
+// the database must have registered.
+inline void addModelledEntities(AcDbDatabase& db) {
+    using namespace test_chains;
+    addEntity(db, new AcDbPoint(AcGePoint3d(1.5, -2.0, 1.0 / 3.0)), nullptr);
+    Chain tagged(link({text(1001, L"APP"), text(1000, L"on a line")}));
+    addEntity(db, new AcDbLine(AcGePoint3d(0.1, 0.2, 0.3), AcGePoint3d(-1e300, 5e-324, 7)),
+              tagged.get());
+    auto* circle = new AcDbCircle;
+    ASSERT_EQ(circle->setCenter(AcGePoint3d(10, 20, 0)), Acad::eOk);
+    ASSERT_EQ(circle->setRadius(0.1 + 0.2), Acad::eOk);
+    addEntity(db, circle, nullptr);
+    auto* label = new AcDbText;
+    ASSERT_EQ(label->setPosition(AcGePoint3d(4, 5, 6)), Acad::eOk);
+    ASSERT_EQ(label->setHeight(2.5), Acad::eOk);
+    ASSERT_EQ(label->setTextString(L"caf\u00e9 \u4e2d\u6587 \U0001F600"), Acad::eOk);
+    addEntity(db, label, tagged.get());
+}
+
+// Three applications, xdata of every kind on an entity, a plain object and an
+// application's record, and the modelled entities.
 inline void fillWithEveryKind(AcDbDatabase& db) {
     using namespace test_chains;
     registerApp(db, L"APP");
@@ -186,6 +257,7 @@ inline void fillWithEveryKind(AcDbDatabase& db) {
     Chain own(link({text(1001, L"APP"), real(1040, 2.5)}));
     ASSERT_EQ(record->setXData(own.get()), Acad::eOk);
     record->close();
+    addModelledEntities(db);
 }
 
 }  // namespace dxf_listing

@@ -1,14 +1,22 @@
-"""Opens a DXF file with ezdxf, audits it, and prints the audit's errors and
-the xdata of every object that has some, one line per group:
+"""Opens a DXF file with ezdxf, audits it, and prints the audit's errors and,
+for every object that has xdata or is a point, line, circle or text, its
+geometry and xdata, one line per group:
 
     audit <number of errors>
     object <handle> <kind>
+    geometry <values>        (points, lines, circles and texts)
     app <name>
     <code> <value>
+
+With --all, then every object of the file with all its attributes:
+
+    entity <handle> <kind> <name>=<value> ...
 
 Strings as they read (\\U+XXXX escapes decoded), binary chunks in upper-case
 hexadecimal, reals and point coordinates as the 16 hexadecimal digits of their
 bits (little-endian), integers in decimal. Objects are sorted by handle value.
+Geometry: a point's position; a line's start and end; a circle's center and
+radius; a text's position, height and text.
 """
 
 import re
@@ -41,22 +49,69 @@ def render(code, value):
     return decoded.encode("utf-16-le", "surrogatepass").decode("utf-16-le")
 
 
-def main(path):
+def render_attribute(value):
+    if isinstance(value, float):
+        return real_bits(value)
+    if isinstance(value, str):
+        return render(1000, value)
+    try:
+        return " ".join(real_bits(float(axis)) for axis in value)
+    except TypeError:
+        return str(value)
+
+
+GEOMETRY = {
+    "POINT": ("location",),
+    "LINE": ("start", "end"),
+    "CIRCLE": ("center", "radius"),
+    "TEXT": ("insert", "height", "text"),
+}
+
+
+def contents(entity):
+    """What an object holds beside its attributes: a polyline's points, a
+    dictionary's entries, a paragraph's text."""
+    kind = entity.dxftype()
+    if kind == "LWPOLYLINE":
+        return [("points", [axis for point in entity.get_points() for axis in point])]
+    if kind == "DICTIONARY":
+        return [("entries", " ".join("%s:%s" % (key, value.dxf.handle if hasattr(value, "dxf")
+                                                else value) for key, value in entity.items()))]
+    if kind == "MTEXT":
+        return [("contents", entity.text)]
+    return []
+
+
+def by_handle(entities):
+    return sorted(entities, key=lambda e: int(e.dxf.handle, 16))
+
+
+def main(path, everything):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
     for error in auditor.errors:
         print("error", error.code, error.message, file=sys.stderr)
     lines = ["audit %d" % len(auditor.errors)]
-    objects = [entity for entity in doc.entitydb.values() if entity.xdata]
-    for entity in sorted(objects, key=lambda e: int(e.dxf.handle, 16)):
+    objects = [e for e in doc.entitydb.values() if e.xdata or e.dxftype() in GEOMETRY]
+    for entity in by_handle(objects):
         lines.append("object %s %s" % (entity.dxf.handle, entity.dxftype()))
+        if entity.dxftype() in GEOMETRY:
+            values = (entity.dxf.get(name) for name in GEOMETRY[entity.dxftype()])
+            lines.append("geometry " + " ".join(render_attribute(v) for v in values))
+        if not entity.xdata:
+            continue
         for app, tags in entity.xdata.data.items():
             lines.append("app %s" % app)
             for code, value in tags:
                 if code != 1001:
                     lines.append("%d %s" % (code, render(code, value)))
+    if everything:
+        for entity in by_handle(doc.entitydb.values()):
+            attributes = sorted(entity.dxfattribs().items()) + contents(entity)
+            lines.append("entity %s %s %s" % (entity.dxf.handle, entity.dxftype(), " ".join(
+                "%s=%s" % (name, render_attribute(value)) for name, value in attributes)))
     sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], "--all" in sys.argv[2:])

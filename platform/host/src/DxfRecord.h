@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One group of a drawing file as the database keeps it: its code and its
+// value as text, in UTF-8 (escapes of the file decoded, a lone surrogate kept
+// as its escape), so that it is written back in either release's encoding.
+struct DxfGroup {
+    int code;
+    std::string value;
+};
+
+// Where in a drawing file a record belongs.
+enum class DxfSection : uint8_t { kTables, kBlocks, kEntities, kObjects };
+
+// The record of a drawing file that an object was read from: its kind (the
+// value of its 0 group) and its own groups in the order of the file, without
+// its handle and xdata, which the object keeps. The writer writes them back
+// unchanged, the handle where the file had it, and a modelled class's own
+// groups (its geometry) where the file had them.
+struct DxfRecord {
+    std::string kind;
+    DxfSection section = DxfSection::kEntities;
+    int handleCode = 5;
+    // The index in groups before which the handle, and the class's own groups,
+    // are written.
+    uint32_t handleAt = 0;
+    uint32_t ownAt = 0;
+    std::vector<DxfGroup> groups;
+};
+
+// What a drawing file holds beside its objects: the header's variables (but
+// the release, code page and handle seed, which the writer gives), the
+// CLASSES section, sections no reader here knows, and whether the file gave
+// the structure a drawing has (a block record table and a root dictionary),
+// which the writer then writes as the file gave it instead of making it up.
+struct DxfFileParts {
+    struct Section {
+        std::string name;
+        std::vector<DxfGroup> groups;
+    };
+    std::vector<DxfGroup> header;
+    std::vector<DxfGroup> classes;
+    std::vector<Section> others;
+    bool structure = false;
+};
