@@ -59,26 +59,28 @@ constexpr int typeByRanges(int code) {
     return RTNONE;
 }
 
-// The ranges above resolved for every group code below the first data type,
-// so that classifying a node is one look-up.
-struct ResolvedTypes {
-    int16_t dataType[kFirstDataType];
-
-    constexpr ResolvedTypes() : dataType() {
-        for (int code = 0; code < kFirstDataType; ++code) {
-            dataType[code] = static_cast<int16_t>(typeByRanges(code));
-        }
-    }
-};
-
-constexpr ResolvedTypes kResolved;
-
-ValueKind kindByType(int dataType) {
+constexpr ValueKind kindByType(int dataType) {
     for (const TypeKind& entry : kTypeKinds) {
         if (entry.dataType == dataType) return entry.kind;
     }
     return ValueKind::kOther;
 }
+
+// The ranges above resolved for every group code below the first data type,
+// with the kind of value of each, so that classifying a node is one look-up.
+struct ResolvedTypes {
+    int16_t dataType[kFirstDataType];
+    ValueKind kind[kFirstDataType];
+
+    constexpr ResolvedTypes() : dataType(), kind() {
+        for (int code = 0; code < kFirstDataType; ++code) {
+            dataType[code] = static_cast<int16_t>(typeByRanges(code));
+            kind[code] = kindByType(dataType[code]);
+        }
+    }
+};
+
+constexpr ResolvedTypes kResolved;
 
 }  // namespace
 
@@ -88,7 +90,7 @@ int dataType(int code) {
 }
 
 ValueKind valueKind(int code) {
-    return kindByType(dataType(code));
+    return code >= 0 && code < kFirstDataType ? kResolved.kind[code] : kindByType(code);
 }
 
 }  // namespace group_code
