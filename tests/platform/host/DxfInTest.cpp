@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -270,6 +272,67 @@ TEST_F(DxfInTest, AnotherProgramsDrawingSavedAgainLosesNothing) {
         }
         EXPECT_EQ(dxf_listing::readByEzdxf(saved, folder, true), expected);
     }
+}
+
+// Entities and an object made in memory and added to a drawing that ezdxf
+// wrote are saved into the drawing's own structure: the entities owned by its
+// model space, the object by its root dictionary, which names it; ezdxf finds
+// them with their geometry and xdata, and its audit finds no error.
+TEST_F(DxfInTest, WhatIsAddedToAnotherProgramsDrawingIsSavedIntoIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the independent writer is a Python program, which the Windows build lacks";
+#endif
+    const auto made = folder / "made.dxf";
+    std::string command =
+        std::string("/usr/bin/python3 ") + CADUTIL_DXF_MAKER + " \"" + made.string() + "\" R2018";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::unique_ptr<AcDbDatabase> db;
+    ASSERT_EQ(AcDbDatabase::dxfIn(wide(made).c_str(), db, &message), Acad::eOk) << message;
+    const int before = db->numObjects();
+    dxf_listing::registerApp(*db, L"APP");
+    dxf_listing::addModelledEntities(*db);
+    auto* object = new AcDbObject;
+    AcDbObjectId id;
+    ASSERT_EQ(db->addAcDbObject(id, object), Acad::eOk);
+    Chain xdata(link({text(1001, L"APP"), integer(5)}));
+    ASSERT_EQ(object->setXData(xdata.get()), Acad::eOk);
+    object->close();
+
+    const auto saved = folder / "saved.dxf";
+    ASSERT_EQ(db->dxfOut(wide(saved).c_str(), AcDb::kDHL_1032), Acad::eOk);
+    EXPECT_EQ(dxf_listing::withoutKinds(dxf_listing::readByEzdxf(saved, folder)),
+              dxf_listing::withoutKinds(dxf_listing::xdataListing(*db, false)));
+    const std::string all = dxf_listing::readByEzdxf(saved, folder, true);
+    EXPECT_EQ(all.rfind("audit 0\n", 0), 0u);
+    // The handle of the first object listed whose line holds every part.
+    auto handleWith = [&](std::initializer_list<std::string> parts) -> std::string {
+        std::istringstream lines(all);
+        std::string line;
+        while (std::getline(lines, line)) {
+            bool holds = line.rfind("entity ", 0) == 0;
+            for (const std::string& part : parts) holds = holds && line.find(part) != line.npos;
+            if (holds) return line.substr(7, line.find(' ', 7) - 7);
+        }
+        return "none";
+    };
+    const std::string modelSpace = handleWith({" BLOCK_RECORD ", " name=*Model_Space"});
+    const std::string root = handleWith({" DICTIONARY ", " owner=0"});
+    // ezdxf puts what ENTITIES holds in model space whatever its owner, so
+    // the owners are read from the file.
+    const std::string file = TempFolder::read(saved);
+    for (int i = before + 1; i < db->numObjects(); ++i) {
+        wchar_t digits[AcDbHandle::kTextLength];
+        db->objectIdAt(i).handle().getIntoAsciiBuffer(digits, AcDbHandle::kTextLength);
+        const std::string handle = dxf_listing::utf8Of(digits);
+        const std::string owner = i + 1 < db->numObjects() ? modelSpace : root;
+        EXPECT_NE(file.find("\n  5\n" + handle + "\n330\n" + owner + "\n"), std::string::npos)
+            << handle;
+        EXPECT_EQ(handleWith({"entity " + handle + " "}), handle);
+    }
+    wchar_t digits[AcDbHandle::kTextLength];
+    id.handle().getIntoAsciiBuffer(digits, AcDbHandle::kTextLength);
+    const std::string added = dxf_listing::utf8Of(digits);
+    EXPECT_EQ(handleWith({"entity " + root + " ", " " + added + ":" + added}), root);
 }
 
 }  // namespace
