@@ -5,11 +5,14 @@
 // prints the ratios and the peak memory.
 //
 // Only the call itself is timed: building the drawing, and freeing what was
-// read, happen outside the timing.
+// read, happen outside the timing. Beside its wall time, each call's process
+// CPU time is counted (cpu_ms, per call): on a loaded machine it tells what
+// the call cost apart from waiting for a core.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -60,9 +63,31 @@ class SavedDrawing {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+// The wall time of each call, as the iteration's time, and the sum of their
+// CPU times.
+class CallTimer {
+  public:
+    explicit CallTimer(benchmark::State& state) : state_(state) {}
+
+    void start() {
+        wall_ = Clock::now();
+        cpu_ = std::clock();
+    }
+    void stop() {
+        state_.SetIterationTime(std::chrono::duration<double>(Clock::now() - wall_).count());
+        cpuSeconds_ += static_cast<double>(std::clock() - cpu_) / CLOCKS_PER_SEC;
+    }
+    // After the loop: the mean CPU time per call.
+    void report() {
+        state_.counters["cpu_ms"] = cpuSeconds_ * 1000.0 / static_cast<double>(state_.iterations());
+    }
+
+  private:
+    benchmark::State& state_;
+    Clock::time_point wall_;
+    std::clock_t cpu_ = 0;
+    double cpuSeconds_ = 0.0;
+};
 
 bool ready(benchmark::State& state, SavedDrawing& fixture) {
     if (fixture.status == Acad::eOk) return true;
@@ -80,12 +105,14 @@ void BM_DxfOut(benchmark::State& state) {
     SavedDrawing& fixture = SavedDrawing::of(static_cast<int>(state.range(0)));
     if (!ready(state, fixture)) return;
     const std::wstring name = fixture.written.wstring();
+    CallTimer timer(state);
     for (auto _ : state) {
-        auto start = Clock::now();
+        timer.start();
         Acad::ErrorStatus status = fixture.drawing.database().dxfOut(name.c_str());
-        state.SetIterationTime(secondsSince(start));
+        timer.stop();
         if (status != Acad::eOk) state.SkipWithError("dxfOut failed");
     }
+    timer.report();
     if (fs::file_size(fixture.written) != fs::file_size(fixture.saved)) {
         state.SkipWithError("the timed dxfOut wrote another file");
     }
@@ -98,15 +125,17 @@ void BM_DxfIn(benchmark::State& state) {
     const std::wstring name = fixture.saved.wstring();
     // The file adds the structure every drawing has to the entities.
     const int expected = fixture.drawing.database().numObjects();
+    CallTimer timer(state);
     for (auto _ : state) {
         std::unique_ptr<AcDbDatabase> read;
-        auto start = Clock::now();
+        timer.start();
         Acad::ErrorStatus status = AcDbDatabase::dxfIn(name.c_str(), read);
-        state.SetIterationTime(secondsSince(start));
+        timer.stop();
         if (status != Acad::eOk || read->numObjects() < expected) {
             state.SkipWithError("dxfIn did not read the drawing back");
         }
     }
+    timer.report();
     countFile(state, fixture.saved);
 }
 
@@ -115,14 +144,16 @@ void BM_SplitLines(benchmark::State& state) {
     if (!ready(state, fixture)) return;
     const std::string name = fixture.saved.string();
     size_t lines = 0;
+    CallTimer timer(state);
     for (auto _ : state) {
         LineSplit split;
-        auto start = Clock::now();
+        timer.start();
         bool read = split.read(name.c_str());
-        state.SetIterationTime(secondsSince(start));
+        timer.stop();
         lines = split.lines().size();
         if (!read || lines == 0) state.SkipWithError("the file could not be split");
     }
+    timer.report();
     state.counters["lines"] = static_cast<double>(lines);
     countFile(state, fixture.saved);
 }
