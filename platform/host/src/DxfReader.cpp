@@ -292,23 +292,24 @@ bool DxfReader::kept(size_t first, size_t end, std::vector<DxfGroup>& groups) {
     return true;
 }
 
-// Every table and record; the table of applications and its records as such.
+// Every table and record; the (first) table of applications and its records
+// as such, a second one kept as it is.
 bool DxfReader::tables(size_t first, size_t end) {
-    std::string_view table;
+    bool apps = false;
     for (const Record& record : recordsOf(first, end)) {
         std::string_view kind = trimmed(groups_[record.first].value);
         bool ok = true;
         if (kind == "TABLE") {
-            table = {};
+            std::string_view table;
             for (size_t i = record.first + 1; i < record.end; ++i) {
                 if (groups_[i].code == 2) table = trimmed(groups_[i].value);
             }
-            appTable_ = appTable_ || table == "APPID";
+            apps = table == "APPID" && !appTable_;
+            appTable_ = appTable_ || apps;
             blockRecordTable_ = blockRecordTable_ || table == "BLOCK_RECORD";
-            ok = add(table == "APPID" ? Role::kAppTable : Role::kRecord, DxfSection::kTables,
-                     record);
+            ok = add(apps ? Role::kAppTable : Role::kRecord, DxfSection::kTables, record);
         } else if (kind != "ENDTAB") {
-            bool app = table == "APPID" && kind == "APPID";
+            bool app = apps && kind == "APPID";
             ok = add(app ? Role::kAppId : Role::kRecord, DxfSection::kTables, record);
         }
         if (!ok) return false;
@@ -610,9 +611,9 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
             return Acad::eBadDxfFile;
         }
         AcDbObject* added = object.release();
-        if (item.role == Role::kAppTable && database.regAppTable_ == nullptr) {
+        if (item.role == Role::kAppTable) {
             database.regAppTable_ = static_cast<AcDbRegAppTable*>(added);
-        } else if (item.role == Role::kAppId && database.regAppTable_ != nullptr) {
+        } else if (item.role == Role::kAppId) {
             database.regAppTable_->records_.push_back(static_cast<AcDbRegAppTableRecord*>(added));
         }
         added->close();

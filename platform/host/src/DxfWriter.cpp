@@ -283,12 +283,12 @@ void DxfWriter::keptTables() {
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
         const DxfRecord* kept = object.dxfRecord_.get();
-        const bool table =
-            object.isKindOf(AcDbRegAppTable::desc()) ||
-            (kept != nullptr && kept->section == DxfSection::kTables && kept->kind == "TABLE");
+        const bool apps = &object == database_.regAppTable();
+        const bool table = apps || (kept != nullptr && kept->section == DxfSection::kTables &&
+                                    kept->kind == "TABLE");
         if (table && open) group(0, "ENDTAB");
         if (table) open = true;
-        if (object.isKindOf(AcDbRegAppTable::desc())) {
+        if (apps) {
             appIds();
             open = false;
         } else if (kept != nullptr && kept->section == DxfSection::kTables) {

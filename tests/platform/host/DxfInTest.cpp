@@ -53,6 +53,21 @@ const std::string kLooseFile =
     "  0\r\nAPPID\r\n  5\r\n12\r\n  2\r\nAPP\r\n 70\r\n0\r\n"
     "  0\r\nENDTAB\r\n  0\r\nENDSEC\r\n";
 
+// A file that gives a drawing's structure by hand, with a second table of
+// applications.
+const std::string kTwoAppTables =
+    "  0\nSECTION\n  2\nTABLES\n"
+    "  0\nTABLE\n  2\nAPPID\n  5\n9\n 70\n1\n"
+    "  0\nAPPID\n  5\n12\n  2\nACAD\n 70\n0\n"
+    "  0\nENDTAB\n"
+    "  0\nTABLE\n  2\nAPPID\n  5\nA\n 70\n1\n"
+    "  0\nAPPID\n  5\n13\n  2\nMORE\n 70\n0\n"
+    "  0\nENDTAB\n"
+    "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n"
+    "  0\nBLOCK_RECORD\n  5\n1F\n  2\n*Model_Space\n"
+    "  0\nENDTAB\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n  0\nENDSEC\n  0\nEOF\n";
+
 class DxfInTest : public ::testing::Test {
   protected:
     // Saves db as version, opens the file and saves what it opened: the
@@ -115,15 +130,18 @@ TEST_F(DxfInTest, ReadsTheLooseFormsOtherProgramsWrite) {
 }
 
 // Saving what was opened gives the bytes of the file opened, whether the
-// first save made up the drawing's structure or wrote what a file gave.
+// first save made up the drawing's structure or wrote what a file gave (a
+// second table of applications included).
 TEST_F(DxfInTest, WriteReadWriteGivesTheSameBytes) {
     AcDbDatabase made;
     dxf_listing::fillWithEveryKind(made);
     std::unique_ptr<AcDbDatabase> loose = read(kLooseFile, Acad::eOk);
     ASSERT_NE(loose, nullptr) << message;
+    std::unique_ptr<AcDbDatabase> twoTables = read(kTwoAppTables, Acad::eOk);
+    ASSERT_NE(twoTables, nullptr) << message;
     for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
-        for (const AcDbDatabase* db : {&made, loose.get()}) {
-            SCOPED_TRACE(testing::Message() << version << (db == &made ? " made" : " loose"));
+        for (const AcDbDatabase* db : {&made, loose.get(), twoTables.get()}) {
+            SCOPED_TRACE(testing::Message() << version << (db == &made ? " made" : " read"));
             auto [first, second] = writeReadWrite(*db, version);
             EXPECT_FALSE(first.empty());
             EXPECT_EQ(second, first);
