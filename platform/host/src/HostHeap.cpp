@@ -112,17 +112,18 @@ class SlabMap {
     uint8_t* top_[size_t{1} << kTopBits] = {};
 };
 
-// One size's blocks: a free list, and the part of its newest slab not yet
-// handed out.
-struct SizeClass {
-    void* freeList = nullptr;
+// The part of a size's newest slab not yet handed out.
+struct Unused {
     char* next = nullptr;
     char* end = nullptr;
 };
 
+// Per size, a free list and the rest of its newest slab; the free lists apart,
+// so that the common path indexes one array of pointers.
 struct Pool {
     SlabMap slabs;
-    SizeClass sizes[kSizes];
+    void* freeLists[kSizes] = {};
+    Unused unused[kSizes];
     long inUse = 0;
 };
 
@@ -133,32 +134,32 @@ Pool& pool() {
     return state;
 }
 
-size_t blockBytes(int size) {
-    return (static_cast<size_t>(size) + 1) * kGrain;
+size_t blockBytes(size_t size) {
+    return (size + 1) * kGrain;
 }
 
-bool addSlab(Pool& state, int size) {
+bool addSlab(Pool& state, size_t size) {
     void* slab = ::operator new (kSlabBytes, std::align_val_t{kSlabBytes}, std::nothrow);
     if (slab == nullptr) return false;
-    if (!state.slabs.add(slab, size)) {
+    if (!state.slabs.add(slab, static_cast<int>(size))) {
         ::operator delete (slab, std::align_val_t{kSlabBytes});
         return false;
     }
     poison(slab, kSlabBytes);
-    SizeClass& sizeClass = state.sizes[size];
-    sizeClass.next = static_cast<char*>(slab);
-    sizeClass.end = sizeClass.next + kSlabBytes / blockBytes(size) * blockBytes(size);
+    Unused& unused = state.unused[size];
+    unused.next = static_cast<char*>(slab);
+    unused.end = unused.next + kSlabBytes / blockBytes(size) * blockBytes(size);
     return true;
 }
 
 // A block of that size not yet handed out, from its newest slab or a new one,
 // or from malloc when no slab can be had; out of line, so that reuse from the
 // free list stays short.
-[[gnu::noinline]] void* carve(Pool& state, int size, size_t bytes) {
-    SizeClass& sizeClass = state.sizes[size];
-    if (sizeClass.next == sizeClass.end && !addSlab(state, size)) return std::malloc(bytes);
-    void* block = sizeClass.next;
-    sizeClass.next += blockBytes(size);
+[[gnu::noinline]] void* carve(Pool& state, size_t size, size_t bytes) {
+    Unused& unused = state.unused[size];
+    if (unused.next == unused.end && !addSlab(state, size)) return std::malloc(bytes);
+    void* block = unused.next;
+    unused.next += blockBytes(size);
     unpoison(block, bytes);
     ++state.inUse;
     return block;
@@ -170,12 +171,12 @@ void* HostHeap::allocate(size_t bytes, const char* site) {
     if (FaultSites::shouldFail(site)) return nullptr;
     if (bytes > kLargestPooled) return std::malloc(bytes);
     if (bytes == 0) bytes = 1;
-    int size = static_cast<int>((bytes - 1) / kGrain);
+    size_t size = (bytes - 1) / kGrain;
     Pool& state = pool();
-    void* block = state.sizes[size].freeList;
+    void* block = state.freeLists[size];
     if (block == nullptr) return carve(state, size, bytes);
     unpoison(block, sizeof(void*));
-    std::memcpy(&state.sizes[size].freeList, block, sizeof(void*));
+    std::memcpy(&state.freeLists[size], block, sizeof(void*));
     poison(block, sizeof(void*));
     unpoison(block, bytes);
     ++state.inUse;
@@ -191,11 +192,10 @@ void HostHeap::release(void* block) {
         return;
     }
     touch(block);
-    SizeClass& sizeClass = state.sizes[size];
     unpoison(block, sizeof(void*));
-    std::memcpy(block, &sizeClass.freeList, sizeof(void*));
-    sizeClass.freeList = block;
-    poison(block, blockBytes(size));
+    std::memcpy(block, &state.freeLists[size], sizeof(void*));
+    state.freeLists[size] = block;
+    poison(block, blockBytes(static_cast<size_t>(size)));
     --state.inUse;
 }
 
