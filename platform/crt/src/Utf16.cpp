@@ -118,15 +118,16 @@ size_t hashIgnoringCase(const wchar_t* text) {
     constexpr uint64_t kPrime = 1099511628211ull;
     uint64_t hash = 14695981039346656037ull;
     const wchar_t* next = text != nullptr ? text : L"";
-    for (; *next != 0; ++next) {
-        if (isSupplementary(*next)) {
-            UnitReader rest(next);
-            for (char16_t unit = rest.read(); unit != 0; unit = rest.read()) {
-                hash = (hash ^ foldAscii(unit)) * kPrime;
-            }
-            break;
-        }
+    // One test per character for the common case: the end and a supplementary
+    // character both leave the loop.
+    for (; static_cast<unsigned long>(*next) - 1 < kFirstSupplementary - 1; ++next) {
         hash = (hash ^ foldAscii(static_cast<char16_t>(*next))) * kPrime;
+    }
+    if (*next != 0) {
+        UnitReader rest(next);
+        for (char16_t unit = rest.read(); unit != 0; unit = rest.read()) {
+            hash = (hash ^ foldAscii(unit)) * kPrime;
+        }
     }
     return static_cast<size_t>(hash ^ (hash >> 29));
 }
