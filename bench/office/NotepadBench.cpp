@@ -1,17 +1,22 @@
 // The text-file export of 10^4 to 10^6 texts, with the shell's action recorded
 // instead of run, against a baseline that writes the very same bytes into the
-// same folder with one write call.
+// same folder with one write call. Both replace an existing file the same way:
+// a new file is made beside it, written, closed and renamed over it, so the
+// cost of making and renaming the file is counted on both sides.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "NotepadOper.h"
 #include "ShellExecuteHook.h"
@@ -64,7 +69,6 @@ void BM_ExportToNotepad(benchmark::State& state) {
         if (exporter.ExportToNotepad(kColumns, values) != 1) state.SkipWithError("export failed");
     }
     ShellExecuteHook::resetRecorder();
-    state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(state.iterations() *
                             static_cast<int64_t>(std::filesystem::file_size(folder / "table.txt")));
 }
@@ -83,28 +87,41 @@ void BM_OneWriteCall(benchmark::State& state) {
         ShellExecuteHook::resetRecorder();
         bytes = readAll(folder / "table.txt");
     }
-    const std::string path = (folder / "copy.txt").string();
+    const std::string target = (folder / "copy.txt").string();
+    const std::string fresh = (folder / "copy.txt.new").string();
     for (auto _ : state) {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0 ||
-            ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-            ::close(fd) != 0) {
+        int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        bool whole = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        if (::close(fd) != 0 || !whole || ::rename(fresh.c_str(), target.c_str()) != 0) {
             state.SkipWithError("write failed");
+            break;
         }
     }
-    state.SetComplexityN(state.range(0));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 
-BENCHMARK(BM_ExportToNotepad)
-    ->RangeMultiplier(10)
-    ->Range(10000, 1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_OneWriteCall)
-    ->RangeMultiplier(10)
-    ->Range(10000, 1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+double minimumOf(const std::vector<double>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+}
+
+// The file system's share of the time varies from run to run on a shared
+// machine: each size runs seven times and reports its minimum beside the
+// median. --benchmark_enable_random_interleaving=true mixes the runs of the
+// export with those of the baseline.
+void notepadRuns(benchmark::internal::Benchmark* bench) {
+    bench->RangeMultiplier(10)
+        ->Range(10000, 1000000)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(7)
+        ->ComputeStatistics("min", minimumOf)
+        ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_ExportToNotepad)->Apply(notepadRuns);
+BENCHMARK(BM_OneWriteCall)->Apply(notepadRuns);
 
 }  // namespace
