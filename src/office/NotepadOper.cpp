@@ -142,10 +142,11 @@ class TableWriter {
 void writeTable(CFile& file, int nCols, const CStringArray& values, int width) {
     TableWriter table(file, width);
     const CString empty;
+    const CString* texts = values.GetData();
     const long long count = values.GetSize();
     for (long long first = 0; first < count; first += nCols) {
         for (long long index = first; index < first + nCols; ++index) {
-            table.field(index < count ? values.GetAt(static_cast<int>(index)) : empty);
+            table.field(index < count ? texts[index] : empty);
         }
         table.endLine();
     }

@@ -19,6 +19,8 @@ class CStringArray : public CObject {
     void SetSize(int newSize);
 
     const CString& GetAt(int index) const;
+    // The strings in order, GetSize() of them; valid until the array changes.
+    const CString* GetData() const { return items_.data(); }
     void SetAt(int index, const wchar_t* value);
     CString& ElementAt(int index);
     CString& operator[](int index) { return ElementAt(index); }
