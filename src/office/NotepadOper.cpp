@@ -28,13 +28,20 @@ constexpr std::size_t kBufferUnits = 32 * 1024;
 // Padding is copied from a run of spaces rather than set one unit at a time.
 constexpr char16_t kSpaces[] = u"                                                                ";
 constexpr std::size_t kSpaceRun = sizeof(kSpaces) / sizeof(kSpaces[0]) - 1;
+// The padding before a field is stored in whole blocks of this many spaces,
+// the last one running on into where the text goes; the buffer has a block
+// of room past its end for the last field's.
+constexpr std::size_t kSpaceBlock = 8;
+static_assert(kSpaceBlock <= kSpaceRun, "a block is copied from the run of spaces");
 
 // Writes the table into a file a buffer at a time, so that a table of any
 // size costs one buffer of memory and the buffer stays in the cache.
 class TableWriter {
   public:
     TableWriter(CFile& file, int width)
-        : file_(file), width_(width), buffer_(new char16_t[kBufferUnits]) {}
+        : file_(file),
+          column_(static_cast<long long>(width) + 1),
+          buffer_(new char16_t[kBufferUnits + kSpaceBlock]) {}
 
     // Appends text stripped of white space at its ends (as the class library's
     // Trim strips it) and preceded by enough spaces to fill width + 1 UTF-16
@@ -45,30 +52,34 @@ class TableWriter {
         while (first < last && isSpace(*first)) ++first;
         while (last > first && isSpace(last[-1])) --last;
         const auto length = static_cast<std::size_t>(last - first);
-        const long long column = static_cast<long long>(width_) + 1;
-        const std::size_t most = 2 * length + padding(column, 0);
+        const std::size_t most = 2 * length + padding(column_, 0);
         if (most > kBufferUnits) {  // more than a buffer: counted, then written in pieces
             const std::size_t units = utf16::length(first, length);
-            appendSpaces(static_cast<long long>(padding(column, units)));
+            appendSpaces(static_cast<long long>(padding(column_, units)));
             appendText(first, length, units);
             return;
         }
         if (kBufferUnits - size_ < most) flush();
-        // Most texts take one unit per character: encode them where that puts
-        // them, and move them back when characters outside the Basic
-        // Multilingual Plane made them longer.
+        // Most texts take one unit per character: pad for that and encode them
+        // where that puts them, and move them back when characters outside the
+        // Basic Multilingual Plane made them longer (the padding before them,
+        // shorter, is then in place already).
         char16_t* at = buffer_.get() + size_;
-        const std::size_t guess = padding(column, length);
-        const std::size_t units = utf16::encode(first, length, at + guess);
-        const std::size_t pad = padding(column, units);
-        if (pad != guess) std::char_traits<char16_t>::move(at + pad, at + guess, units);
-        for (std::size_t done = 0; done < pad; done += kSpaceRun) {
-            std::char_traits<char16_t>::copy(at + done, kSpaces, std::min(kSpaceRun, pad - done));
+        const std::size_t guess = padding(column_, length);
+        for (std::size_t done = 0; done < guess; done += kSpaceBlock) {
+            std::char_traits<char16_t>::copy(at + done, kSpaces, kSpaceBlock);
         }
+        const std::size_t units = utf16::encode(first, length, at + guess);
+        const std::size_t pad = padding(column_, units);
+        if (pad != guess) std::char_traits<char16_t>::move(at + pad, at + guess, units);
         size_ += pad + units;
     }
 
-    void endLine() { appendUnits(u"\r\n", 2); }
+    void endLine() {
+        if (kBufferUnits - size_ < 2) flush();
+        buffer_[size_++] = u'\r';
+        buffer_[size_++] = u'\n';
+    }
 
     // Hands what is gathered to the file.
     void flush() {
@@ -132,7 +143,7 @@ class TableWriter {
     }
 
     CFile& file_;
-    const int width_;
+    const long long column_;  // units a field fills at least
     std::unique_ptr<char16_t[]> buffer_;
     std::size_t size_ = 0;  // units gathered in buffer_
 };
