@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 #include <memory>
@@ -14,6 +15,13 @@
 #include "ShellApi.h"
 #include "Utf16.h"
 #include "WinError.h"
+
+// Where wchar_t is 32 bits, SSE2 narrows texts to UTF-16 four characters to a
+// vector.
+#if defined(__SSE2__) && WCHAR_MAX > 0xFFFF
+#define CADUTIL_NARROW_BY_VECTOR 1
+#include <emmintrin.h>
+#endif
 
 // UTF-16 units are written from memory as they stand: little-endian order.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "UTF-16LE is written as stored");
@@ -33,6 +41,73 @@ constexpr std::size_t kSpaceRun = sizeof(kSpaces) / sizeof(kSpaces[0]) - 1;
 // of room past its end for the last field's.
 constexpr std::size_t kSpaceBlock = 8;
 static_assert(kSpaceBlock <= kSpaceRun, "a block is copied from the run of spaces");
+
+#if WCHAR_MAX > 0xFFFF
+// A character of the Basic Multilingual Plane is one UTF-16 unit, itself.
+bool inBasicPlane(wchar_t c) {
+    return static_cast<unsigned long>(c) < 0x10000;
+}
+
+#ifdef CADUTIL_NARROW_BY_VECTOR
+// Narrows the four characters at a and the four at b to one unit each, at
+// outA and outB, when all eight are in the Basic Multilingual Plane; false,
+// with nothing written, when one is not. The two blocks may overlap.
+bool narrowFourAndFour(const wchar_t* a, const wchar_t* b, char16_t* outA, char16_t* outB) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    const __m128i high = _mm_srli_epi32(_mm_or_si128(first, second), 16);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, _mm_setzero_si128())) != 0xFFFF) return false;
+    // The pack saturates signed values: each unit's sign is spread first, so
+    // that it packs to itself.
+    const __m128i units = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(first, 16), 16),
+                                          _mm_srai_epi32(_mm_slli_epi32(second, 16), 16));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(outA), units);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(outB), _mm_unpackhi_epi64(units, units));
+    return true;
+}
+#endif
+
+// Narrows the characters at the start of text to one unit each at out while
+// they are in the Basic Multilingual Plane, eight at a time, the last eight
+// (or the four and four of a shorter text) overlapping those before them;
+// returns how many, all but the rest from a block that holds another one.
+std::size_t narrowBasicPlane(const wchar_t* text, std::size_t length, char16_t* out) {
+    std::size_t done = 0;
+#ifdef CADUTIL_NARROW_BY_VECTOR
+    if (length >= 4) {
+        for (; length - done > 8; done += 8) {
+            if (!narrowFourAndFour(text + done, text + done + 4, out + done, out + done + 4)) {
+                return done;
+            }
+        }
+        const std::size_t last = length - 4;
+        const std::size_t before = length >= 8 ? length - 8 : 0;
+        return narrowFourAndFour(text + before, text + last, out + before, out + last) ? length
+                                                                                       : done;
+    }
+#endif
+    for (; done < length && inBasicPlane(text[done]); ++done) {
+        out[done] = static_cast<char16_t>(text[done]);
+    }
+    return done;
+}
+#endif
+
+// Writes length characters of text as UTF-16 units at out, which has room
+// for utf16::length(text, length) of them; returns the units written. Nearly
+// every text is all of the Basic Multilingual Plane and is narrowed in blocks;
+// the runtime encodes the rest from the first block that is not.
+std::size_t encodeText(const wchar_t* text, std::size_t length, char16_t* out) {
+#if WCHAR_MAX <= 0xFFFF
+    // A wchar_t is a UTF-16 unit already.
+    std::memcpy(out, text, length * sizeof(char16_t));
+    return length;
+#else
+    const std::size_t narrowed = narrowBasicPlane(text, length, out);
+    if (narrowed == length) return length;
+    return narrowed + utf16::encode(text + narrowed, length - narrowed, out + narrowed);
+#endif
+}
 
 // Writes the table into a file a buffer at a time, so that a table of any
 // size costs one buffer of memory and the buffer stays in the cache.
@@ -69,7 +144,7 @@ class TableWriter {
         for (std::size_t done = 0; done < guess; done += kSpaceBlock) {
             std::char_traits<char16_t>::copy(at + done, kSpaces, kSpaceBlock);
         }
-        const std::size_t units = utf16::encode(first, length, at + guess);
+        const std::size_t units = encodeText(first, length, at + guess);
         const std::size_t pad = padding(column_, units);
         if (pad != guess) std::char_traits<char16_t>::move(at + pad, at + guess, units);
         size_ += pad + units;
@@ -129,14 +204,14 @@ class TableWriter {
     void appendText(const wchar_t* text, std::size_t length, std::size_t units) {
         if (units > kBufferUnits - size_) flush();
         if (units <= kBufferUnits - size_) {
-            size_ += utf16::encode(text, length, buffer_.get() + size_);
+            size_ += encodeText(text, length, buffer_.get() + size_);
             return;
         }
         constexpr std::size_t kPiece = kBufferUnits / 2;
         while (length > 0) {
             const std::size_t take = std::min(length, kPiece);
             if (2 * take > kBufferUnits - size_) flush();
-            size_ += utf16::encode(text, take, buffer_.get() + size_);
+            size_ += encodeText(text, take, buffer_.get() + size_);
             text += take;
             length -= take;
         }

@@ -16,6 +16,7 @@
 #include <set>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -194,6 +195,44 @@ TEST_F(NotepadOperTest, LargeTablesAreWrittenWhole) {
     }
     EXPECT_EQ(exportTexts(3, 2, {L"\U0001F600", longText.c_str()}), 1);
     EXPECT_EQ(TempFolder::read(target()), littleEndian(u"  \U0001F600" + longUnits + u"\r\n"));
+}
+
+// Texts of 1 to 20 characters, each with one character of another kind at
+// each place in turn: above U+007F, with the top bit of its unit set, the last
+// of the Basic Multilingual Plane, and one beyond it. Each is encoded as UTF-16
+// and padded by the units it takes.
+TEST_F(NotepadOperTest, EveryLengthAndPlaceOfAnotherCharacterIsEncodedAsUtf16) {
+    struct Other {
+        const wchar_t* wide;
+        const char16_t* units;
+    };
+    const std::vector<Other> others = {{L"\u00E9", u"\u00E9"},
+                                       {L"\u8000", u"\u8000"},
+                                       {L"\uFFFF", u"\uFFFF"},
+                                       {L"\U0001F600", u"\U0001F600"}};
+    const int column = 10;
+    std::vector<std::wstring> texts;
+    std::u16string table;
+    for (int length = 1; length <= 20; ++length) {
+        for (const Other& other : others) {
+            for (int place = -1; place < length; ++place) {  // -1: letters only
+                std::wstring text;
+                std::u16string units;
+                for (int i = 0; i < length; ++i) {
+                    const char letter = static_cast<char>('a' + (length + i) % 26);
+                    text += i == place ? std::wstring(other.wide) : std::wstring(1, letter);
+                    units += i == place ? std::u16string(other.units) : std::u16string(1, letter);
+                }
+                texts.push_back(text);
+                table +=
+                    spaces(std::max(0, column - static_cast<int>(units.size()))) + units + u"\r\n";
+            }
+        }
+    }
+    std::vector<const wchar_t*> pointers;
+    for (const std::wstring& text : texts) pointers.push_back(text.c_str());
+    EXPECT_EQ(exportTexts(column - 1, 1, pointers), 1);
+    EXPECT_EQ(TempFolder::read(target()), littleEndian(table));
 }
 
 TEST_F(NotepadOperTest, DefaultsGiveEightyEightBytesForTwoShortTexts) {
