@@ -379,13 +379,20 @@ class TempFile {
     CString path_;
 };
 
-// Writes the table into the file at path, made or emptied first. False when
-// it cannot be opened.
-bool writeFile(const CString& path, int nCols, const CStringArray& values, int width) {
+// How writeFile opens its file. A file written in place is made or emptied
+// first. The new file beside the target is empty already and is opened as it
+// is: some file systems (ext4) take a file cut to nothing for one being
+// replaced and start writing it out to the disk when it is closed.
+constexpr unsigned kMadeOrEmptied = CFile::modeCreate;
+constexpr unsigned kExisting = 0;
+
+// Writes the table into the file at path, opened as mode says. False when it
+// cannot be opened.
+bool writeFile(const CString& path, unsigned mode, int nCols, const CStringArray& values,
+               int width) {
     CFile file;
     CFileException error;
-    if (!file.Open(path,
-                   CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite | CFile::typeBinary,
+    if (!file.Open(path, mode | CFile::modeWrite | CFile::shareDenyWrite | CFile::typeBinary,
                    &error)) {
         return false;
     }
@@ -404,7 +411,7 @@ bool replaceAtomically(ExportTarget& target, const CString& userName, int nCols,
     target.closeIdentity();
     if (!made) return false;
     try {
-        if (!writeFile(temp.path(), nCols, values, width)) return false;
+        if (!writeFile(temp.path(), kExisting, nCols, values, width)) return false;
         CFile::Rename(temp.path(), target.path);
     } catch (CFileException* error) {
         error->m_strFileName = userName;  // the new file is ours, not the user's
@@ -450,7 +457,7 @@ int NotepadOper::ExportToNotepad(int nCols, CStringArray& values) {
     // Where no new file can be made beside it, the file is written in place.
     bool written =
         !target.inPlace && replaceAtomically(target, m_strExportFile, nCols, values, m_nWidth);
-    if (!written && !writeFile(target.path, nCols, values, m_nWidth)) return 0;
+    if (!written && !writeFile(target.path, kMadeOrEmptied, nCols, values, m_nWidth)) return 0;
 
     ShellExecuteW(nullptr, L"open", absolutePath(target.path), nullptr, nullptr, SW_SHOWMAXIMIZED);
     return 1;
