@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -31,8 +32,13 @@ namespace {
 constexpr int kDefaultWidth = 20;
 // Names tried for the new file before giving up (each is taken by someone).
 constexpr int kTempNameAttempts = 100;
-// UTF-16 units gathered before they are handed to the file.
-constexpr std::size_t kBufferUnits = 32 * 1024;
+// UTF-16 units gathered before they are handed to the file: at first, and at
+// most. The buffer doubles after each write, so that a small table takes a
+// small buffer and a large one goes out in large writes, which cost less each
+// byte: a write has a cost of its own, and file systems (ext4) keep a larger
+// write in fewer, larger pieces of their cache.
+constexpr std::size_t kFirstBufferUnits = 32 * 1024;
+constexpr std::size_t kMostBufferUnits = 256 * 1024;
 // Padding is copied from a run of spaces rather than set one unit at a time.
 constexpr char16_t kSpaces[] = u"                                                                ";
 constexpr std::size_t kSpaceRun = sizeof(kSpaces) / sizeof(kSpaces[0]) - 1;
@@ -110,13 +116,13 @@ std::size_t encodeText(const wchar_t* text, std::size_t length, char16_t* out) {
 }
 
 // Writes the table into a file a buffer at a time, so that a table of any
-// size costs one buffer of memory and the buffer stays in the cache.
+// size costs one buffer of memory (512 KiB at most), which stays in the cache.
 class TableWriter {
   public:
     TableWriter(CFile& file, int width)
         : file_(file),
           column_(static_cast<long long>(width) + 1),
-          buffer_(new char16_t[kBufferUnits + kSpaceBlock]) {}
+          buffer_(new char16_t[kFirstBufferUnits + kSpaceBlock]) {}
 
     // Appends text stripped of white space at its ends (as the class library's
     // Trim strips it) and preceded by enough spaces to fill width + 1 UTF-16
@@ -128,13 +134,13 @@ class TableWriter {
         while (last > first && isSpace(last[-1])) --last;
         const auto length = static_cast<std::size_t>(last - first);
         const std::size_t most = 2 * length + padding(column_, 0);
-        if (most > kBufferUnits) {  // more than a buffer: counted, then written in pieces
+        if (most > capacity_) {  // more than a buffer: counted, then written in pieces
             const std::size_t units = utf16::length(first, length);
             appendSpaces(static_cast<long long>(padding(column_, units)));
             appendText(first, length, units);
             return;
         }
-        if (kBufferUnits - size_ < most) flush();
+        if (capacity_ - size_ < most) flush();
         // Most texts take one unit per character: pad for that and encode them
         // where that puts them, and move them back when characters outside the
         // Basic Multilingual Plane made them longer (the padding before them,
@@ -151,22 +157,36 @@ class TableWriter {
     }
 
     void endLine() {
-        if (kBufferUnits - size_ < 2) flush();
+        if (capacity_ - size_ < 2) flush();
         buffer_[size_++] = u'\r';
         buffer_[size_++] = u'\n';
     }
 
-    // Hands what is gathered to the file.
-    void flush() {
+    // Hands the rest of the table to the file.
+    void finish() { write(); }
+
+  private:
+    void write() {
         if (size_ > 0) file_.Write(buffer_.get(), static_cast<unsigned>(size_ * sizeof(char16_t)));
         size_ = 0;
     }
 
-  private:
+    // Hands what is gathered to the file to make room, and doubles the buffer
+    // up to its largest; without the memory for that the table goes on in
+    // the buffer it has.
+    void flush() {
+        write();
+        if (capacity_ >= kMostBufferUnits) return;
+        char16_t* larger = new (std::nothrow) char16_t[2 * capacity_ + kSpaceBlock];
+        if (larger == nullptr) return;
+        buffer_.reset(larger);
+        capacity_ *= 2;
+    }
+
     // Room for at least one unit, flushing when the buffer is full.
     std::size_t room() {
-        if (size_ == kBufferUnits) flush();
-        return kBufferUnits - size_;
+        if (size_ == capacity_) flush();
+        return capacity_ - size_;
     }
 
     // The runtime's white space; no ASCII character above the space is one,
@@ -202,15 +222,15 @@ class TableWriter {
     // a text longer than the whole buffer in pieces, each of characters that
     // surely fit (a character takes at most two units).
     void appendText(const wchar_t* text, std::size_t length, std::size_t units) {
-        if (units > kBufferUnits - size_) flush();
-        if (units <= kBufferUnits - size_) {
+        if (units > capacity_ - size_) flush();
+        if (units <= capacity_ - size_) {
             size_ += encodeText(text, length, buffer_.get() + size_);
             return;
         }
-        constexpr std::size_t kPiece = kBufferUnits / 2;
+        const std::size_t piece = capacity_ / 2;
         while (length > 0) {
-            const std::size_t take = std::min(length, kPiece);
-            if (2 * take > kBufferUnits - size_) flush();
+            const std::size_t take = std::min(length, piece);
+            if (2 * take > capacity_ - size_) flush();
             size_ += encodeText(text, take, buffer_.get() + size_);
             text += take;
             length -= take;
@@ -220,7 +240,8 @@ class TableWriter {
     CFile& file_;
     const long long column_;  // units a field fills at least
     std::unique_ptr<char16_t[]> buffer_;
-    std::size_t size_ = 0;  // units gathered in buffer_
+    std::size_t capacity_ = kFirstBufferUnits;  // units buffer_ holds, kSpaceBlock more in it
+    std::size_t size_ = 0;                      // units gathered in buffer_
 };
 
 // Writes values nCols to a line, the last line completed with empty fields;
@@ -236,7 +257,7 @@ void writeTable(CFile& file, int nCols, const CStringArray& values, int width) {
         }
         table.endLine();
     }
-    table.flush();
+    table.finish();
 }
 
 // False when a file exists at path and cannot be opened for writing; a
