@@ -363,13 +363,10 @@ class TempFile {
     TempFile() = default;
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
+    // The system's call, which reports a failure by its result: making the
+    // class library's exception could itself run out of memory here.
     ~TempFile() {
-        if (path_.IsEmpty()) return;
-        try {
-            CFile::Remove(path_);
-        } catch (CFileException* error) {
-            error->Delete();
-        }
+        if (!path_.IsEmpty()) DeleteFileW(path_);
     }
 
     // Makes a file named after target that did not exist before, with the
@@ -384,7 +381,7 @@ class TempFile {
                                         FILE_ATTRIBUTE_NORMAL, from);
             if (handle != INVALID_HANDLE_VALUE) {
                 CloseHandle(handle);
-                path_ = name;
+                path_ = std::move(name);  // no allocation: the file made is always removed
                 return true;
             }
             if (GetLastError() != ERROR_FILE_EXISTS) return false;

@@ -18,10 +18,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "FaultLoop.h"
 #include "FaultSites.h"
 #include "FileErrorCause.h"
 #include "NotepadOper.h"
@@ -680,6 +682,55 @@ TEST_F(NotepadOperTest, TheOpenerGetsTheAbsolutePathOfARelativeName) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].file, (folder / "mailto:x.txt").wstring());
     EXPECT_EQ(TempFolder::read(folder / "mailto:x.txt"), littleEndian(u"  a\r\n"));
+}
+
+// Every allocation of an export whose buffer grows fails in turn, once and
+// from then on (the module's operator new is this program's here, not on
+// Windows). The export completes and opens the file, returns 0, or throws;
+// the file holds its old content or the whole table, and opened means whole.
+// No new file is left beside it, except one that could not be removed once
+// every allocation failed (the removal converts the name).
+TEST_F(NotepadOperTest, EveryAllocationOfAnExportFailsInTurn) {
+    const std::vector<const wchar_t*> texts(20000, L"x");  // 440,000 units: three growths
+    std::u16string line = spaces(20) + u"x" + spaces(20) + u"x\r\n";
+    std::u16string units;
+    for (int i = 0; i < 10000; ++i) units += line;
+    const std::string table = littleEndian(units);
+    int opened = 0;
+    ShellExecuteHook::setRecorder([&opened](HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT) {
+        ++opened;  // allocates nothing, so that only the export's allocations count
+        return reinterpret_cast<HINSTANCE>(42);
+    });
+    const std::set<std::string> onlyTarget{"out.txt"};
+    long points = fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
+        TempFolder::write(target(), "old");
+        opened = 0;
+        CStringArray values = arrayOf(texts);
+        exporter.SetExportPara(20, pathOf("out.txt").c_str());
+        int result = -1;
+        try {
+            result = point.run([&] { return exporter.ExportToNotepad(2, values); });
+        } catch (CException* error) {
+            error->Delete();
+        } catch (const std::bad_alloc&) {
+        }
+        const std::string content = TempFolder::read(target());
+        EXPECT_TRUE(content == "old" || content == table);
+        EXPECT_EQ(opened, result == 1 ? 1 : 0);
+        if (opened == 1) {
+            EXPECT_EQ(content, table);
+        }
+        if (!point.faulted()) {
+            EXPECT_EQ(result, 1);
+        }
+        std::set<std::string> names = folder.names();
+        if (point.mode() == FaultSites::Mode::fromThenOn && point.faulted()) {
+            names.erase("out.txt.~1.tmp");
+            std::filesystem::remove(folder / "out.txt.~1.tmp");
+        }
+        EXPECT_EQ(names, onlyTarget);
+    });
+    EXPECT_GT(points, 0);
 }
 
 #else
