@@ -109,6 +109,12 @@ std::size_t encodeText(const wchar_t* text, std::size_t length, char16_t* out) {
     std::memcpy(out, text, length * sizeof(char16_t));
     return length;
 #else
+#ifdef CADUTIL_NARROW_BY_VECTOR
+    // The commonest texts, of 4 to 8 characters, in one step.
+    if (length - 4 <= 4 && narrowFourAndFour(text, text + length - 4, out, out + length - 4)) {
+        return length;
+    }
+#endif
     const std::size_t narrowed = narrowBasicPlane(text, length, out);
     if (narrowed == length) return length;
     return narrowed + utf16::encode(text + narrowed, length - narrowed, out + narrowed);
@@ -122,6 +128,7 @@ class TableWriter {
     TableWriter(CFile& file, int width)
         : file_(file),
           column_(static_cast<long long>(width) + 1),
+          widest_(padding(column_, 0)),
           buffer_(new char16_t[kFirstBufferUnits + kSpaceBlock]) {}
 
     // Appends text stripped of white space at its ends (as the class library's
@@ -133,7 +140,7 @@ class TableWriter {
         while (first < last && isSpace(*first)) ++first;
         while (last > first && isSpace(last[-1])) --last;
         const auto length = static_cast<std::size_t>(last - first);
-        const std::size_t most = 2 * length + padding(column_, 0);
+        const std::size_t most = 2 * length + widest_;
         if (most > capacity_) {  // more than a buffer: counted, then written in pieces
             const std::size_t units = utf16::length(first, length);
             appendSpaces(static_cast<long long>(padding(column_, units)));
@@ -151,7 +158,7 @@ class TableWriter {
             std::char_traits<char16_t>::copy(at + done, kSpaces, kSpaceBlock);
         }
         const std::size_t units = encodeText(first, length, at + guess);
-        const std::size_t pad = padding(column_, units);
+        const std::size_t pad = units == length ? guess : padding(column_, units);
         if (pad != guess) std::char_traits<char16_t>::move(at + pad, at + guess, units);
         size_ += pad + units;
     }
@@ -238,7 +245,8 @@ class TableWriter {
     }
 
     CFile& file_;
-    const long long column_;  // units a field fills at least
+    const long long column_;    // units a field fills at least
+    const std::size_t widest_;  // the padding of an empty text
     std::unique_ptr<char16_t[]> buffer_;
     std::size_t capacity_ = kFirstBufferUnits;  // units buffer_ holds, kSpaceBlock more in it
     std::size_t size_ = 0;                      // units gathered in buffer_
