@@ -172,12 +172,13 @@ class RangeObject : public ExcelObject {
         return *table;
     }
     HRESULT call(DISPID, const VARIANT* argument, VARIANT*, EXCEPINFO*) override {
-        const std::wstring text(argument->bstrVal != nullptr ? argument->bstrVal : L"",
-                                SysStringLen(argument->bstrVal));
+        std::wstring text(argument->bstrVal != nullptr ? argument->bstrVal : L"",
+                          SysStringLen(argument->bstrVal));
+        auto& cells = sheet_->cells;
         if (text.empty())
-            sheet_->cells.erase({row_, column_});
-        else
-            sheet_->cells[{row_, column_}] = text;
+            cells.erase({row_, column_});
+        else  // a sheet is mostly filled in order: the new cell usually goes last
+            cells.insert_or_assign(cells.end(), {row_, column_}, std::move(text));
         return S_OK;
     }
 
