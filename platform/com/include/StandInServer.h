@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "WinError.h"
 
@@ -14,6 +16,9 @@ class StandInServer {
   public:
     // name: the first part of the server's fault sites.
     explicit StandInServer(std::string name) : name_(std::move(name)) {}
+    // Not copied: it keeps places in its own counts.
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
 
     // Every QueryInterface answers hr (and no interface) until called with S_OK.
     void refuseQueryInterface(HRESULT hr) { queryRefusal_ = hr; }
@@ -43,8 +48,16 @@ class StandInServer {
     std::string name_;
     HRESULT queryRefusal_ = S_OK;
     bool gone_ = false;
+    using Counts = std::map<std::string, long, std::less<>>;
+    // The count of member's calls, made on its first call.
+    long& countOf(const char* member);
+
     // Looked up by the member's name without making a string of it.
-    std::map<std::string, long, std::less<>> calls_;
+    Counts calls_;
+    // The names' addresses already seen, each with its count: members name
+    // themselves with literals, so a name's address finds its count without
+    // a look-up by the name (checked against the name counted there).
+    std::vector<std::pair<const char*, Counts::iterator>> byAddress_;
     long references_ = 0;
     long objects_ = 0;
 };

@@ -2,9 +2,17 @@
 
 #include "FaultSites.h"
 
+namespace {
+
+// More than any stand-in's members.
+constexpr size_t maxAddresses = 64;
+
+}  // namespace
+
 void StandInServer::resetControls() {
     queryRefusal_ = S_OK;
     gone_ = false;
+    byAddress_.clear();
     calls_.clear();
 }
 
@@ -13,11 +21,19 @@ long StandInServer::calls(const std::string& member) const {
     return found != calls_.end() ? found->second : 0;
 }
 
-HRESULT StandInServer::enter(const char* member) {
+long& StandInServer::countOf(const char* member) {
+    for (const auto& [address, counted] : byAddress_)
+        if (address == member && counted->first == member) return counted->second;
     const std::string_view name(member);
     auto counted = calls_.find(name);
     if (counted == calls_.end()) counted = calls_.emplace(std::string(name), 0).first;
-    ++counted->second;
+    // A bounded list: names that are not literals fall back to the look-up.
+    if (byAddress_.size() < maxAddresses) byAddress_.emplace_back(member, counted);
+    return counted->second;
+}
+
+HRESULT StandInServer::enter(const char* member) {
+    ++countOf(member);
     if (gone_) return RPC_E_DISCONNECTED;
     // The site's name is made only while a fault is armed somewhere.
     int error = E_FAIL;
