@@ -435,7 +435,8 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
         kind != "BLOCK" && kind != "ENDBLK";
     const DxfEntities::Kind* modelled = drawn ? DxfEntities::named(kind) : nullptr;
     DxfEntities::Values values;
-    std::vector<size_t> taken;
+    std::vector<size_t>& taken = taken_;
+    taken.clear();
     if (modelled != nullptr && !ownValues(item.record, *modelled, values, taken)) return false;
     const size_t ownFirst =
         taken.empty() ? item.record.end : *std::min_element(taken.begin(), taken.end());

@@ -87,6 +87,9 @@ class DxfReader {
     std::deque<std::string> chunks_;
     size_t textsUsed_ = 0;
     size_t chunksUsed_ = 0;
+    // The groups of the record being read that its object's values took; its
+    // room serves the next record.
+    std::vector<size_t> taken_;
     std::unique_ptr<DxfFileParts> parts_;
     bool appTable_ = false;
     bool blockRecordTable_ = false;
