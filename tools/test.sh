@@ -2,7 +2,8 @@
 # Checks the formatting, runs the whole suite (client modules built against the
 # installed package and with add_subdirectory included) in a normal build and
 # in an AddressSanitizer + UndefinedBehaviorSanitizer build (leaks fail the
-# run), both optimised, then fuzzes the xdata store briefly in a clang build,
+# run), both optimised, then fuzzes the xdata store and the drawing reader
+# briefly in a clang build,
 # then builds for Windows and runs the suite under Wine (tools/test-windows.sh,
 # which runs that part alone).
 # A line per stage with its time; a stage's own output only when it fails.
@@ -23,23 +24,29 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     cadutil_ctest asan
 
-# The fuzzer replays the saved corpus, then tries new inputs for a few seconds;
-# new inputs go to a scratch folder, the saved corpus is only read.
-cadutil_build fuzz --target xdata_fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DCADUTIL_FUZZ=ON -DCADUTIL_BENCH=OFF
-fuzz_started=$SECONDS
-xdata_fuzz="$CADUTIL_ROOT/build/fuzz/tests/xdata/xdata_fuzz"
-xdata_corpus="$CADUTIL_ROOT/tests/xdata/fuzz_corpus"
-fuzz_log="$CADUTIL_ROOT/build/fuzz/fuzz.log"
+# Each fuzzer replays its saved corpus, then tries new inputs for a few
+# seconds; new inputs go to a scratch folder, the saved corpus is only read.
+cadutil_build fuzz --target cadutil_fuzz_targets -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DCADUTIL_FUZZ=ON -DCADUTIL_BENCH=OFF
 fuzz_scratch=$(mktemp -d)
 trap 'rm -rf "$fuzz_scratch"' EXIT
-export ASAN_OPTIONS=detect_leaks=1
-cadutil_quietly "$fuzz_log" "$xdata_fuzz" "$xdata_corpus"/*
-cadutil_quietly "$fuzz_log" "$xdata_fuzz" -max_total_time=5 -seed=1 "$fuzz_scratch" "$xdata_corpus"
-unset ASAN_OPTIONS
-fuzz_runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$fuzz_log")
-echo "fuzz: passed: $(find "$xdata_corpus" -type f | wc -l) saved inputs replayed, then" \
-    "${fuzz_runs:-?} new runs without a failure ($(cadutil_since $fuzz_started))"
+
+# cadutil_fuzz <name> <program> <corpus>: replays, then fuzzes for 5 s.
+cadutil_fuzz() {
+    local name=$1 program=$2 corpus=$3 started=$SECONDS
+    local log="$CADUTIL_ROOT/build/fuzz/$name.log"
+    mkdir -p "$fuzz_scratch/$name"
+    ASAN_OPTIONS=detect_leaks=1 cadutil_quietly "$log" "$program" "$corpus"/*
+    ASAN_OPTIONS=detect_leaks=1 cadutil_quietly "$log" "$program" -max_total_time=5 -seed=1 \
+        "$fuzz_scratch/$name" "$corpus"
+    local runs
+    runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log")
+    echo "fuzz $name: passed: $(find "$corpus" -type f | wc -l) saved inputs replayed, then" \
+        "${runs:-?} new runs without a failure ($(cadutil_since $started))"
+}
+cadutil_fuzz xdata "$CADUTIL_ROOT/build/fuzz/tests/xdata/xdata_fuzz" "$CADUTIL_ROOT/tests/xdata/fuzz_corpus"
+cadutil_fuzz dxf "$CADUTIL_ROOT/build/fuzz/tests/platform/host/dxf_fuzz" \
+    "$CADUTIL_ROOT/tests/platform/host/dxf_fuzz_corpus"
 
 "$CADUTIL_ROOT/tools/test-windows.sh"
 

@@ -1,14 +1,16 @@
 // Shows the module at work: the host loads it, a client builds a chain with
 // one node of every kind the rendering knows and prints it on the command
 // line, a client records items of every kind in an entity's xdata and reads
-// them back, a client exports a table into a word-processor document made
-// from a template file and into a spreadsheet, both saved as files, a user
-// edits the cells of a list control, and the host unloads the module.
+// them back, saves the drawing as a DXF file and reads the items back from
+// it, a client exports a table into a word-processor document made from a
+// template file and into a spreadsheet, both saved as files, a user edits the
+// cells of a list control, and the host unloads the module.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,10 +149,48 @@ void printTags(ArxDbgAppXdataX& store) {
     std::printf("\n");
 }
 
+// Reads the items back from the drawing saved as file: the file opens
+// into a new database, where the entity keeps its handle and its xdata.
+bool showSavedDrawing(const AcDbDatabase& db, const AcDbHandle& entityHandle,
+                      const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    const std::wstring fileName = file.wstring();
+    if (db.dxfOut(fileName.c_str()) != Acad::eOk) return false;
+    std::unique_ptr<AcDbDatabase> opened;
+    std::wstring message;
+    if (AcDbDatabase::dxfIn(fileName.c_str(), opened, &message) != Acad::eOk) {
+        std::fprintf(stderr, "the saved drawing does not open: %ls\n", message.c_str());
+        return false;
+    }
+    AcDbObjectId id;
+    AcDbObject* entity = nullptr;
+    if (opened->getAcDbObjectId(id, entityHandle) != Acad::eOk ||
+        acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) {
+        return false;
+    }
+    std::printf("\n\nSaved as %ls and opened again into a new database (%d objects).\n",
+                fileName.c_str(), opened->numObjects());
+    ArxDbgAppXdataX reader(L"APP", opened.get());
+    reader.getXdata(entity);
+    long id42 = 0;
+    AcGePoint3d base;
+    reader.getLong(L"ID", id42);
+    reader.getPoint(L"BASE", base);
+    std::printf("A store on the opened entity reads back ID = %ld and BASE = (%g, %g, %g).\n", id42,
+                base.x, base.y, base.z);
+    ArxDbgAppXdataXList list(entity);
+    std::printf("Its xdata splits into %d stores again:\n", list.entries());
+    for (ArxDbgAppXdataXListIterator it(list); !it.done(); it.next()) printTags(*it.item());
+    entity->close();
+    return true;
+}
+
 // The request from end to end: a client records items on an entity through a
 // store and writes them; a fresh store and the per-application list read them
-// back; the entity's xdata is printed on the command line.
-bool showXdata() {
+// back; the entity's xdata is printed on the command line; the drawing is
+// saved as drawingFile and read back from it.
+bool showXdata(const std::filesystem::path& drawingFile) {
     AcDbDatabase db;
     auto* entity = new AcDbEntity;  // the database owns it once added
     AcDbObjectId entityId;
@@ -182,8 +222,9 @@ bool showXdata() {
     resbuf* all = entity->xData();
     ArxRbOper::printResbufChain(all);
     acutRelRb(all);
+    const AcDbHandle handle = entity->objectHandle();
     entity->close();
-    return true;
+    return showSavedDrawing(db, handle, drawingFile);
 }
 
 // Prints rows of cells as a grid, each cell padded to the widest of its column.
@@ -330,8 +371,8 @@ int main() {
     acutRelRb(chain);
 
     std::printf("\n\n");
-    if (!showXdata()) {
-        std::fprintf(stderr, "the host refused the xdata\n");
+    if (!showXdata(std::filesystem::path(CADUTIL_DEMO_FILES) / "drawing.dxf")) {
+        std::fprintf(stderr, "the host refused the xdata, or the drawing file\n");
         return 1;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <new>
 
 #include "AcDbObject.h"
 #include "AcDbRegAppTable.h"
@@ -12,6 +13,7 @@
 #include "HostHeap.h"
 #include "NodeCount.h"
 #include "Utf16.h"
+#include "XdataRuleBreak.h"
 #include "acut.h"
 #include "wcsrt.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 using host_codes::kAppName;
 using host_codes::Payload;
+constexpr int kControlString = 1002;
 constexpr size_t kMaxStringUnits = 255;
 
 const wchar_t* textOf(const resbuf& node) {
@@ -64,6 +67,33 @@ bool copyChunk(const ads_binary& source, ads_binary& copy) {
     if (copy.buf == nullptr) return false;
     std::memcpy(copy.buf, source.buf, static_cast<size_t>(source.clen));
     return true;
+}
+
+// The host's rules for a caller's xdata, one check each: setXData refuses
+// by them, and acdbXdataRuleBreaks reports by them.
+bool isBadChunk(const ads_binary& chunk) {
+    return chunk.clen < 0 || (chunk.clen > 0 && chunk.buf == nullptr);
+}
+
+const AcDbRegAppTableRecord* registeredAs(const wchar_t* name, const AcDbRegAppTable* table) {
+    return table != nullptr ? table->recordNamed(name) : nullptr;
+}
+
+bool isTooLongString(int code, size_t units) {
+    return code == host_codes::kXdataString && units > kMaxStringUnits;
+}
+
+bool isTooLarge(long bytes) {
+    return bytes > AcDbObject::kMaxXdataBytes;
+}
+
+// +1 for a control string that is exactly "{", -1 for one that is exactly
+// "}", 0 for every other node.
+int braceChange(const resbuf& node) {
+    if (node.restype != kControlString) return 0;
+    const wchar_t* text = textOf(node);
+    if (std::wcscmp(text, L"{") == 0) return 1;
+    return std::wcscmp(text, L"}") == 0 ? -1 : 0;
 }
 
 // A caller's copy of one stored node; null when out of memory.
@@ -134,9 +164,7 @@ class StoredNode {
     Acad::ErrorStatus measure(const AcDbRegAppTable* table) {
         if (payload_ == Payload::kChunk) {
             const ads_binary& chunk = source_.resval.rbinary;
-            if (chunk.clen < 0 || (chunk.clen > 0 && chunk.buf == nullptr)) {
-                return Acad::eInvalidResBuf;
-            }
+            if (isBadChunk(chunk)) return Acad::eInvalidResBuf;
             data_ = chunk.buf;
             dataBytes_ = static_cast<size_t>(chunk.clen);
             bytes_ = sizeOf(payload_, chunk.clen);
@@ -148,15 +176,13 @@ class StoredNode {
         }
         const wchar_t* text = textOf(source_);
         if (source_.restype == kAppName && hostRules_) {  // kept as the name was registered
-            const AcDbRegAppTableRecord* record = table ? table->recordNamed(text) : nullptr;
+            const AcDbRegAppTableRecord* record = registeredAs(text, table);
             if (record == nullptr) return Acad::eRegappIdNotFound;
             text = record->name();
         }
         size_t characters = std::wcslen(text);
         size_t units = utf16::length(text, characters);
-        if (hostRules_ && source_.restype == host_codes::kXdataString && units > kMaxStringUnits) {
-            return Acad::eStringTooLong;
-        }
+        if (hostRules_ && isTooLongString(source_.restype, units)) return Acad::eStringTooLong;
         data_ = text;
         dataBytes_ = (characters + 1) * sizeof(wchar_t);
         bytes_ = sizeOf(payload_, static_cast<long>(units));
@@ -265,9 +291,7 @@ Acad::ErrorStatus ObjectXdata::replace(const resbuf* chain, const AcDbRegAppTabl
     std::vector<const Group*> result = merged(fresh);
     long total = 0;
     for (const Group* group : result) total += group->bytes;
-    if (rules == Rules::kHost && total > AcDbObject::kMaxXdataBytes) {
-        return Acad::eXdataSizeExceeded;
-    }
+    if (rules == Rules::kHost && isTooLarge(total)) return Acad::eXdataSizeExceeded;
 
     // Commit: move every kept group, old or new, into place; the rest is freed
     // with the vectors that still own it.
@@ -290,4 +314,57 @@ long ObjectXdata::chainSize(const resbuf* chain) {
         total += nodeSize(*node);
     }
     return total;
+}
+
+Acad::ErrorStatus acdbXdataRuleBreaks(const resbuf* xdata, const AcDbRegAppTable* table,
+                                      std::vector<XdataRuleBreak>& breaks) {
+    using Rule = XdataRuleBreak::Rule;
+    try {
+        const wchar_t* application = nullptr;
+        std::vector<const resbuf*> open;  // the group's "{" nodes not closed yet
+        auto endGroup = [&] {
+            for (const resbuf* brace : open) {
+                breaks.push_back({Rule::kUnbalancedBrace, brace, application, 0});
+            }
+            open.clear();
+        };
+        const resbuf* node = xdata;
+        if (node != nullptr && node->restype == host_codes::kStartOfXdata) node = node->rbnext;
+        for (; node != nullptr; node = node->rbnext) {
+            auto report = [&](Rule rule, long amount) {
+                breaks.push_back({rule, node, application, amount});
+            };
+            Payload payload = host_codes::payloadOf(node->restype);
+            if (node->restype == kAppName) {
+                endGroup();
+                application = textOf(*node);
+                if (registeredAs(application, table) == nullptr) {
+                    report(Rule::kUnregisteredApplication, 0);
+                }
+            } else if (!host_codes::isXdataCode(node->restype)) {
+                report(Rule::kNotXdataCode, 0);
+            } else if (payload == Payload::kChunk && isBadChunk(node->resval.rbinary)) {
+                report(Rule::kBadChunk, 0);
+            } else if (payload == Payload::kString) {
+                size_t units = utf16::length(textOf(*node));
+                if (isTooLongString(node->restype, units)) {
+                    report(Rule::kStringTooLong, static_cast<long>(units));
+                }
+            }
+            int change = braceChange(*node);
+            if (change > 0) {
+                open.push_back(node);
+            } else if (change < 0 && open.empty()) {
+                report(Rule::kUnbalancedBrace, 0);
+            } else if (change < 0) {
+                open.pop_back();
+            }
+        }
+        endGroup();
+        long bytes = ObjectXdata::chainSize(xdata);
+        if (isTooLarge(bytes)) breaks.push_back({Rule::kTooLarge, nullptr, nullptr, bytes});
+    } catch (const std::bad_alloc&) {
+        return Acad::eOutOfMemory;
+    }
+    return Acad::eOk;
 }

@@ -1,0 +1,93 @@
+// libFuzzer entry for the drawing reader: each input is opened as a file
+// through dxfIn. A refused file leaves no database and says why; a read one
+// saves in both releases, and each saved file opens again with the same
+// number of objects carrying xdata. A broken rule aborts with its
+// description, so the fuzzer keeps the input.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "AcDbDatabase.h"
+#include "AcDbObject.h"
+#include "Utf8.h"
+#include "acut.h"
+
+namespace {
+
+[[noreturn]] void broken(const char* rule, const std::wstring& message) {
+    std::string said;
+    utf8::encode(message.c_str(), said);
+    std::fprintf(stderr, "drawing reader: %s (%s)\n", rule, said.c_str());
+    std::abort();
+}
+
+// A file of this process's own, removed when it ends.
+const std::filesystem::path& scratch(const char* suffix) {
+    static const std::string stem = "cadutil-dxf-fuzz-" + std::to_string(getpid());
+    static std::filesystem::path in = std::filesystem::temp_directory_path() / (stem + ".in.dxf");
+    static std::filesystem::path out = std::filesystem::temp_directory_path() / (stem + ".out.dxf");
+    static bool cleaned = [] {
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove(in, ignored);
+            std::filesystem::remove(out, ignored);
+        });
+        return true;
+    }();
+    (void)cleaned;
+    return suffix[0] == 'i' ? in : out;
+}
+
+int objectsWithXdata(const AcDbDatabase& db) {
+    int count = 0;
+    for (int i = 0; i < db.numObjects(); ++i) {
+        AcDbObject* object = nullptr;
+        if (acdbOpenObject(object, db.objectIdAt(i), AcDb::kForRead) != Acad::eOk) {
+            broken("an object read does not open", L"");
+        }
+        resbuf* all = object->xData();
+        object->close();
+        if (all != nullptr) ++count;
+        acutRelRb(all);
+    }
+    return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    {
+        std::ofstream file(scratch("in"), std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    std::unique_ptr<AcDbDatabase> db;
+    std::wstring message;
+    Acad::ErrorStatus status = AcDbDatabase::dxfIn(scratch("in").wstring().c_str(), db, &message);
+    if (status != Acad::eOk) {
+        if (db) broken("a refused file left a database", message);
+        if (status != Acad::eBadDxfFile) broken("a readable file was not refused as bad", message);
+        if (message.empty()) broken("a refused file has no message", message);
+        return 0;
+    }
+    if (!db) broken("a file read gave no database", message);
+    const int withXdata = objectsWithXdata(*db);
+    for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+        if (db->dxfOut(scratch("out").wstring().c_str(), version) != Acad::eOk) {
+            broken("a drawing read cannot be saved", message);
+        }
+        std::unique_ptr<AcDbDatabase> again;
+        if (AcDbDatabase::dxfIn(scratch("out").wstring().c_str(), again, &message) != Acad::eOk) {
+            broken("a saved drawing does not open", message);
+        }
+        if (objectsWithXdata(*again) != withXdata) {
+            broken("a saved drawing lost or gained xdata", message);
+        }
+    }
+    return 0;
+}
