@@ -78,7 +78,9 @@ class AcDbDatabase : public AcRxObject {
     // cannot hold written as \U+XXXX escapes of its UTF-16 units; in UTF-8
     // for 2018. eNullPtr for a null name, eNotApplicable for another version,
     // eFileAccessErr when the file cannot be written (an existing file is
-    // then left as it was), eOutOfMemory.
+    // then left as it was), eOutOfMemory, eHandlesExhausted when the handles
+    // above the database's largest run out before the tables and dictionaries
+    // the file adds have theirs (nothing is written then).
     Acad::ErrorStatus dxfOut(const wchar_t* fileName,
                              AcDb::DwgVersion version = AcDb::kDHL_1015) const;
 

@@ -32,6 +32,7 @@ enum ErrorStatus {
     // Drawing files.
     eFileAccessErr = 118,
     eBadDxfFile = 119,
+    eHandlesExhausted = 120,  // no handle is left above the database's for a file's own
 };
 
 }  // namespace Acad

@@ -98,6 +98,7 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion
     // The host reports running out of memory by its status, never by throwing.
     try {
         DxfWriter writer(*this, version);
+        if (!writer.hasHandles()) return Acad::eHandlesExhausted;
         bool saved = host_file::replaceAtomically(
             fileName, [&writer](const host_file::Sink& sink) { return writer.write(sink); });
         return saved ? Acad::eOk : Acad::eFileAccessErr;

@@ -575,7 +575,10 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
     AcDbObjectId id;
     if (!appTable_) {
         auto table = std::make_unique<AcDbRegAppTable>();
-        database.take(id, table.get(), AcDbHandle(next++));
+        if (database.take(id, table.get(), AcDbHandle(next++)) != Acad::eOk) {
+            fail(0, L"no handle is left for the table of applications");
+            return Acad::eBadDxfFile;
+        }
         database.regAppTable_ = table.release();
         database.regAppTable_->close();
     }
@@ -608,7 +611,8 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
         }
         AcDbHandle handle(item.handle != 0 ? item.handle : next++);
         if (database.take(id, object.get(), handle) != Acad::eOk) {
-            fail(groups_[item.record.first].line, L"the handle is used twice");
+            fail(groups_[item.record.first].line,
+                 item.handle != 0 ? L"the handle is used twice" : L"no handle is left for it");
             return Acad::eBadDxfFile;
         }
         AcDbObject* added = object.release();
@@ -623,7 +627,10 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
     if (!apps.has(L"ACAD")) {
         auto acad = std::make_unique<AcDbRegAppTableRecord>();
         acad->name_ = L"ACAD";
-        database.take(id, acad.get(), AcDbHandle(next++));
+        if (database.take(id, acad.get(), AcDbHandle(next++)) != Acad::eOk) {
+            fail(0, L"no handle is left for the application ACAD");
+            return Acad::eBadDxfFile;
+        }
         apps.records_.push_back(acad.get());
         acad.release()->close();
     }

@@ -68,6 +68,10 @@ DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
       keptStructure_(parts_ != nullptr && parts_->structure) {
     numberFrom(database.handseed(), s_);
     if (keptStructure_) s_.modelRecord = keptModelSpace();
+    // Numbered past the largest handle, the seed comes round below the start;
+    // a structure kept from the file needs only the database's next handle.
+    const AcDbHandle next = database.handseed();
+    hasHandles_ = !next.isNull() && (keptStructure_ || next < s_.seed);
 }
 
 std::string DxfWriter::text() {

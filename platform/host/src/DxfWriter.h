@@ -24,6 +24,11 @@ class DxfWriter {
   public:
     DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version);
 
+    // False when the handles ran out (wrapped round past the largest) before
+    // the file's own tables and dictionaries had theirs; the file would then
+    // be wrong.
+    bool hasHandles() const { return hasHandles_; }
+
     // The whole file.
     std::string text();
     // The whole file, handed to sink in pieces as it is made, so that it is
@@ -85,6 +90,7 @@ class DxfWriter {
     const DxfFileParts* parts_;
     bool keptStructure_;
     Structure s_;
+    bool hasHandles_;
     std::string out_;
     const host_file::Sink* sink_ = nullptr;  // takes out_ whenever a piece is full
     bool refused_ = false;                   // the sink refused a piece

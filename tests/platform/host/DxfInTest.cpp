@@ -187,6 +187,39 @@ TEST_F(DxfInTest, KeepsXdataThatBreaksTheCallersRules) {
     object->close();
 }
 
+// Handles near the largest open; a save needs handles above them for the
+// tables and dictionaries it adds, and says so when none are left.
+TEST_F(DxfInTest, HandlesNearTheLargestOpenAndSaveWhileHandlesAreLeft) {
+    auto drawing = [](const std::string& handle) {
+        return "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nAPPID\n  5\n9\n"
+               "  0\nAPPID\n  5\nA\n  2\nACAD\n  0\nENDTAB\n  0\nENDSEC\n"
+               "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  5\n" +
+               handle + "\n1001\nACAD\n1070\n1\n  0\nENDSEC\n  0\nEOF\n";
+    };
+    const auto saved = folder / "saved.dxf";
+    std::unique_ptr<AcDbDatabase> db = read(drawing("FFFFFFFFFFFFFF00"), Acad::eOk);
+    ASSERT_NE(db, nullptr) << message;
+    ASSERT_EQ(db->dxfOut(wide(saved).c_str()), Acad::eOk);
+    std::unique_ptr<AcDbDatabase> again;
+    ASSERT_EQ(AcDbDatabase::dxfIn(wide(saved).c_str(), again, &message), Acad::eOk) << message;
+    AcDbObjectId id;
+    ASSERT_EQ(again->getAcDbObjectId(id, AcDbHandle(0xFFFFFFFFFFFFFF00)), Acad::eOk);
+    AcDbObject* point = nullptr;
+    ASSERT_EQ(acdbOpenObject(point, id, AcDb::kForRead), Acad::eOk);
+    Chain xdata(point->xData(L"ACAD"));
+    EXPECT_EQ(describe(xdata.get()), L"1001 \"ACAD\"\n1070 1\n");
+    point->close();
+
+    for (const char* last : {"FFFFFFFFFFFFFFF0", "FFFFFFFFFFFFFFFF"}) {
+        SCOPED_TRACE(last);
+        std::filesystem::remove(saved);
+        db = read(drawing(last), Acad::eOk);
+        ASSERT_NE(db, nullptr) << message;
+        EXPECT_EQ(db->dxfOut(wide(saved).c_str()), Acad::eHandlesExhausted);
+        EXPECT_FALSE(std::filesystem::exists(saved));
+    }
+}
+
 TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
     const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
     const std::string end = "  0\nENDSEC\n  0\nEOF\n";
@@ -201,6 +234,10 @@ TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
         {entities + "  0\nPOINT\n  5\nA\n", L"line 1: the section ENTITIES never ends"},
         {entities + "  x0\nPOINT\n" + end, L"line 5: the group code \"  x0\" is not a number"},
         {entities + "  0\nPOINT\n  5\nZZ\n" + end, L"line 8: the handle is not a hexadecimal"},
+        {entities + "  0\nPOINT\n  5\nFFFFFFFFFFFFFFFF\n" + end,
+         L"no handle is left for the table of applications"},
+        {entities + "  0\nPOINT\n  5\nFFFFFFFFFFFFFFFE\n  0\nPOINT\n" + end,
+         L"line 9: no handle is left for it"},
         {entities + "  0\nPOINT\n  5\nA\n  0\nLINE\n  5\na\n" + end,
          L"line 9: the handle is used twice"},
         {entities + "  0\nPOINT\n1001\nAPP\n1070\nabc\n" + end,
