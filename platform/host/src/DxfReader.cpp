@@ -154,6 +154,11 @@ bool DxfReader::split() {
         }
         std::string_view text(bytes_.data() + at, end - at);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        // No text file holds a zero byte, and a value kept as text would end
+        // at it when written again.
+        if (std::memchr(text.data(), '\0', text.size()) != nullptr) {
+            return fail(line, L"the line holds a zero byte");
+        }
         if (codeLine) {
             if (!parseCode(text, code)) {
                 return fail(line, L"the group code \"" + widened(text.substr(0, 40)) +

@@ -254,6 +254,8 @@ TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
              "  0\nPOINT\n1001\nAPP\n1000\n\xC3(\n" + end,
          L"line 20: the text is not UTF-8"},
         {"  0\nLINE\n" + end, L"line 1: a section was expected"},
+        {entities + "  0\nPOINT\n1001\nAPP\n1000\n" + std::string("a\0b", 3) + "\n" + end,
+         L"line 10: the line holds a zero byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.message));
