@@ -35,8 +35,9 @@ constexpr const wchar_t* kUsage =
     L"usage: cadutil-xdata [--app NAME] [--check] FILE.dxf...\n"
     L"\n"
     L"Opens each ASCII DXF file and shows, for every object with xdata, its\n"
-    L"handle and kind and, per application, the xdata as dotted pairs, then its\n"
-    L"tagged items (tag = value) when the xdata is a sequence of tagged items.\n"
+    L"handle and kind (the file's record, and the class the host gives it) and,\n"
+    L"per application, the xdata as dotted pairs, then its tagged items\n"
+    L"(tag = value) when the xdata is a sequence of tagged items.\n"
     L"\n"
     L"  --app NAME  only the xdata of the application NAME (letter case ignored)\n"
     L"  --check     instead of showing the xdata, report every place where it\n"
@@ -103,6 +104,14 @@ bool parse(const std::vector<std::wstring>& args, Options& options) {
 
 bool wanted(const Options& options, const wchar_t* app) {
     return options.app.empty() || (app != nullptr && _wcsicmp(options.app.c_str(), app) == 0);
+}
+
+// The kind of record the file gave the object, if any, and its class.
+std::wstring kindOf(const AcDbObject& object) {
+    std::wstring kind;
+    const char* record = acdbDxfRecordKind(&object);
+    if (record != nullptr && utf8::decode(record, kind)) kind += L' ';
+    return kind + L"(" + object.isA()->name() + L")";
 }
 
 std::wstring handleOf(const AcDbObject& object) {
@@ -189,7 +198,7 @@ bool showObject(const Options& options, AcDbObject& object) {
         ArxDbgAppXdataX* store = list.at(i);
         if (!wanted(options, store->getAppName())) continue;
         if (!shown) {
-            say(L"\nobject " + handleOf(object) + L" (" + object.isA()->name() + L")\n");
+            say(L"\nobject " + handleOf(object) + L" " + kindOf(object) + L"\n");
             shown = true;
         }
         showApplication(*store);

@@ -90,6 +90,7 @@ class AcDbObject : public AcRxObject {
     friend class DxfReader;  // keeps xdata and groups as a file holds them
     friend Acad::ErrorStatus acdbOpenObject(AcDbObject*& object, const AcDbObjectId& id,
                                             AcDb::OpenMode mode);
+    friend const char* acdbDxfRecordKind(const AcDbObject* object);
     // Called by the database that takes the object: it is then open for write.
     void enterDatabase(AcDbDatabase* database, AcDbHandle handle);
     // Opens the object for mode: eOk, eWasOpenForWrite or eWasOpenForRead.
@@ -113,3 +114,8 @@ class AcDbObject : public AcRxObject {
 // the object does not keep it. An object's xdata is the sum over its
 // applications' chains, 1001 nodes included. RTNORM, or RTERROR for a null size.
 int acdbXdSize(const resbuf* rb, long* size);
+
+// The kind of the drawing-file record that object was read from, as the file
+// names it ("LWPOLYLINE", "DICTIONARY"), in UTF-8; null for an object made in
+// memory, and for null. Valid while the object lives.
+const char* acdbDxfRecordKind(const AcDbObject* object);

@@ -100,3 +100,8 @@ int acdbXdSize(const resbuf* rb, long* size) {
     *size = ObjectXdata::chainSize(rb);
     return RTNORM;
 }
+
+const char* acdbDxfRecordKind(const AcDbObject* object) {
+    if (object == nullptr || !object->dxfRecord_) return nullptr;
+    return object->dxfRecord_->kind.c_str();
+}

@@ -220,6 +220,29 @@ TEST_F(DxfInTest, HandlesNearTheLargestOpenAndSaveWhileHandlesAreLeft) {
     }
 }
 
+// Each object read tells the kind of record it came from; one made in memory
+// has none.
+TEST_F(DxfInTest, ObjectsTellTheKindOfTheirRecord) {
+    std::unique_ptr<AcDbDatabase> db = read(
+        "  0\nSECTION\n  2\nENTITIES\n  0\nLWPOLYLINE\n  5\n2A\n  0\nLINE\n  5\n2B\n"
+        "  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n"
+        "  0\nENDSEC\n  0\nEOF\n",
+        Acad::eOk);
+    ASSERT_NE(db, nullptr) << message;
+    for (auto [handle, kind] : {std::pair<uint64_t, std::string>{0x2A, "LWPOLYLINE"},
+                                {0x2B, "LINE"},
+                                {0xC, "DICTIONARY"}}) {
+        AcDbObjectId id;
+        ASSERT_EQ(db->getAcDbObjectId(id, AcDbHandle(handle)), Acad::eOk);
+        const char* found = acdbDxfRecordKind(db->objectOf(id));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(std::string(found), kind);
+    }
+    AcDbEntity loose;
+    EXPECT_EQ(acdbDxfRecordKind(&loose), nullptr);
+    EXPECT_EQ(acdbDxfRecordKind(nullptr), nullptr);
+}
+
 TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
     const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
     const std::string end = "  0\nENDSEC\n  0\nEOF\n";
