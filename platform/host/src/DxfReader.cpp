@@ -273,9 +273,11 @@ bool DxfReader::header(size_t first, size_t end) {
     return true;
 }
 
-// The header's variables but those the writer gives.
+// The header's variables but those the writer gives. Groups before the first
+// variable's name belong to none and are not kept: written after the given
+// ones, they would join the last of those.
 bool DxfReader::keptHeader(size_t first, size_t end) {
-    bool skipped = false;
+    bool skipped = true;
     for (size_t i = first; i < end; ++i) {
         if (groups_[i].code == 9) {
             std::string_view name = trimmed(groups_[i].value);

@@ -68,6 +68,10 @@ const std::string kTwoAppTables =
     "  0\nENDTAB\n  0\nENDSEC\n"
     "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n  0\nENDSEC\n  0\nEOF\n";
 
+// A header with a variable, and a group before any variable's name.
+const std::string kStrayHeaderGroup =
+    "  0\nSECTION\n  2\nHEADER\n  1\nAC1015\n  9\n$INSUNITS\n 70\n4\n  0\nENDSEC\n  0\nEOF\n";
+
 class DxfInTest : public ::testing::Test {
   protected:
     // Saves db as version, opens the file and saves what it opened: the
@@ -131,7 +135,7 @@ TEST_F(DxfInTest, ReadsTheLooseFormsOtherProgramsWrite) {
 
 // Saving what was opened gives the bytes of the file opened, whether the
 // first save made up the drawing's structure or wrote what a file gave (a
-// second table of applications included).
+// second table of applications, and the header's variables, included).
 TEST_F(DxfInTest, WriteReadWriteGivesTheSameBytes) {
     AcDbDatabase made;
     dxf_listing::fillWithEveryKind(made);
@@ -139,12 +143,17 @@ TEST_F(DxfInTest, WriteReadWriteGivesTheSameBytes) {
     ASSERT_NE(loose, nullptr) << message;
     std::unique_ptr<AcDbDatabase> twoTables = read(kTwoAppTables, Acad::eOk);
     ASSERT_NE(twoTables, nullptr) << message;
+    std::unique_ptr<AcDbDatabase> header = read(kStrayHeaderGroup, Acad::eOk);
+    ASSERT_NE(header, nullptr) << message;
     for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
-        for (const AcDbDatabase* db : {&made, loose.get(), twoTables.get()}) {
+        for (const AcDbDatabase* db : {&made, loose.get(), twoTables.get(), header.get()}) {
             SCOPED_TRACE(testing::Message() << version << (db == &made ? " made" : " read"));
             auto [first, second] = writeReadWrite(*db, version);
             EXPECT_FALSE(first.empty());
             EXPECT_EQ(second, first);
+            if (db == header.get()) {
+                EXPECT_NE(first.find("  9\n$INSUNITS\n 70\n4\n  0\nENDSEC\n"), std::string::npos);
+            }
         }
     }
 }
