@@ -120,6 +120,11 @@ std::wstring widened(std::string_view text) {
 DxfReader::DxfReader(const std::string& bytes, std::wstring& message)
     : bytes_(bytes), message_(message), parts_(std::make_unique<DxfFileParts>()) {}
 
+// Every group takes two lines, so its place in the list says its line.
+size_t DxfReader::lineOf(const Group& group) const {
+    return 2 * static_cast<size_t>(&group - groups_.data()) + 1;
+}
+
 bool DxfReader::fail(size_t line, const std::wstring& why) {
     message_ = line > 0 ? L"line " + std::to_wstring(line) + L": " + why : why;
     return false;
@@ -165,7 +170,7 @@ bool DxfReader::split() {
                                       L"\" is not a number");
             }
         } else {
-            groups_.push_back(Group{code, text, line - 1});
+            groups_.push_back(Group{code, text});
         }
         codeLine = !codeLine;
         at = end + 1;
@@ -200,10 +205,10 @@ bool DxfReader::sections() {
             ++i;
             continue;
         }
-        if (g.code != 0) return fail(g.line, L"a section or the end of file was expected");
+        if (g.code != 0) return fail(lineOf(g), L"a section or the end of file was expected");
         if (trimmed(g.value) == "EOF") break;
         if (trimmed(g.value) != "SECTION" || i + 1 >= groups_.size() || groups_[i + 1].code != 2) {
-            return fail(g.line, L"a section was expected");
+            return fail(lineOf(g), L"a section was expected");
         }
         size_t end = i + 2;
         while (end < groups_.size() &&
@@ -215,7 +220,7 @@ bool DxfReader::sections() {
             ++end;
         }
         if (end >= groups_.size() || trimmed(groups_[end].value) != "ENDSEC") {
-            return fail(g.line,
+            return fail(lineOf(g),
                         L"the section " + widened(trimmed(groups_[i + 1].value)) + L" never ends");
         }
         found.push_back(Section{trimmed(groups_[i + 1].value), i + 2, end});
@@ -261,13 +266,13 @@ bool DxfReader::header(size_t first, size_t end) {
             int release = 0;
             if (value.size() != 6 || value.substr(0, 2) != "AC" ||
                 !parseWhole(value.substr(2), release)) {
-                return fail(groups_[i + 1].line, L"the release is not known");
+                return fail(lineOf(groups_[i + 1]), L"the release is not known");
             }
             utf8_ = release >= 1021;
         } else if (name == "$DWGCODEPAGE") {
             codePage_ = dxf_text::codePageNamed(value);
             codePageName_ = value;
-            codePageLine_ = groups_[i + 1].line + 1;
+            codePageLine_ = lineOf(groups_[i + 1]) + 1;
         }
     }
     return true;
@@ -339,7 +344,7 @@ bool DxfReader::add(Role role, DxfSection section, const Record& record) {
     for (size_t i = record.first + 1; i < record.end; ++i) {
         if (groups_[i].code != code) continue;
         if (!parseWhole(groups_[i].value, item.handle, 16) || item.handle == 0) {
-            return fail(groups_[i].line + 1, L"the handle is not a hexadecimal number");
+            return fail(lineOf(groups_[i]) + 1, L"the handle is not a hexadecimal number");
         }
         item.handleGroup = i;
         break;
@@ -359,13 +364,13 @@ size_t DxfReader::xdataStart(const Record& record) const {
 // only.
 bool DxfReader::decode(const Group& group, std::wstring& text) {
     if (dxf_text::decode(group.value, utf8_ ? dxf_text::kUtf8 : codePage_, text)) return true;
-    if (utf8_) return fail(group.line + 1, L"the text is not UTF-8");
+    if (utf8_) return fail(lineOf(group) + 1, L"the text is not UTF-8");
     const std::wstring page = L"the code page \"" + widened(codePageName_.substr(0, 40)) + L"\"";
     if (codePage_ == 0) {
-        return fail(group.line + 1, L"the text is not ASCII, and " + page + L" named on line " +
-                                        std::to_wstring(codePageLine_) + L" is not known");
+        return fail(lineOf(group) + 1, L"the text is not ASCII, and " + page + L" named on line " +
+                                           std::to_wstring(codePageLine_) + L" is not known");
     }
-    return fail(group.line + 1, L"the text does not read in " + page);
+    return fail(lineOf(group) + 1, L"the text does not read in " + page);
 }
 
 // A value as the database keeps it, in UTF-8; most are plain ASCII, copied.
@@ -376,7 +381,7 @@ bool DxfReader::keptValue(const Group& group, std::string& value) {
     if (!escaped && (ascii || utf8_)) {
         std::wstring checked;
         if (!ascii && !utf8::decode(std::string(group.value), checked)) {
-            return fail(group.line + 1, L"the text is not UTF-8");
+            return fail(lineOf(group) + 1, L"the text is not UTF-8");
         }
         value.assign(group.value);
         return true;
@@ -390,7 +395,7 @@ bool DxfReader::keptValue(const Group& group, std::string& value) {
 
 bool DxfReader::real(size_t at, double& value) {
     if (parseReal(groups_[at].value, value)) return true;
-    return fail(groups_[at].line + 1, L"the value is not a number");
+    return fail(lineOf(groups_[at]) + 1, L"the value is not a number");
 }
 
 // The values of a modelled kind's own groups: the first of each code after
@@ -483,9 +488,9 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
 // Its string or bytes are the reader's, until the next record's xdata.
 bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
     const Group& g = groups_[at];
-    const size_t valueLine = g.line + 1;
+    const size_t valueLine = lineOf(g) + 1;
     if (!host_codes::isXdataCode(g.code)) {
-        return fail(g.line,
+        return fail(lineOf(g),
                     L"the group code " + std::to_wstring(g.code) + L" does not belong in xdata");
     }
     node.restype = static_cast<int16_t>(g.code);
@@ -521,7 +526,7 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
                 if (at + 1 < end && groups_[at + 1].code == g.code + 10 * axis) {
                     ++at;
                     if (!parseReal(groups_[at].value, value.rpoint[axis])) {
-                        return fail(groups_[at].line + 1, L"the value is not a number");
+                        return fail(lineOf(groups_[at]) + 1, L"the value is not a number");
                     }
                 }
             }
@@ -602,7 +607,7 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
                 }
             }
             if (record->name_.empty()) {
-                fail(groups_[item.record.first].line, L"the application has no name");
+                fail(lineOf(groups_[item.record.first]), L"the application has no name");
                 return Acad::eBadDxfFile;
             }
             object = std::move(record);
@@ -618,7 +623,7 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
         }
         AcDbHandle handle(item.handle != 0 ? item.handle : next++);
         if (database.take(id, object.get(), handle) != Acad::eOk) {
-            fail(groups_[item.record.first].line,
+            fail(lineOf(groups_[item.record.first]),
                  item.handle != 0 ? L"the handle is used twice" : L"no handle is left for it");
             return Acad::eBadDxfFile;
         }

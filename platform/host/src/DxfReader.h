@@ -35,10 +35,10 @@ class DxfReader {
     static constexpr size_t kMaxLineBytes = 65536;
 
   private:
+    // The i-th group's code is on line 2i + 1 (lineOf).
     struct Group {
         int code;
         std::string_view value;
-        size_t line;  // of the group code, from 1
     };
     // One record: a 0 group and the groups up to the next one.
     struct Record {
@@ -56,6 +56,8 @@ class DxfReader {
 
     bool looksBinary() const;
     bool split();
+    // The line of a group's code, from 1; group is one of groups_.
+    size_t lineOf(const Group& group) const;
     bool fail(size_t line, const std::wstring& why);
     bool sections();
     bool header(size_t first, size_t end);
