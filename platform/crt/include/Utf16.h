@@ -14,6 +14,10 @@ size_t length(const wchar_t* text, size_t length);
 // Number of UTF-16 code units of a null-terminated text (0 for null).
 size_t length(const wchar_t* text);
 
+// Number of UTF-16 code units of a null-terminated text, read once; sets
+// characters to its length in wchar_t, as wcslen gives it.
+size_t measure(const wchar_t* text, size_t& characters);
+
 // Writes the first length characters of text as UTF-16 code units at out,
 // which has room for length(text, length) units; returns the units written.
 size_t encode(const wchar_t* text, size_t length, char16_t* out);

@@ -54,7 +54,20 @@ size_t length(const wchar_t* text, size_t length) {
 }
 
 size_t length(const wchar_t* text) {
-    return text ? length(text, std::wcslen(text)) : 0;
+    size_t characters = 0;
+    return text ? measure(text, characters) : 0;
+}
+
+// One pass for both counts: the texts measured are mostly a few characters,
+// where a separate wcslen costs more than the loop itself.
+size_t measure(const wchar_t* text, size_t& characters) {
+    const wchar_t* end = text;
+    size_t supplementary = 0;
+    for (; *end != 0; ++end) {
+        if constexpr (sizeof(wchar_t) > 2) supplementary += isSupplementary(*end) ? 1 : 0;
+    }
+    characters = static_cast<size_t>(end - text);
+    return characters + supplementary;
 }
 
 size_t encode(const wchar_t* text, size_t length, char16_t* out) {

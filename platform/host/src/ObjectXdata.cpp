@@ -180,8 +180,8 @@ class StoredNode {
             if (record == nullptr) return Acad::eRegappIdNotFound;
             text = record->name();
         }
-        size_t characters = std::wcslen(text);
-        size_t units = utf16::length(text, characters);
+        size_t characters = 0;
+        size_t units = utf16::measure(text, characters);
         if (hostRules_ && isTooLongString(source_.restype, units)) return Acad::eStringTooLong;
         data_ = text;
         dataBytes_ = (characters + 1) * sizeof(wchar_t);

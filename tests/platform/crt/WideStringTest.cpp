@@ -99,6 +99,15 @@ TEST(WideStringTest, LengthAndEncodingCountSurrogatePairs) {
     EXPECT_EQ(units, std::u16string(u"a\xD83D\xDE00"
                                     u"b"));
     EXPECT_EQ(utf16::length(nullptr), 0u);
+
+    // One pass gives both counts, the characters as wcslen counts them.
+    for (const wchar_t* sample : {text, L"", L"\U0001F600", L"tag"}) {
+        size_t characters = 99;
+        EXPECT_EQ(utf16::measure(sample, characters), utf16::length(sample, std::wcslen(sample)));
+        EXPECT_EQ(characters, std::wcslen(sample));
+    }
+    size_t characters = 0;
+    EXPECT_EQ(utf16::measure(text, characters), 4u);
 }
 
 TEST(WideStringTest, DuplicateCopiesAndHonoursFaults) {
