@@ -262,23 +262,29 @@ Acad::ErrorStatus ObjectXdata::storeGroups(const resbuf* chain, const AcDbRegApp
     return Acad::eOk;
 }
 
-std::vector<const ObjectXdata::Group*> ObjectXdata::merged(const std::vector<Group>& fresh) const {
-    std::vector<const Group*> result;
-    for (const Group& group : groups_) result.push_back(&group);
-    for (const Group& group : fresh) {
-        auto same = std::find_if(result.begin(), result.end(), [&group](const Group* kept) {
-            return _wcsicmp(textOf(*kept->chain), textOf(*group.chain)) == 0;
-        });
-        bool removes = group.chain->rbnext == nullptr;
-        if (same == result.end()) {
-            if (!removes) result.push_back(&group);
-        } else if (removes) {
-            result.erase(same);
-        } else {
-            *same = &group;
-        }
+bool ObjectXdata::sameApplication(const Group& a, const Group& b) {
+    return _wcsicmp(textOf(*a.chain), textOf(*b.chain)) == 0;
+}
+
+// A group held is dropped or replaced when fresh names its application, so
+// its bytes count only when fresh does not; of fresh, the last group of each
+// application decides, and counts unless it removes. The groups held name each
+// application once (replace keeps them so), which makes this the total of the
+// groups replace leaves.
+long ObjectXdata::totalAfter(const std::vector<Group>& fresh) const {
+    long total = 0;
+    for (const Group& group : groups_) {
+        bool named = std::any_of(fresh.begin(), fresh.end(),
+                                 [&group](const Group& f) { return sameApplication(group, f); });
+        if (!named) total += group.bytes;
     }
-    return result;
+    for (auto group = fresh.begin(); group != fresh.end(); ++group) {
+        bool removes = group->chain->rbnext == nullptr;
+        bool last = std::none_of(group + 1, fresh.end(),
+                                 [&group](const Group& f) { return sameApplication(*group, f); });
+        if (last && !removes) total += group->bytes;
+    }
+    return total;
 }
 
 // The caller's chain is checked, sized and copied in one pass, one block per
@@ -288,23 +294,25 @@ Acad::ErrorStatus ObjectXdata::replace(const resbuf* chain, const AcDbRegAppTabl
     std::vector<Group> fresh;
     Acad::ErrorStatus status = storeGroups(chain, table, rules, fresh);
     if (status != Acad::eOk) return status;
-    std::vector<const Group*> result = merged(fresh);
-    long total = 0;
-    for (const Group* group : result) total += group->bytes;
-    if (rules == Rules::kHost && isTooLarge(total)) return Acad::eXdataSizeExceeded;
-
-    // Commit: move every kept group, old or new, into place; the rest is freed
-    // with the vectors that still own it.
-    std::vector<Group> kept;
-    kept.reserve(result.size());
-    for (const Group* group : result) {
-        for (std::vector<Group>* owner : {&groups_, &fresh}) {
-            auto found = std::find_if(owner->begin(), owner->end(),
-                                      [group](const Group& g) { return &g == group; });
-            if (found != owner->end()) kept.push_back(std::move(*found));
+    if (rules == Rules::kHost && isTooLarge(totalAfter(fresh))) return Acad::eXdataSizeExceeded;
+    // The one allocation the commit may need comes first, so that from here on
+    // nothing can fail. Each fresh group then replaces the group of its
+    // application in place, or removes it, or is added at the end; what is
+    // replaced or removed is freed as it goes, the removing groups with fresh.
+    groups_.reserve(groups_.size() + fresh.size());
+    for (Group& group : fresh) {
+        auto same = std::find_if(groups_.begin(), groups_.end(), [&group](const Group& held) {
+            return sameApplication(held, group);
+        });
+        bool removes = group.chain->rbnext == nullptr;
+        if (same == groups_.end()) {
+            if (!removes) groups_.push_back(std::move(group));
+        } else if (removes) {
+            groups_.erase(same);
+        } else {
+            *same = std::move(group);
         }
     }
-    groups_.swap(kept);
     return Acad::eOk;
 }
 

@@ -55,8 +55,9 @@ class ObjectXdata {
     // carrying the names as registered.
     static Acad::ErrorStatus storeGroups(const resbuf* chain, const AcDbRegAppTable* table,
                                          Rules rules, std::vector<Group>& groups);
-    // The groups as they stand once fresh is applied, in their order.
-    std::vector<const Group*> merged(const std::vector<Group>& fresh) const;
+    static bool sameApplication(const Group& a, const Group& b);
+    // Bytes of the groups held once fresh is applied.
+    long totalAfter(const std::vector<Group>& fresh) const;
     const resbuf* find(const wchar_t* regappName) const;
 
     std::vector<Group> groups_;

@@ -282,6 +282,11 @@ TEST(XdataSizeTest, NullSizeIsAnError) {
     EXPECT_EQ(acdbXdSize(nullptr, nullptr), RTERROR);
 }
 
+resbuf* lastOf(resbuf* chain) {
+    while (chain->rbnext != nullptr) chain = chain->rbnext;
+    return chain;
+}
+
 // APP's group made of chunks so that the object's xdata totals exactly bytes,
 // given what OTHER already holds.
 Chain groupOfTotal(long bytes, long otherBytes) {
@@ -314,6 +319,18 @@ TEST_F(XdataHostTest, SixteenKibibytesOnOneObjectAndNotOneByteMore) {
               Acad::eXdataSizeExceeded);
     // Replacing a group counts its new size, not old and new together.
     EXPECT_EQ(entity->setXData(exact.get()), Acad::eOk);
+
+    // Of a chain naming an application twice, its later group is the one
+    // that counts: a removal after a group too big is taken, a group too big
+    // after a removal is refused.
+    Chain overThenRemoved = groupOfTotal(AcDbObject::kMaxXdataBytes + 1, otherBytes);
+    lastOf(overThenRemoved.get())->rbnext = text(1001, L"app");
+    EXPECT_EQ(entity->setXData(overThenRemoved.get()), Acad::eOk);
+    EXPECT_EQ(entity->xData(L"APP"), nullptr);
+    Chain removedThenOver = chain({text(1001, L"APP")});
+    removedThenOver->rbnext = groupOfTotal(AcDbObject::kMaxXdataBytes + 1, otherBytes).release();
+    EXPECT_EQ(entity->setXData(removedThenOver.get()), Acad::eXdataSizeExceeded);
+    EXPECT_EQ(entity->xData(L"APP"), nullptr);
 }
 
 TEST_F(XdataHostTest, OutOfMemoryLeavesTheObjectAsItWas) {
