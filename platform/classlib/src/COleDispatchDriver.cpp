@@ -1,5 +1,6 @@
 #include "COleDispatchDriver.h"
 
+#include <array>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
@@ -16,14 +17,16 @@ namespace {
 // The user's default locale.
 constexpr LCID userDefaultLocale = 0x0400;
 
-// The arguments of one call, cleared on every path.
+// The arguments of one call, cleared on every path. A call's few arguments
+// live in the object itself, so that a call allocates nothing for them; a
+// longer list goes to the heap.
 class Arguments {
   public:
     Arguments() = default;
     Arguments(const Arguments&) = delete;
     Arguments& operator=(const Arguments&) = delete;
     ~Arguments() {
-        for (VARIANT& value : values_) VariantClear(&value);
+        for (size_t i = 0; i < count_; ++i) VariantClear(&values_[i]);
     }
 
     // Reads the variadic arguments that kinds names, last one first as
@@ -31,12 +34,16 @@ class Arguments {
     void read(const BYTE* kinds, va_list* arguments) {
         const size_t count =
             kinds != nullptr ? std::strlen(reinterpret_cast<const char*>(kinds)) : 0;
-        values_.resize(count);
-        for (VARIANT& value : values_) VariantInit(&value);
+        if (count > inline_.size()) {
+            heap_.resize(count);
+            values_ = heap_.data();
+        }
+        for (size_t i = 0; i < count; ++i) VariantInit(&values_[i]);
+        count_ = count;
         for (size_t i = 0; i < count; ++i) readOne(kinds[i], arguments, values_[count - 1 - i]);
     }
-    VARIANT* data() { return values_.data(); }
-    UINT count() const { return static_cast<UINT>(values_.size()); }
+    VARIANT* data() { return count_ > 0 ? values_ : nullptr; }
+    UINT count() const { return static_cast<UINT>(count_); }
 
   private:
     static void readOne(BYTE kind, va_list* arguments, VARIANT& value) {
@@ -68,7 +75,10 @@ class Arguments {
         }
     }
 
-    std::vector<VARIANT> values_;
+    std::array<VARIANT, 4> inline_;
+    std::vector<VARIANT> heap_;
+    VARIANT* values_ = inline_.data();
+    size_t count_ = 0;
 };
 
 // Frees the strings of a server's report.
