@@ -320,7 +320,9 @@ bool DxfReader::tables(size_t first, size_t end) {
             appTable_ = appTable_ || apps;
             blockRecordTable_ = blockRecordTable_ || table == "BLOCK_RECORD";
             ok = add(apps ? Role::kAppTable : Role::kRecord, DxfSection::kTables, record);
-        } else if (kind != "ENDTAB") {
+        } else if (kind == "ENDTAB") {
+            apps = false;  // a record after it belongs to no table of applications
+        } else {
             bool app = apps && kind == "APPID";
             ok = add(app ? Role::kAppId : Role::kRecord, DxfSection::kTables, record);
         }

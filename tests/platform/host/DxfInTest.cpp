@@ -252,6 +252,23 @@ TEST_F(DxfInTest, ObjectsTellTheKindOfTheirRecord) {
     EXPECT_EQ(acdbDxfRecordKind(nullptr), nullptr);
 }
 
+// The table of applications ends at its ENDTAB: an APPID record after it is
+// kept as any other record, not taken for an application, and the file saved
+// opens again.
+TEST_F(DxfInTest, TheTableOfApplicationsEndsAtItsEnd) {
+    std::unique_ptr<AcDbDatabase> db = read(
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nAPPID\n  5\n9\n"
+        "  0\nAPPID\n  5\nA\n  2\nACAD\n  0\nENDTAB\n  0\nAPPID\n  5\nB\n"
+        "  0\nENDSEC\n  0\nEOF\n",
+        Acad::eOk);
+    ASSERT_NE(db, nullptr) << message;
+    EXPECT_EQ(db->regAppTable()->numRecords(), 1);
+    const auto saved = folder / "saved.dxf";
+    ASSERT_EQ(db->dxfOut(wide(saved).c_str()), Acad::eOk);
+    std::unique_ptr<AcDbDatabase> again;
+    EXPECT_EQ(AcDbDatabase::dxfIn(wide(saved).c_str(), again, &message), Acad::eOk) << message;
+}
+
 TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
     const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
     const std::string end = "  0\nENDSEC\n  0\nEOF\n";
