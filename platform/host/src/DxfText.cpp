@@ -50,9 +50,11 @@ bool isAscii(std::string_view bytes) {
     return true;
 }
 
-bool isAscii(const wchar_t* text, size_t length) {
+// ASCII without a line break, which every file holds as it is.
+bool isPlainAscii(const wchar_t* text, size_t length) {
     for (size_t i = 0; i < length; ++i) {
-        if (static_cast<uint32_t>(text[i]) >= 0x80) return false;
+        const auto c = static_cast<uint32_t>(text[i]);
+        if (c >= 0x80 || c == L'\n' || c == L'\r') return false;
     }
     return true;
 }
@@ -192,6 +194,30 @@ std::wstring unescaped(const std::wstring& text) {
     return out;
 }
 
+void appendLine(std::string& out, const wchar_t* text, unsigned codePage) {
+    if (codePage == kUtf8) {
+        appendUtf8(out, text);
+    } else {
+        appendCodePage(out, text, codePage);
+    }
+}
+
+// A line break would end the value's line in the file, and the rest would be
+// read as the next group: each goes out as an escape, which reads back as it.
+void appendEscapingLineBreaks(std::string& out, const wchar_t* text, unsigned codePage) {
+    std::wstring line;
+    for (const wchar_t* c = text;; ++c) {
+        if (*c != 0 && *c != L'\n' && *c != L'\r') {
+            line += *c;
+            continue;
+        }
+        appendLine(out, line.c_str(), codePage);
+        if (*c == 0) return;
+        appendEscape(out, static_cast<char16_t>(*c));
+        line.clear();
+    }
+}
+
 }  // namespace
 
 unsigned codePageNamed(std::string_view name) {
@@ -220,12 +246,12 @@ bool canWrite(unsigned codePage) {
 void append(std::string& out, const wchar_t* text, unsigned codePage) {
     if (text == nullptr) return;
     const size_t length = std::wcslen(text);
-    if (isAscii(text, length)) {
+    if (isPlainAscii(text, length)) {
         appendAscii(out, text, length);
-    } else if (codePage == kUtf8) {
-        appendUtf8(out, text);
+    } else if (std::wcspbrk(text, L"\r\n") != nullptr) {
+        appendEscapingLineBreaks(out, text, codePage);
     } else {
-        appendCodePage(out, text, codePage);
+        appendLine(out, text, codePage);
     }
 }
 

@@ -29,7 +29,7 @@ bool canWrite(unsigned codePage);
 
 // Appends text as a file in codePage (kUtf8 for UTF-8) holds it: a character
 // the code page cannot hold exactly (not even as a look-alike) as escapes of
-// its UTF-16 units, as is a lone surrogate in UTF-8.
+// its UTF-16 units, as is a lone surrogate in UTF-8 and a line break in both.
 void append(std::string& out, const wchar_t* text, unsigned codePage);
 
 // The text of a value as a file in codePage holds it, escapes decoded (a

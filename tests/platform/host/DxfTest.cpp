@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
+#include "AcDbText.h"
 #include "DxfListing.h"
 #include "TempFolder.h"
+#include "TestChains.h"
 
 namespace {
 
@@ -98,6 +101,53 @@ TEST_F(DxfOutTest, ReplacesAFileWholeAndLeavesItAloneOnFailure) {
     EXPECT_EQ(db.dxfOut(file.wstring().c_str(), static_cast<AcDb::DwgVersion>(12)),
               Acad::eNotApplicable);
     EXPECT_EQ(folder.names(), std::set<std::string>{"drawing.dxf"});
+}
+
+// A line break in a text would end its line in the file and make the rest
+// the next group: it goes out as an escape, in xdata, in an entity's text and
+// in a value kept from the file, and reads back as the line break it was.
+TEST(DxfLineBreakTest, ALineBreakInATextIsWrittenAsItsEscape) {
+    TempFolder folder;
+    const auto file = folder / "drawing.dxf";
+    for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+        SCOPED_TRACE(version);
+        AcDbDatabase db;
+        dxf_listing::registerApp(db, L"APP");
+        auto* text = new AcDbText;
+        ASSERT_EQ(text->setTextString(L"one\ntwo \u00e9\r\n"), Acad::eOk);
+        test_chains::Chain xdata(
+            test_chains::link({test_chains::text(1001, L"APP"), test_chains::text(1000, L"a\nb"),
+                               test_chains::text(1000, L"\r\n\u4e2d\n")}));
+        dxf_listing::addEntity(db, text, xdata.get());
+        ASSERT_EQ(db.dxfOut(file.wstring().c_str(), version), Acad::eOk);
+        const std::string written = TempFolder::read(file);
+        EXPECT_NE(written.find("\n1000\na\\U+000Ab\n"), std::string::npos);
+        EXPECT_NE(written.find(version == AcDb::kDHL_1015
+                                   ? "\n1000\n\\U+000D\\U+000A\\U+4E2D\\U+000A\n"
+                                   : "\n1000\n\\U+000D\\U+000A\xE4\xB8\xAD\\U+000A\n"),
+                  std::string::npos);
+        EXPECT_NE(written.find(version == AcDb::kDHL_1015
+                                   ? "\n  1\none\\U+000Atwo \xE9\\U+000D\\U+000A\n"
+                                   : "\n  1\none\\U+000Atwo \xC3\xA9\\U+000D\\U+000A\n"),
+                  std::string::npos);
+
+        std::unique_ptr<AcDbDatabase> back;
+        std::wstring message;
+        ASSERT_EQ(AcDbDatabase::dxfIn(file.wstring().c_str(), back, &message), Acad::eOk)
+            << message;
+        EXPECT_EQ(dxf_listing::xdataListing(*back), dxf_listing::xdataListing(db));
+        ASSERT_EQ(back->dxfOut(file.wstring().c_str(), version), Acad::eOk);
+        EXPECT_EQ(TempFolder::read(file), written);
+    }
+
+    // A record kept as the file gave it keeps its escape.
+    TempFolder::write(file,
+                      "  0\nSECTION\n  2\nENTITIES\n  0\nMTEXT\n  5\nA\n  1\na\\U+000Ab\n"
+                      "  0\nENDSEC\n  0\nEOF\n");
+    std::unique_ptr<AcDbDatabase> kept;
+    ASSERT_EQ(AcDbDatabase::dxfIn(file.wstring().c_str(), kept, nullptr), Acad::eOk);
+    ASSERT_EQ(kept->dxfOut(file.wstring().c_str()), Acad::eOk);
+    EXPECT_NE(TempFolder::read(file).find("\n  1\na\\U+000Ab\n"), std::string::npos);
 }
 
 }  // namespace
