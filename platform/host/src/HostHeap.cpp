@@ -29,7 +29,9 @@
 //
 // In a build with AddressSanitizer a free block is poisoned, so a use of a
 // node after its release, or a second release, is reported at once, as it is
-// for malloc's blocks; so is a use of the bytes past the size asked for.
+// for malloc's blocks; so is a use of the bytes past the size asked for. There
+// a released block also waits in a quarantine before it is handed out again,
+// so that a use of it stays reported after later allocations of its size.
 //
 // Slabs are kept for reuse until the process ends. Not for use from several
 // threads at once, like the rest of the host.
@@ -118,6 +120,16 @@ struct Unused {
     char* end = nullptr;
 };
 
+#ifdef CADUTIL_POOL_POISONS
+// The blocks of one size released last, oldest first from next; a block goes
+// on the free list only when a later release pushes it out.
+struct Quarantine {
+    static constexpr size_t kBlocks = 64;
+    void* blocks[kBlocks] = {};
+    size_t next = 0;
+};
+#endif
+
 // Per size, a free list and the rest of its newest slab; the free lists apart,
 // so that the common path indexes one array of pointers.
 struct Pool {
@@ -125,6 +137,9 @@ struct Pool {
     void* freeLists[kSizes] = {};
     Unused unused[kSizes];
     long inUse = 0;
+#ifdef CADUTIL_POOL_POISONS
+    Quarantine quarantines[kSizes];
+#endif
 };
 
 // Constant-initialised and with nothing to destroy, so that it serves from the
@@ -150,6 +165,23 @@ bool addSlab(Pool& state, size_t size) {
     unused.next = static_cast<char*>(slab);
     unused.end = unused.next + kSlabBytes / blockBytes(size) * blockBytes(size);
     return true;
+}
+
+// The block a release makes free for reuse: the one itself, or in a build
+// with AddressSanitizer the oldest block of its size in quarantine (null
+// while the quarantine fills).
+void* leavingQuarantine(Pool& state, size_t size, void* block) {
+#ifdef CADUTIL_POOL_POISONS
+    Quarantine& quarantine = state.quarantines[size];
+    void* oldest = quarantine.blocks[quarantine.next];
+    quarantine.blocks[quarantine.next] = block;
+    quarantine.next = (quarantine.next + 1) % Quarantine::kBlocks;
+    return oldest;
+#else
+    (void)state;
+    (void)size;
+    return block;
+#endif
 }
 
 // A block of that size not yet handed out, from its newest slab or a new one,
@@ -192,11 +224,14 @@ void HostHeap::release(void* block) {
         return;
     }
     touch(block);
-    unpoison(block, sizeof(void*));
-    std::memcpy(block, &state.freeLists[size], sizeof(void*));
-    state.freeLists[size] = block;
     poison(block, blockBytes(static_cast<size_t>(size)));
     --state.inUse;
+    void* reused = leavingQuarantine(state, static_cast<size_t>(size), block);
+    if (reused == nullptr) return;
+    unpoison(reused, sizeof(void*));
+    std::memcpy(reused, &state.freeLists[size], sizeof(void*));
+    state.freeLists[size] = reused;
+    poison(reused, sizeof(void*));
 }
 
 long HostHeap::liveNodes() {

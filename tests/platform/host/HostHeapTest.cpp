@@ -108,6 +108,16 @@ TEST(HostHeapDeathTest, UseOfAFreedBlockIsReported) {
             acutRelRb(node);
         },
         "use-after-poison");
+    // Nodes of the same size made after the release do not take its block.
+    EXPECT_DEATH(
+        {
+            resbuf* node = acutNewRb(1070);
+            acutRelRb(node);
+            resbuf* later = acutNewRb(1070);
+            node->resval.rint = 1;
+            acutRelRb(later);
+        },
+        "use-after-poison");
     EXPECT_DEATH(
         {
             wchar_t* text = nullptr;
