@@ -17,6 +17,7 @@
 
 int main() {
     // Each of these makes a stand-in's state now, after the module's statics.
+    ComTrace::startRecording();
     VARIANT value;
     VariantInit(&value);
     VariantClear(&value);

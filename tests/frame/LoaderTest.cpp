@@ -21,11 +21,12 @@ class LoaderTest : public ::testing::Test {
         linker = hostLinker();
         ASSERT_NE(linker, nullptr);
         linker->clearCalls();
-        ComTrace::reset();
+        ComTrace::startRecording();
         ASSERT_TRUE(acDocManagerPtr()->reactors().empty());
     }
     void TearDown() override {
         if (host.isLoaded()) host.unload();
+        ComTrace::stopRecording();
         acrxSysRegistry()->atPut(L"DynamicLinker", linker);
     }
 

@@ -17,6 +17,8 @@ std::vector<SCODE>& clearedErrorLog() {
     return *log;
 }
 
+bool recording = false;
+
 bool isKnownType(VARTYPE vt) {
     switch (vt) {
         case VT_EMPTY:
@@ -53,8 +55,10 @@ void VariantInit(VARIANT* v) {
 
 HRESULT VariantClear(VARIANT* v) {
     if (v == nullptr) return E_INVALIDARG;
-    clearedLog().push_back(v->vt);
-    if (v->vt == VT_ERROR) clearedErrorLog().push_back(v->scode);
+    if (recording) {
+        clearedLog().push_back(v->vt);
+        if (v->vt == VT_ERROR) clearedErrorLog().push_back(v->scode);
+    }
     if (!isKnownType(v->vt)) return DISP_E_BADVARTYPE;
     if (v->vt == VT_BSTR) SysFreeString(v->bstrVal);
     if (v->vt == VT_UNKNOWN && v->punkVal != nullptr) v->punkVal->Release();
@@ -88,7 +92,12 @@ const std::vector<SCODE>& ComTrace::clearedErrors() {
     return clearedErrorLog();
 }
 
-void ComTrace::reset() {
+void ComTrace::startRecording() {
     clearedLog().clear();
     clearedErrorLog().clear();
+    recording = true;
+}
+
+void ComTrace::stopRecording() {
+    recording = false;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ComTrace.h"
 #include "FaultSites.h"
 #include "TestDispatch.h"
 #include "com_ptr.h"
@@ -128,6 +129,31 @@ TEST_F(VariantTest, ComPtrCountsEveryReference) {
         EXPECT_EQ(server.references(), 2);
     }
     EXPECT_EQ(server.objects(), 0);
+}
+
+// The log of cleared values grows only while a test records: a client that
+// clears values all day keeps no log of them.
+TEST(ComTraceTest, ClearsAreLoggedOnlyWhileRecording) {
+    VARIANT value;
+    VariantInit(&value);
+    ComTrace::startRecording();
+    ComTrace::stopRecording();
+    ASSERT_EQ(VariantClear(&value), S_OK);
+    EXPECT_TRUE(ComTrace::clearedTypes().empty());
+
+    ComTrace::startRecording();
+    value.vt = VT_ERROR;
+    value.scode = DISP_E_PARAMNOTFOUND;
+    ASSERT_EQ(VariantClear(&value), S_OK);
+    ComTrace::stopRecording();
+    ASSERT_EQ(VariantClear(&value), S_OK);
+    EXPECT_EQ(ComTrace::clearedTypes(), std::vector<VARTYPE>{VT_ERROR});
+    EXPECT_EQ(ComTrace::clearedErrors(), std::vector<SCODE>{DISP_E_PARAMNOTFOUND});
+
+    ComTrace::startRecording();
+    EXPECT_TRUE(ComTrace::clearedTypes().empty());
+    EXPECT_TRUE(ComTrace::clearedErrors().empty());
+    ComTrace::stopRecording();
 }
 
 }  // namespace
