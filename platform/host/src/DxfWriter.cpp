@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
@@ -59,7 +62,24 @@ bool sameNameIgnoringCase(const std::string& a, const char* b) {
                       [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+// The name a kept record gives (its first 2 group), or empty.
+std::string nameOf(const DxfRecord& kept) {
+    for (const DxfGroup& g : kept.groups) {
+        if (g.code != 2) continue;
+        const size_t first = g.value.find_first_not_of(' ');
+        const size_t last = g.value.find_last_not_of(' ');
+        return first == std::string::npos ? std::string() : g.value.substr(first, last - first + 1);
+    }
+    return std::string();
+}
+
 }  // namespace
+
+bool DxfWriter::FileTable::has(const char* name) const {
+    return std::any_of(records.begin(), records.end(), [&](const AcDbObject* record) {
+        return sameNameIgnoringCase(nameOf(*record->dxfRecord_), name);
+    });
+}
 
 DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
     : database_(database),
@@ -67,7 +87,12 @@ DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
       parts_(database.fileParts_.get()),
       keptStructure_(parts_ != nullptr && parts_->structure) {
     numberFrom(database.handseed(), s_);
-    if (keptStructure_) s_.modelRecord = keptModelSpace();
+    if (keptStructure_) {
+        s_.modelRecord = keptBlockRecord("*Model_Space");
+    } else if (parts_ != nullptr) {
+        fileTables();
+        fileBlocks();
+    }
     // Numbered past the largest handle, the seed comes round below the start;
     // a structure kept from the file needs only the database's next handle.
     const AcDbHandle next = database.handseed();
@@ -314,15 +339,15 @@ void DxfWriter::keptBlocks() {
     endSection();
 }
 
-// The handle of the file's model space record, to own the entities made in
-// memory; null when the file has none.
-AcDbHandle DxfWriter::keptModelSpace() const {
+// The handle of the file's block record of that name (such as model space's,
+// to own the entities made in memory); null when the file has none.
+AcDbHandle DxfWriter::keptBlockRecord(const char* name) const {
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
         const DxfRecord* kept = object.dxfRecord_.get();
         if (kept == nullptr || kept->kind != "BLOCK_RECORD") continue;
         for (const DxfGroup& g : kept->groups) {
-            if (g.code == 2 && sameNameIgnoringCase(g.value, "*Model_Space")) {
+            if (g.code == 2 && sameNameIgnoringCase(g.value, name)) {
                 return object.objectHandle();
             }
         }
@@ -330,71 +355,147 @@ AcDbHandle DxfWriter::keptModelSpace() const {
     return AcDbHandle();
 }
 
-void DxfWriter::tables() {
-    beginSection("TABLES");
-    beginTable("VPORT", s_.vportTable, 0);
+// Without a structure from the file: the file's table heads and records by
+// kind, in the order the kinds first come.
+void DxfWriter::fileTables() {
+    for (int i = 0; i < database_.numObjects(); ++i) {
+        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+        const DxfRecord* kept = object.dxfRecord_.get();
+        if (kept == nullptr || kept->section != DxfSection::kTables || isRegApp(object)) continue;
+        const bool head = kept->kind == "TABLE";
+        const std::string kind = head ? nameOf(*kept) : kept->kind;
+        auto table = std::find_if(fileTables_.begin(), fileTables_.end(),
+                                  [&](const FileTable& t) { return t.kind == kind; });
+        // A second head of a kind is written as a table of its own; the
+        // records of a kind all go to its first table.
+        if (table == fileTables_.end() || (head && table->head != nullptr)) {
+            fileTables_.push_back(FileTable{kind, head ? &object : nullptr, {}, false});
+            if (head) continue;
+            table = fileTables_.end() - 1;
+        }
+        if (head) {
+            table->head = &object;
+        } else {
+            table->records.push_back(&object);
+        }
+    }
+    // A made-up table stands for the file's first of its kind, under its handle.
+    const std::pair<const char*, AcDbHandle*> heads[] = {
+        {"VPORT", &s_.vportTable},       {"LTYPE", &s_.ltypeTable},
+        {"LAYER", &s_.layerTable},       {"STYLE", &s_.styleTable},
+        {"VIEW", &s_.viewTable},         {"UCS", &s_.ucsTable},
+        {"DIMSTYLE", &s_.dimstyleTable}, {"BLOCK_RECORD", &s_.blockRecordTable},
+    };
+    for (const auto& head : heads) {
+        auto first = std::find_if(fileTables_.begin(), fileTables_.end(),
+                                  [&](const FileTable& t) { return t.kind == head.first; });
+        if (first != fileTables_.end() && first->head != nullptr) {
+            *head.second = first->head->objectHandle();
+        }
+    }
+}
+
+// The file's table of that kind (taken, so that it is written once), or an
+// empty one.
+DxfWriter::FileTable DxfWriter::takeTable(const char* kind) {
+    for (FileTable& table : fileTables_) {
+        if (table.kind == kind && !table.taken) {
+            table.taken = true;
+            return table;
+        }
+    }
+    return FileTable{kind, nullptr, {}, false};
+}
+
+// A made-up table: the file's xdata on its head, the made-up records the file
+// does not give (written by madeUp), then the file's records of that kind.
+template <class MadeUp>
+void DxfWriter::table(const char* kind, AcDbHandle handle, std::initializer_list<const char*> names,
+                      MadeUp madeUp) {
+    const FileTable file = takeTable(kind);
+    int count = static_cast<int>(file.records.size());
+    for (const char* name : names) count += file.has(name) ? 0 : 1;
+    beginTable(kind, handle, count);
+    if (std::string_view(kind) == "DIMSTYLE") group(100, "AcDbDimStyleTable");
+    if (file.head != nullptr) xdataOf(*file.head);
+    for (const char* name : names) {
+        if (!file.has(name)) madeUp(name);
+    }
+    for (const AcDbObject* record : file.records) this->record(*record);
     group(0, "ENDTAB");
+}
+
+void DxfWriter::tables() {
+    for (FileTable& file : fileTables_) file.taken = false;
+    beginSection("TABLES");
+    table("VPORT", s_.vportTable, {}, [](const char*) {});
     lineTypes();
 
-    beginTable("LAYER", s_.layerTable, 1);
-    beginRecord("LAYER", s_.layerZero, s_.layerTable, "AcDbLayerTableRecord");
-    group(2, "0");
-    group(70, 0);
-    group(62, 7);
-    group(6, "Continuous");
-    group(0, "ENDTAB");
+    table("LAYER", s_.layerTable, {"0"}, [&](const char*) {
+        beginRecord("LAYER", s_.layerZero, s_.layerTable, "AcDbLayerTableRecord");
+        group(2, "0");
+        group(70, 0);
+        group(62, 7);
+        group(6, "Continuous");
+    });
 
-    beginTable("STYLE", s_.styleTable, 1);
-    beginRecord("STYLE", s_.standardStyle, s_.styleTable, "AcDbTextStyleTableRecord");
-    group(2, "Standard");
-    group(70, 0);
-    real(40, 0.0);
-    real(41, 1.0);
-    real(50, 0.0);
-    group(71, 0);
-    real(42, 2.5);
-    group(3, "txt");
-    group(4, "");
-    group(0, "ENDTAB");
+    table("STYLE", s_.styleTable, {"Standard"}, [&](const char*) {
+        beginRecord("STYLE", s_.standardStyle, s_.styleTable, "AcDbTextStyleTableRecord");
+        group(2, "Standard");
+        group(70, 0);
+        real(40, 0.0);
+        real(41, 1.0);
+        real(50, 0.0);
+        group(71, 0);
+        real(42, 2.5);
+        group(3, "txt");
+        group(4, "");
+    });
 
-    beginTable("VIEW", s_.viewTable, 0);
-    group(0, "ENDTAB");
-    beginTable("UCS", s_.ucsTable, 0);
-    group(0, "ENDTAB");
+    table("VIEW", s_.viewTable, {}, [](const char*) {});
+    table("UCS", s_.ucsTable, {}, [](const char*) {});
     appIds();
 
-    beginTable("DIMSTYLE", s_.dimstyleTable, 1);
-    group(100, "AcDbDimStyleTable");
-    group(0, "DIMSTYLE");
-    group(105, s_.standardDimstyle);
-    group(330, s_.dimstyleTable);
-    group(100, "AcDbSymbolTableRecord");
-    group(100, "AcDbDimStyleTableRecord");
-    group(2, "Standard");
-    group(70, 0);
-    group(0, "ENDTAB");
+    table("DIMSTYLE", s_.dimstyleTable, {"Standard"}, [&](const char*) {
+        group(0, "DIMSTYLE");
+        group(105, s_.standardDimstyle);
+        group(330, s_.dimstyleTable);
+        group(100, "AcDbSymbolTableRecord");
+        group(100, "AcDbDimStyleTableRecord");
+        group(2, "Standard");
+        group(70, 0);
+    });
 
     blockRecords();
+    otherTables();
     endSection();
 }
 
+// The file's tables of kinds not made up here, each under its own head;
+// records of a kind with no head in the file are written as they came.
+void DxfWriter::otherTables() {
+    for (FileTable& file : fileTables_) {
+        if (file.taken) continue;
+        file.taken = true;
+        if (file.head != nullptr) record(*file.head);
+        for (const AcDbObject* record : file.records) this->record(*record);
+        if (file.head != nullptr) group(0, "ENDTAB");
+    }
+}
+
 void DxfWriter::lineTypes() {
-    beginTable("LTYPE", s_.ltypeTable, 3);
-    struct LineType {
-        AcDbHandle handle;
-        const char* name;
-    };
-    for (const LineType& type : {LineType{s_.byBlock, "ByBlock"}, LineType{s_.byLayer, "ByLayer"},
-                                 LineType{s_.continuous, "Continuous"}}) {
-        beginRecord("LTYPE", type.handle, s_.ltypeTable, "AcDbLinetypeTableRecord");
-        group(2, type.name);
+    table("LTYPE", s_.ltypeTable, {"ByBlock", "ByLayer", "Continuous"}, [&](const char* name) {
+        const AcDbHandle handle = name[0] == 'C'   ? s_.continuous
+                                  : name[2] == 'B' ? s_.byBlock
+                                                   : s_.byLayer;
+        beginRecord("LTYPE", handle, s_.ltypeTable, "AcDbLinetypeTableRecord");
+        group(2, name);
         group(70, 0);
-        group(3, type.handle == s_.continuous ? "Solid line" : "");
+        group(3, handle == s_.continuous ? "Solid line" : "");
         group(72, 65);
         group(73, 0);
         real(40, 0.0);
-    }
-    group(0, "ENDTAB");
+    });
 }
 
 // The database's own table and records, under their handles, with their xdata.
@@ -412,26 +513,86 @@ void DxfWriter::appIds() {
     group(0, "ENDTAB");
 }
 
+// The file's block records of model and paper space stand for the made-up
+// ones, under the file's handles, so that the made-up blocks and layouts name
+// them.
 void DxfWriter::blockRecords() {
-    beginTable("BLOCK_RECORD", s_.blockRecordTable, 2);
-    beginRecord("BLOCK_RECORD", s_.modelRecord, s_.blockRecordTable, "AcDbBlockTableRecord");
-    group(2, "*Model_Space");
-    group(340, s_.modelLayout);
-    beginRecord("BLOCK_RECORD", s_.paperRecord, s_.blockRecordTable, "AcDbBlockTableRecord");
-    group(2, "*Paper_Space");
-    group(340, s_.paperLayout);
-    group(0, "ENDTAB");
+    table("BLOCK_RECORD", s_.blockRecordTable, {"*Model_Space", "*Paper_Space"},
+          [&](const char* name) {
+              const bool paper = name[1] == 'P';
+              beginRecord("BLOCK_RECORD", paper ? s_.paperRecord : s_.modelRecord,
+                          s_.blockRecordTable, "AcDbBlockTableRecord");
+              group(2, name);
+              group(340, paper ? s_.paperLayout : s_.modelLayout);
+          });
+}
+
+// Without a structure from the file: the file's blocks. The file's (first) block of model
+// or paper space stands for the made-up one: its contents and the xdata of
+// its BLOCK and ENDBLK go there.
+void DxfWriter::fileBlocks() {
+    spaceRecords();
+    SpaceBlock* space = nullptr;  // the file's block of model or paper space being read
+    for (int i = 0; i < database_.numObjects(); ++i) {
+        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+        const DxfRecord* kept = object.dxfRecord_.get();
+        if (kept == nullptr || kept->section != DxfSection::kBlocks) continue;
+        if (kept->kind == "BLOCK") {
+            const std::string name = nameOf(*kept);
+            space = sameNameIgnoringCase(name, "*Model_Space")   ? &modelSpace_
+                    : sameNameIgnoringCase(name, "*Paper_Space") ? &paperSpace_
+                                                                 : nullptr;
+            if (space != nullptr && space->begin == nullptr) {
+                space->begin = &object;
+                continue;
+            }
+            space = nullptr;
+        } else if (kept->kind == "ENDBLK" && space != nullptr) {
+            space->end = &object;
+            space = nullptr;
+            continue;
+        }
+        (space != nullptr ? space->contents : userBlocks_).push_back(&object);
+    }
+    // The made-up blocks of model and paper space take the handles of the file's.
+    for (auto [file, begin, end] : {std::tuple{&modelSpace_, &s_.modelBlock, &s_.modelEnd},
+                                    std::tuple{&paperSpace_, &s_.paperBlock, &s_.paperEnd}}) {
+        if (file->begin != nullptr) *begin = file->begin->objectHandle();
+        if (file->end != nullptr) *end = file->end->objectHandle();
+    }
+}
+
+// The file's (first) block records of model and paper space in its table of
+// block records stand for the made-up ones, under their handles.
+void DxfWriter::spaceRecords() {
+    bool model = false;
+    bool paper = false;
+    for (const FileTable& table : fileTables_) {
+        if (table.kind != "BLOCK_RECORD") continue;
+        for (const AcDbObject* record : table.records) {
+            const std::string name = nameOf(*record->dxfRecord_);
+            if (!model && sameNameIgnoringCase(name, "*Model_Space")) {
+                s_.modelRecord = record->objectHandle();
+                model = true;
+            } else if (!paper && sameNameIgnoringCase(name, "*Paper_Space")) {
+                s_.paperRecord = record->objectHandle();
+                paper = true;
+            }
+        }
+    }
 }
 
 void DxfWriter::blocks() {
     beginSection("BLOCKS");
-    block(L"*Model_Space", s_.modelBlock, s_.modelEnd, s_.modelRecord, false);
-    block(L"*Paper_Space", s_.paperBlock, s_.paperEnd, s_.paperRecord, true);
+    block(L"*Model_Space", s_.modelBlock, s_.modelEnd, s_.modelRecord, modelSpace_);
+    block(L"*Paper_Space", s_.paperBlock, s_.paperEnd, s_.paperRecord, paperSpace_);
+    for (const AcDbObject* object : userBlocks_) record(*object);
     endSection();
 }
 
 void DxfWriter::block(const wchar_t* name, AcDbHandle begin, AcDbHandle end, AcDbHandle record,
-                      bool paper) {
+                      const SpaceBlock& file) {
+    const bool paper = &file == &paperSpace_;
     group(0, "BLOCK");
     group(5, begin);
     group(330, record);
@@ -444,6 +605,8 @@ void DxfWriter::block(const wchar_t* name, AcDbHandle begin, AcDbHandle end, AcD
     point(10, kOrigin);
     group(3, name);
     group(1, "");
+    if (file.begin != nullptr) xdataOf(*file.begin);
+    for (const AcDbObject* object : file.contents) this->record(*object);
     group(0, "ENDBLK");
     group(5, end);
     group(330, record);
@@ -451,6 +614,7 @@ void DxfWriter::block(const wchar_t* name, AcDbHandle begin, AcDbHandle end, AcD
     if (paper) group(67, 1);
     group(8, "0");
     group(100, "AcDbBlockEnd");
+    if (file.end != nullptr) xdataOf(*file.end);
 }
 
 // The entities of the file, and those made in memory, in the order added.

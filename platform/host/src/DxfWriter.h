@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,17 +45,35 @@ class DxfWriter {
             rootDictionary, groupDictionary, layoutDictionary, modelLayout, paperLayout, seed;
     };
 
+    // A table of the file, when the file gave no structure.
+    struct FileTable {
+        std::string kind;
+        const AcDbObject* head = nullptr;
+        std::vector<const AcDbObject*> records;
+        bool taken = false;
+        bool has(const char* name) const;
+    };
+
     void header();
     void keptSection(const char* name, const std::vector<DxfGroup>& groups);
     void tables();
     void keptTables();
+    void fileTables();
+    FileTable takeTable(const char* kind);
+    template <class MadeUp>
+    void table(const char* kind, AcDbHandle handle, std::initializer_list<const char*> names,
+               MadeUp madeUp);
+    void otherTables();
     void lineTypes();
     void appIds();
     void blockRecords();
     void blocks();
     void keptBlocks();
+    void fileBlocks();
+    void spaceRecords();
+    struct SpaceBlock;
     void block(const wchar_t* name, AcDbHandle begin, AcDbHandle end, AcDbHandle record,
-               bool paper);
+               const SpaceBlock& file);
     void entities();
     void newEntity(const AcDbObject& entity, AcDbHandle owner);
     void ownGroups(const AcDbObject& entity, const DxfEntities::Kind& kind);
@@ -64,7 +83,7 @@ class DxfWriter {
     void xrecord(const AcDbObject& object, AcDbHandle owner);
     void entries(const std::vector<const AcDbObject*>& named);
     std::vector<const AcDbObject*> namedByRoot() const;
-    AcDbHandle keptModelSpace() const;
+    AcDbHandle keptBlockRecord(const char* name) const;
     void beginDictionary(AcDbHandle handle, AcDbHandle owner);
     void layout(const wchar_t* name, AcDbHandle handle, AcDbHandle record, int order);
 
@@ -91,6 +110,15 @@ class DxfWriter {
     bool keptStructure_;
     Structure s_;
     bool hasHandles_;
+    // Without a structure from the file: its tables, and its blocks' records.
+    std::vector<FileTable> fileTables_;
+    struct SpaceBlock {
+        const AcDbObject* begin = nullptr;  // its BLOCK and ENDBLK
+        const AcDbObject* end = nullptr;
+        std::vector<const AcDbObject*> contents;
+    };
+    std::vector<const AcDbObject*> userBlocks_;
+    SpaceBlock modelSpace_, paperSpace_;
     std::string out_;
     const host_file::Sink* sink_ = nullptr;  // takes out_ whenever a piece is full
     bool refused_ = false;                   // the sink refused a piece

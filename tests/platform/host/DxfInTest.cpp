@@ -269,6 +269,77 @@ TEST_F(DxfInTest, TheTableOfApplicationsEndsAtItsEnd) {
     EXPECT_EQ(AcDbDatabase::dxfIn(wide(saved).c_str(), again, &message), Acad::eOk) << message;
 }
 
+// Files that give no drawing structure (no block record table, no root
+// dictionary), as release 12 and hand-made files are: the save makes the
+// structure up and keeps the file's own table records and blocks.
+struct StructurelessFile {
+    const char* name;
+    std::string tables;  // records after the table of applications
+    std::string blocks;  // the BLOCKS section's records
+    std::string kept;    // a record the save must hold
+    const char* record;  // its kind, and how many of it the save holds
+    size_t count;
+};
+
+const StructurelessFile kStructurelessFiles[] = {
+    {"a layer with xdata",
+     "  0\nTABLE\n  2\nLAYER\n 70\n1\n  0\nLAYER\n  2\nWALLS\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n"
+     "1001\nAPP\n1000\nwalls\n  0\nENDTAB\n",
+     "", "  2\nWALLS\n", "LAYER", 2},
+    {"layer 0 and its line type given by the file",
+     "  0\nTABLE\n  2\nLTYPE\n 70\n1\n  0\nLTYPE\n  2\nCONTINUOUS\n 70\n0\n  3\nSolid\n 72\n65\n"
+     " 73\n0\n 40\n0.0\n1001\nAPP\n1070\n1\n  0\nENDTAB\n"
+     "  0\nTABLE\n  2\nLAYER\n 70\n1\n1001\nAPP\n1000\non the table\n"
+     "  0\nLAYER\n  2\n0\n 70\n0\n 62\n3\n  6\nCONTINUOUS\n1001\nAPP\n1000\nzero\n  0\nENDTAB\n",
+     "", " 62\n3\n", "LTYPE", 3},
+    {"a second table of layers",
+     "  0\nTABLE\n  2\nLAYER\n  5\n70\n1001\nAPP\n1000\nfirst\n"
+     "  0\nLAYER\n  5\n71\n  2\nA\n 70\n0\n  0\nENDTAB\n"
+     "  0\nTABLE\n  2\nLAYER\n  5\n72\n1001\nAPP\n1000\nsecond\n"
+     "  0\nLAYER\n  5\n73\n  2\nB\n 70\n0\n1001\nAPP\n1070\n4\n  0\nENDTAB\n",
+     "", "  2\nLAYER\n  5\n70\n", "TABLE", 10},
+    {"a user block with a text with xdata, and paper space's block", "",
+     "  0\nBLOCK\n  8\n0\n  2\nB1\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nB1\n"
+     "  0\nTEXT\n  8\n0\n 10\n1\n 20\n2\n 30\n0\n 40\n2.5\n  1\nhi\n1001\nAPP\n1000\nin block\n"
+     "  0\nENDBLK\n  8\n0\n"
+     "  0\nBLOCK\n  8\n0\n  2\n*PAPER_SPACE\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n1001\nAPP\n1070\n2\n"
+     "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n1001\nAPP\n1070\n3\n"
+     "  0\nENDBLK\n  8\n0\n",
+     "  2\nB1\n", "BLOCK", 3},
+};
+
+TEST_F(DxfInTest, AStructurelessFileSavedAgainKeepsItsTablesAndBlocks) {
+    for (const StructurelessFile& c : kStructurelessFiles) {
+        SCOPED_TRACE(c.name);
+        const std::string file =
+            "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nAPPID\n 70\n1\n"
+            "  0\nAPPID\n  2\nAPP\n 70\n0\n  0\nENDTAB\n" +
+            c.tables + "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" + c.blocks +
+            "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\n0\n 10\n0\n 20\n0\n"
+            " 30\n0\n  0\nENDSEC\n  0\nEOF\n";
+        std::unique_ptr<AcDbDatabase> db = read(file, Acad::eOk);
+        ASSERT_NE(db, nullptr) << message;
+        const std::string listed = dxf_listing::xdataListing(*db, false);
+        ASSERT_NE(listed.find("app APP"), std::string::npos);
+        for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+            SCOPED_TRACE(version);
+            auto [first, second] = writeReadWrite(*db, version);
+            EXPECT_EQ(second, first);
+            EXPECT_NE(first.find(c.kept), std::string::npos);
+            size_t count = 0;
+            const std::string record = std::string("  0\n") + c.record + "\n";
+            for (size_t at = first.find(record); at != std::string::npos;
+                 at = first.find(record, at + 1)) {
+                ++count;
+            }
+            EXPECT_EQ(count, c.count);
+            std::unique_ptr<AcDbDatabase> back = read(first, Acad::eOk);
+            ASSERT_NE(back, nullptr) << message;
+            EXPECT_EQ(dxf_listing::xdataListing(*back, false), listed);
+        }
+    }
+}
+
 TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
     const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
     const std::string end = "  0\nENDSEC\n  0\nEOF\n";

@@ -1,8 +1,8 @@
 // libFuzzer entry for the drawing reader: each input is opened as a file
 // through dxfIn. A refused file leaves no database and says why; a read one
 // saves in both releases (unless its handles leave none for the save), and
-// each saved file opens again. A broken rule aborts with its description, so
-// the fuzzer keeps the input.
+// each saved file opens again with as many objects with xdata. A broken rule aborts with its
+// description, so the fuzzer keeps the input.
 
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "AcDbDatabase.h"
+#include "UniqueResbuf.h"
 #include "Utf8.h"
 
 namespace {
@@ -41,6 +42,18 @@ const std::filesystem::path& scratch(const char* suffix) {
     }();
     (void)cleaned;
     return suffix[0] == 'i' ? in : out;
+}
+
+int objectsWithXdata(AcDbDatabase& db) {
+    int count = 0;
+    for (int i = 0; i < db.numObjects(); ++i) {
+        AcDbObject* object = nullptr;
+        if (acdbOpenObject(object, db.objectIdAt(i), AcDb::kForRead) != Acad::eOk) continue;
+        const unique_resbuf xdata(object->xData());
+        count += xdata ? 1 : 0;
+        object->close();
+    }
+    return count;
 }
 
 }  // namespace
@@ -71,6 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::unique_ptr<AcDbDatabase> again;
         if (AcDbDatabase::dxfIn(scratch("out").wstring().c_str(), again, &message) != Acad::eOk) {
             broken("a saved drawing does not open", message);
+        }
+        if (objectsWithXdata(*again) != objectsWithXdata(*db)) {
+            broken("a saved drawing lost objects with xdata", message);
         }
     }
     return 0;
