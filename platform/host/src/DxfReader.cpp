@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -583,7 +584,8 @@ Acad::ErrorStatus DxfReader::read(AcDbDatabase& database) {
 // uses.
 Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
     database.dwgCodePage_ = codePage_ != 0 ? codePage_ : dxf_text::kWestern;
-    unsigned long long next = 0;
+    const unsigned long long kept = highestKeptHandle();
+    unsigned long long next = kept;
     for (const Item& item : items_) next = std::max(next, item.handle);
     ++next;
     AcDbObjectId id;
@@ -648,6 +650,29 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
         apps.records_.push_back(acad.get());
         acad.release()->close();
     }
+    if (kept == std::numeric_limits<unsigned long long>::max()) {
+        fail(0, L"no handle is left after those of the sections kept as they are");
+        return Acad::eBadDxfFile;
+    }
+    // A null seed says the handles ran out; it stays so.
+    if (!database.handseed_.isNull() && !(AcDbHandle(kept) < database.handseed_)) {
+        database.handseed_ = AcDbHandle(kept + 1);
+    }
     database.fileParts_ = std::move(parts_);
     return Acad::eOk;
+}
+
+// The highest handle named in a section kept as it is (one not known here).
+// No object here holds it, yet a save must not give it to a record it makes.
+unsigned long long DxfReader::highestKeptHandle() const {
+    unsigned long long highest = 0;
+    for (const DxfFileParts::Section& section : parts_->others) {
+        for (const DxfGroup& group : section.groups) {
+            unsigned long long handle = 0;
+            if ((group.code == 5 || group.code == 105) && parseWhole(group.value, handle, 16)) {
+                highest = std::max(highest, handle);
+            }
+        }
+    }
+    return highest;
 }

@@ -77,6 +77,7 @@ class DxfReader {
     bool xdataOf(const Record& record, const resbuf*& chain);
     bool xdataNode(size_t& at, size_t end, resbuf& node);
     Acad::ErrorStatus fill(AcDbDatabase& database);
+    unsigned long long highestKeptHandle() const;
 
     const std::string& bytes_;
     std::wstring& message_;

@@ -269,6 +269,22 @@ TEST_F(DxfInTest, TheTableOfApplicationsEndsAtItsEnd) {
     EXPECT_EQ(AcDbDatabase::dxfIn(wide(saved).c_str(), again, &message), Acad::eOk) << message;
 }
 
+// A section not known here is kept as it is, and the handles it names are
+// no object's; the records a save makes up take none of them, so the saved
+// file opens again. Its largest handle leaves none for those records.
+TEST_F(DxfInTest, HandlesOfAKeptSectionAreNotGivenAgain) {
+    const std::string kept = "  0\nSECTION\n  2\nODDITY\n  0\nTABLE\n  2\nAPPID\n  5\n";
+    std::unique_ptr<AcDbDatabase> db = read(kept + "9\n  0\nENDSEC\n  0\nEOF\n", Acad::eOk);
+    ASSERT_NE(db, nullptr) << message;
+    for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+        const auto [first, second] = writeReadWrite(*db, version);
+        EXPECT_NE(first.find("ODDITY"), std::string::npos);
+        EXPECT_EQ(first, second);
+    }
+    EXPECT_EQ(read(kept + "FFFFFFFFFFFFFFFF\n  0\nENDSEC\n  0\nEOF\n", Acad::eBadDxfFile), nullptr);
+    EXPECT_NE(message.find(L"no handle is left"), std::wstring::npos);
+}
+
 // Files that give no drawing structure (no block record table, no root
 // dictionary), as release 12 and hand-made files are: the save makes the
 // structure up and keeps the file's own table records and blocks.
