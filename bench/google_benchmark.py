@@ -5,14 +5,15 @@ import subprocess
 import sys
 
 
-def entries(bench, names, arg, seconds):
+def entries(bench, names, arg, seconds, env=None):
     """The JSON entry of each named benchmark at arg, by name, from one run of
-    each; exits on a failed one."""
-    pattern = "^(%s)/%d/" % ("|".join(names), arg)
+    each, the program run with env (None for this one's); exits on a failed
+    one."""
+    pattern = "^(%s)/%d(/|$)" % ("|".join(names), arg)
     out = subprocess.run(
         [bench, "--benchmark_filter=" + pattern, "--benchmark_format=json",
          "--benchmark_min_time=%g" % seconds],
-        check=True, capture_output=True, text=True).stdout
+        check=True, capture_output=True, text=True, env=env).stdout
     result = {}
     for entry in json.loads(out)["benchmarks"]:
         if entry.get("error_occurred"):

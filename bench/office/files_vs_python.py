@@ -24,10 +24,8 @@ before and after.
 """
 
 import argparse
-import json
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -35,6 +33,9 @@ import time
 import docx
 import docx.table
 import openpyxl
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import google_benchmark  # noqa: E402
 
 SIZES = (10000, 100000)
 COLUMNS = 10
@@ -105,19 +106,10 @@ def python_batch(round_, seconds):
 def cpp_batch(bench, folder, n, seconds):
     """Mean wall and CPU milliseconds per round of each C++ round, one run
     of each."""
-    pattern = "^(%s)/%d$" % ("|".join(CPP_ROUNDS), n)
-    out = subprocess.run(
-        [bench, "--benchmark_filter=" + pattern, "--benchmark_format=json",
-         "--benchmark_min_time=%g" % seconds],
-        check=True, capture_output=True, text=True,
-        env=dict(os.environ, CADUTIL_BENCH_FOLDER=folder)).stdout
-    result = {}
-    for entry in json.loads(out)["benchmarks"]:
-        if entry.get("error_occurred"):
-            sys.exit("%s: %s" % (entry["name"], entry.get("error_message")))
-        result[CPP_ROUNDS[entry["name"].split("/")[0]]] = {  # in ms
-            "wall": entry["real_time"], "cpu": entry["cpu_time"]}
-    return result
+    found = google_benchmark.entries(bench, CPP_ROUNDS, n, seconds,
+                                     dict(os.environ, CADUTIL_BENCH_FOLDER=folder))
+    return {CPP_ROUNDS[name]: {"wall": entry["real_time"], "cpu": entry["cpu_time"]}  # in ms
+            for name, entry in found.items()}
 
 
 def docx_texts(path):
