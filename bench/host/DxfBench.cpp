@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -119,7 +120,8 @@ void BM_DxfOut(benchmark::State& state) {
     countFile(state, fixture.written);
 }
 
-void BM_DxfIn(benchmark::State& state) {
+// Opens the saved drawing, telling progress (if not empty) how far it came.
+void openSaved(benchmark::State& state, const AcDbDatabase::DxfInProgress& progress) {
     SavedDrawing& fixture = SavedDrawing::of(static_cast<int>(state.range(0)));
     if (!ready(state, fixture)) return;
     const std::wstring name = fixture.saved.wstring();
@@ -129,7 +131,7 @@ void BM_DxfIn(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<AcDbDatabase> read;
         timer.start();
-        Acad::ErrorStatus status = AcDbDatabase::dxfIn(name.c_str(), read);
+        Acad::ErrorStatus status = AcDbDatabase::dxfIn(name.c_str(), read, nullptr, progress);
         timer.stop();
         if (status != Acad::eOk || read->numObjects() < expected) {
             state.SkipWithError("dxfIn did not read the drawing back");
@@ -137,6 +139,18 @@ void BM_DxfIn(benchmark::State& state) {
     }
     timer.report();
     countFile(state, fixture.saved);
+}
+
+void BM_DxfIn(benchmark::State& state) {
+    openSaved(state, AcDbDatabase::DxfInProgress());
+}
+
+// As a caller showing progress does: what telling it costs.
+void BM_DxfInTellingProgress(benchmark::State& state) {
+    uint64_t reports = 0;
+    openSaved(state, [&reports](uint64_t, uint64_t) { return ++reports != 0; });
+    state.counters["reports"] =
+        static_cast<double>(reports) / static_cast<double>(state.iterations());
 }
 
 void BM_SplitLines(benchmark::State& state) {
@@ -163,6 +177,7 @@ void BM_SplitLines(benchmark::State& state) {
 
 BENCHMARK(BM_DxfOut)->DRAWING_SIZES;
 BENCHMARK(BM_DxfIn)->DRAWING_SIZES;
+BENCHMARK(BM_DxfInTellingProgress)->DRAWING_SIZES;
 BENCHMARK(BM_SplitLines)->DRAWING_SIZES;
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -51,10 +50,8 @@ constexpr const wchar_t* kUsage =
     L"rules); 1 when --check found a place that breaks them; 2 when a file\n"
     L"cannot be read or the arguments are wrong.\n";
 
-// Objects shown between two progress lines, and the size from which reading
-// a file says so first.
+// Objects shown between two progress lines.
 constexpr int kProgressStep = 1000;
-constexpr long long kLongFileBytes = 1 << 20;
 
 struct Options {
     std::wstring app;  // empty for every application
@@ -279,11 +276,14 @@ class Progress {
     Progress& operator=(const Progress&) = delete;
     ~Progress() { show(""); }
 
-    // Says so before reading a large file.
-    void reading(const std::wstring& file) {
-        std::error_code unknown;
-        std::uintmax_t bytes = std::filesystem::file_size(std::filesystem::path(file), unknown);
-        if (!unknown && bytes > kLongFileBytes) show(file_ + ": reading");
+    // How far reading the file has come, in whole percent; the reader tells
+    // it from time to time, and last at the end, where the line is blanked.
+    bool reading(uint64_t done, uint64_t total) {
+        const int percent = done < total ? static_cast<int>(done * 100 / total) : 100;
+        if (percent == 100 || percent == percent_) return true;
+        percent_ = percent;
+        show(file_ + ": reading " + std::to_string(percent) + "%");
+        return true;
     }
 
     void at(int index, int objects) {
@@ -302,6 +302,7 @@ class Progress {
     bool shown_;
     std::string file_;
     size_t width_ = 0;  // of the line shown
+    int percent_ = -1;  // of the file read, as last shown
 };
 
 // Shows or checks one file; the exit code it calls for.
@@ -311,8 +312,9 @@ ExitCode inspect(const Options& options, const std::wstring& file) {
     Acad::ErrorStatus status = Acad::eOk;
     {
         Progress progress(file);
-        progress.reading(file);
-        status = AcDbDatabase::dxfIn(file.c_str(), db, &message);
+        status = AcDbDatabase::dxfIn(
+            file.c_str(), db, &message,
+            [&progress](uint64_t done, uint64_t total) { return progress.reading(done, total); });
     }
     if (status != Acad::eOk) {
         complain(file + L": " + (message.empty() ? L"cannot be read" : message));

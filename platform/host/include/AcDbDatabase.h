@@ -98,6 +98,19 @@ class AcDbDatabase : public AcRxObject {
     static Acad::ErrorStatus dxfIn(const wchar_t* fileName, std::unique_ptr<AcDbDatabase>& database,
                                    std::wstring* message = nullptr);
 
+    // Told how far a read has come: done of total, both in bytes of the file
+    // read (total is the file's size times the passes the reader makes over
+    // it). Called at most once per 256 KiB read, with done growing, and last
+    // with done equal to total; returning false stops the read.
+    using DxfInProgress = std::function<bool(uint64_t done, uint64_t total)>;
+    static constexpr uint64_t kDxfInProgressStep = 256 * 1024;
+
+    // As above, telling progress how far it has come; eUserBreak, and no
+    // database, when progress stopped the read. What progress throws leaves
+    // dxfIn, with no database (std::bad_alloc gives eOutOfMemory).
+    static Acad::ErrorStatus dxfIn(const wchar_t* fileName, std::unique_ptr<AcDbDatabase>& database,
+                                   std::wstring* message, const DxfInProgress& progress);
+
     // The object an id of this database names, or null.
     AcDbObject* objectOf(const AcDbObjectId& id) const;
 

@@ -33,6 +33,7 @@ enum ErrorStatus {
     eFileAccessErr = 118,
     eBadDxfFile = 119,
     eHandlesExhausted = 120,  // no handle is left above the database's for a file's own
+    eUserBreak = 121,         // the caller stopped the operation
 };
 
 }  // namespace Acad

@@ -110,6 +110,12 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion
 Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
                                       std::unique_ptr<AcDbDatabase>& database,
                                       std::wstring* message) {
+    return dxfIn(fileName, database, message, DxfInProgress());
+}
+
+Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
+                                      std::unique_ptr<AcDbDatabase>& database,
+                                      std::wstring* message, const DxfInProgress& progress) {
     database.reset();
     std::wstring ignored;
     std::wstring& said = message != nullptr ? *message : ignored;
@@ -123,7 +129,7 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
         }
         // Filled apart, so that a file that fails leaves no database behind.
         std::unique_ptr<AcDbDatabase> filled(new AcDbDatabase(Empty{}));
-        Acad::ErrorStatus status = DxfReader(bytes, said).read(*filled);
+        Acad::ErrorStatus status = DxfReader(bytes, said, progress).read(*filled);
         if (status == Acad::eOk) database = std::move(filled);
         return status;
     } catch (const std::bad_alloc&) {

@@ -118,8 +118,24 @@ std::wstring widened(std::string_view text) {
 
 }  // namespace
 
-DxfReader::DxfReader(const std::string& bytes, std::wstring& message)
-    : bytes_(bytes), message_(message), parts_(std::make_unique<DxfFileParts>()) {}
+DxfReader::DxfReader(const std::string& bytes, std::wstring& message,
+                     const AcDbDatabase::DxfInProgress& progress)
+    : bytes_(bytes),
+      message_(message),
+      progress_(progress),
+      nextReport_(progress ? AcDbDatabase::kDxfInProgressStep
+                           : std::numeric_limits<uint64_t>::max()),
+      parts_(std::make_unique<DxfFileParts>()) {}
+
+// Tells progress how far the read has come; false, the read stopped, when
+// progress says so.
+bool DxfReader::report(uint64_t done) {
+    const uint64_t total = kPasses * static_cast<uint64_t>(bytes_.size());
+    nextReport_ = done + AcDbDatabase::kDxfInProgressStep;
+    if (progress_(std::min(done, total), total)) return true;
+    stopped_ = true;
+    return fail(0, L"the read was stopped");
+}
 
 // Every group takes two lines, so its place in the list says its line.
 size_t DxfReader::lineOf(const Group& group) const {
@@ -140,6 +156,16 @@ bool DxfReader::looksBinary() const {
            start.find('\x1a') != std::string_view::npos;
 }
 
+// Whether splitting goes on from at, which has come to stop, the end of a
+// piece of the text: progress is told, if due, and stop moves to the end of
+// the next piece (of the text, when no progress is told). So the lines within
+// a piece cost no more than one comparison each, as without progress.
+bool DxfReader::nextPiece(size_t at, size_t& stop) {
+    if (at >= bytes_.size() || !advanced(0, at)) return false;
+    stop = static_cast<size_t>(std::min<uint64_t>(bytes_.size(), nextReport_));
+    return true;
+}
+
 // Splits the text into groups, a code line and a value line each.
 bool DxfReader::split() {
     if (bytes_.empty()) return fail(0, L"the file is empty");
@@ -149,7 +175,8 @@ bool DxfReader::split() {
     size_t at = 0;
     bool codeLine = true;
     int code = 0;
-    while (at < bytes_.size()) {
+    size_t stop = 0;
+    while (at < stop || nextPiece(at, stop)) {
         ++line;
         const char* found =
             static_cast<const char*>(std::memchr(bytes_.data() + at, '\n', bytes_.size() - at));
@@ -176,6 +203,7 @@ bool DxfReader::split() {
         codeLine = !codeLine;
         at = end + 1;
     }
+    if (stopped_) return false;
     if (!codeLine) return fail(line, L"the group code has no value: the file ends early");
     return true;
 }
@@ -571,8 +599,11 @@ bool DxfReader::xdataOf(const Record& record, const resbuf*& chain) {
 
 Acad::ErrorStatus DxfReader::read(AcDbDatabase& database) {
     try {
-        if (!split() || !sections()) return Acad::eBadDxfFile;
-        return fill(database);
+        if (!split() || !sections()) return stopped_ ? Acad::eUserBreak : Acad::eBadDxfFile;
+        const Acad::ErrorStatus status = fill(database);
+        if (status != Acad::eOk || !progress_) return status;
+        return report(kPasses * static_cast<uint64_t>(bytes_.size())) ? Acad::eOk
+                                                                      : Acad::eUserBreak;
     } catch (const std::bad_alloc&) {
         return Acad::eOutOfMemory;
     }
@@ -600,6 +631,8 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
     }
 
     for (const Item& item : items_) {
+        const char* start = groups_[item.record.first].value.data();
+        if (!advanced(1, static_cast<size_t>(start - bytes_.data()))) return Acad::eUserBreak;
         std::unique_ptr<AcDbObject> object;
         if (item.role == Role::kAppTable) {
             object = std::make_unique<AcDbRegAppTable>();

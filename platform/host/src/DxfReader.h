@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "AcDbDatabase.h"
 #include "AcadErrorStatus.h"
 #include "DxfEntities.h"
 #include "DxfRecord.h"
 #include "resbuf.h"
 
-class AcDbDatabase;
 class AcDbObject;
 
 // Reads the text of an ASCII DXF file into a database that holds nothing yet:
@@ -24,11 +24,17 @@ class AcDbObject;
 //
 // Every check is made before the database gets anything: a file that fails
 // leaves the database empty, and message names the line at fault.
+//
+// The reader passes over the text twice, splitting it into groups, then
+// making the objects; progress (if it is not empty) is told how far it has
+// come in bytes of both passes.
 class DxfReader {
   public:
-    DxfReader(const std::string& bytes, std::wstring& message);
+    DxfReader(const std::string& bytes, std::wstring& message,
+              const AcDbDatabase::DxfInProgress& progress);
 
-    // eOk, or eBadDxfFile (message says why), or eOutOfMemory.
+    // eOk, or eBadDxfFile (message says why), eUserBreak (progress stopped
+    // the read), or eOutOfMemory.
     Acad::ErrorStatus read(AcDbDatabase& database);
 
     // Longest line accepted, in bytes.
@@ -54,6 +60,15 @@ class DxfReader {
         size_t handleGroup;         // the index of its group, 0 when none
     };
 
+    static constexpr int kPasses = 2;
+    // Whether the read goes on, having come to offset, a byte of the text, in
+    // pass 0 or 1; a comparison until the next report is due.
+    bool advanced(int pass, size_t offset) {
+        const uint64_t done = static_cast<uint64_t>(pass) * bytes_.size() + offset;
+        return done < nextReport_ || report(done);
+    }
+    bool report(uint64_t done);
+    bool nextPiece(size_t at, size_t& stop);
     bool looksBinary() const;
     bool split();
     // The line of a group's code, from 1; group is one of groups_.
@@ -81,6 +96,11 @@ class DxfReader {
 
     const std::string& bytes_;
     std::wstring& message_;
+    const AcDbDatabase::DxfInProgress& progress_;
+    // How far the read is to come before progress is next told; never, when
+    // there is no progress to tell.
+    uint64_t nextReport_;
+    bool stopped_ = false;
     std::vector<Group> groups_;
     std::vector<Item> items_;
     // The xdata of the record being read: its nodes, and their strings and

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
@@ -402,6 +404,71 @@ TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
     std::unique_ptr<AcDbDatabase> db;
     EXPECT_EQ(AcDbDatabase::dxfIn(wide(folder / "none.dxf").c_str(), db), Acad::eFileAccessErr);
     EXPECT_EQ(AcDbDatabase::dxfIn(nullptr, db), Acad::eNullPtr);
+}
+
+// A reader given progress tells it, now and then, how far it has come, with
+// the same drawing read as without; a small file is told once, at its end.
+// Stopped at any of its reports, or by progress throwing, the read hands out
+// no database.
+TEST_F(DxfInTest, ProgressIsToldAsTheReadGoesAndCanStopIt) {
+    std::string big = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < 12000; ++i) {
+        big += "  0\nPOINT\n  8\n0\n 10\n" + std::to_string(i) +
+               "\n 20\n0\n 30\n0\n1001\nAPP\n1000\npoint " + std::to_string(i) + "\n";
+    }
+    big += "  0\nENDSEC\n  0\nEOF\n";
+    const auto file = folder / "big.dxf";
+    TempFolder::write(file, big);
+    struct Report {
+        uint64_t done, total;
+    };
+    std::vector<Report> reports;
+    auto record = [&](uint64_t done, uint64_t total) {
+        reports.push_back({done, total});
+        return true;
+    };
+    std::unique_ptr<AcDbDatabase> plain;
+    ASSERT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), plain), Acad::eOk);
+    std::unique_ptr<AcDbDatabase> db;
+    ASSERT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), db, &message, record), Acad::eOk) << message;
+    EXPECT_EQ(dxf_listing::xdataListing(*db), dxf_listing::xdataListing(*plain));
+
+    const uint64_t total = 2 * static_cast<uint64_t>(big.size());
+    const uint64_t step = AcDbDatabase::kDxfInProgressStep;
+    ASSERT_GE(reports.size(), 4u);
+    EXPECT_LE(reports.size(), total / step + 1);
+    // At least a step apart, but for the last, at the end.
+    for (size_t i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reports[i].total, total);
+        const uint64_t least =
+            i == 0 ? step : reports[i - 1].done + (i + 1 < reports.size() ? step : 1);
+        EXPECT_GE(reports[i].done, least);
+    }
+    EXPECT_EQ(reports.back().done, total);
+
+    const size_t count = reports.size();
+    for (size_t stopAt = 0; stopAt < count; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        size_t calls = 0;
+        Acad::ErrorStatus status = AcDbDatabase::dxfIn(
+            wide(file).c_str(), db, &message, [&](uint64_t, uint64_t) { return calls++ < stopAt; });
+        EXPECT_EQ(status, Acad::eUserBreak);
+        EXPECT_EQ(calls, stopAt + 1);
+        EXPECT_EQ(db, nullptr);
+        EXPECT_EQ(message, L"the read was stopped");
+    }
+    EXPECT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), db, &message,
+                                  [](uint64_t, uint64_t) -> bool { throw std::bad_alloc(); }),
+              Acad::eOutOfMemory);
+    EXPECT_EQ(db, nullptr);
+
+    reports.clear();
+    TempFolder::write(file, kLooseFile);
+    ASSERT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), db, &message, record), Acad::eOk);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].done, 2 * kLooseFile.size());
+    EXPECT_EQ(reports[0].total, 2 * kLooseFile.size());
 }
 
 // Every allocation of a save and of an open fails in turn: the status says
