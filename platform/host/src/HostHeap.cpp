@@ -18,6 +18,7 @@
 
 #ifdef CADUTIL_POOL_POISONS
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 // Blocks of up to kLargestPooled bytes (nodes, short strings, a stored node
@@ -65,6 +66,17 @@ void unpoison(void* block, size_t bytes) {
 #else
     (void)block;
     (void)bytes;
+#endif
+}
+
+// A slab lives until the process ends, though only links in its free blocks
+// may lead to it; those are poisoned, and the leak checker does not follow
+// pointers there, so it is told the slab is no leak.
+void keep(void* slab) {
+#ifdef CADUTIL_POOL_POISONS
+    __lsan_ignore_object(slab);
+#else
+    (void)slab;
 #endif
 }
 
@@ -160,6 +172,7 @@ bool addSlab(Pool& state, size_t size) {
         ::operator delete (slab, std::align_val_t{kSlabBytes});
         return false;
     }
+    keep(slab);
     poison(slab, kSlabBytes);
     Unused& unused = state.unused[size];
     unused.next = static_cast<char*>(slab);
