@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -55,11 +56,30 @@ bool isAscii(const std::string& text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // Names of ASCII letters, matched ignoring their case.
 bool sameNameIgnoringCase(const std::string& a, const char* b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
-                      [&](char x, char y) { return lower(x) == lower(y); });
+                      [](char x, char y) { return lower(x) == lower(y); });
+}
+
+// A name as sameNameIgnoringCase compares it, for a key.
+std::string folded(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), lower);
+    return name;
+}
+
+// Whether a kept record names its owner: a 330 group among its common
+// groups, those before its first subclass marker.
+bool givesOwner(const DxfRecord& kept) {
+    for (const DxfGroup& g : kept.groups) {
+        if (g.code == 100) return false;
+        if (g.code == 330) return true;
+    }
+    return false;
 }
 
 // The name a kept record gives (its first 2 group), or empty.
@@ -75,10 +95,13 @@ std::string nameOf(const DxfRecord& kept) {
 
 }  // namespace
 
-bool DxfWriter::FileTable::has(const char* name) const {
-    return std::any_of(records.begin(), records.end(), [&](const AcDbObject* record) {
-        return sameNameIgnoringCase(nameOf(*record->dxfRecord_), name);
-    });
+void DxfWriter::FileTable::add(const AcDbObject* record) {
+    records.push_back(record);
+    names.insert(folded(nameOf(*record->dxfRecord_)));
+}
+
+bool DxfWriter::FileTable::has(const std::string& name) const {
+    return names.count(folded(name)) != 0;
 }
 
 DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
@@ -92,6 +115,7 @@ DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
     } else if (parts_ != nullptr) {
         fileTables();
         fileBlocks();
+        userBlockRecords();
     }
     // Numbered past the largest handle, the seed comes round below the start;
     // a structure kept from the file needs only the database's next handle.
@@ -369,14 +393,14 @@ void DxfWriter::fileTables() {
         // A second head of a kind is written as a table of its own; the
         // records of a kind all go to its first table.
         if (table == fileTables_.end() || (head && table->head != nullptr)) {
-            fileTables_.push_back(FileTable{kind, head ? &object : nullptr, {}, false});
+            fileTables_.push_back(FileTable{kind, head ? &object : nullptr, {}, {}, false});
             if (head) continue;
             table = fileTables_.end() - 1;
         }
         if (head) {
             table->head = &object;
         } else {
-            table->records.push_back(&object);
+            table->add(&object);
         }
     }
     // A made-up table stands for the file's first of its kind, under its handle.
@@ -404,22 +428,22 @@ DxfWriter::FileTable DxfWriter::takeTable(const char* kind) {
             return table;
         }
     }
-    return FileTable{kind, nullptr, {}, false};
+    return FileTable{kind, nullptr, {}, {}, false};
 }
 
 // A made-up table: the file's xdata on its head, the made-up records the file
 // does not give (written by madeUp), then the file's records of that kind.
 template <class MadeUp>
-void DxfWriter::table(const char* kind, AcDbHandle handle, std::initializer_list<const char*> names,
+void DxfWriter::table(const char* kind, AcDbHandle handle, const std::vector<std::string>& names,
                       MadeUp madeUp) {
     const FileTable file = takeTable(kind);
     int count = static_cast<int>(file.records.size());
-    for (const char* name : names) count += file.has(name) ? 0 : 1;
+    for (const std::string& name : names) count += file.has(name) ? 0 : 1;
     beginTable(kind, handle, count);
     if (std::string_view(kind) == "DIMSTYLE") group(100, "AcDbDimStyleTable");
     if (file.head != nullptr) xdataOf(*file.head);
-    for (const char* name : names) {
-        if (!file.has(name)) madeUp(name);
+    for (const std::string& name : names) {
+        if (!file.has(name)) madeUp(name.c_str());
     }
     for (const AcDbObject* record : file.records) this->record(*record);
     group(0, "ENDTAB");
@@ -515,16 +539,21 @@ void DxfWriter::appIds() {
 
 // The file's block records of model and paper space stand for the made-up
 // ones, under the file's handles, so that the made-up blocks and layouts name
-// them.
+// them. Each of the file's other blocks that the file gives no record gets
+// one.
 void DxfWriter::blockRecords() {
-    table("BLOCK_RECORD", s_.blockRecordTable, {"*Model_Space", "*Paper_Space"},
-          [&](const char* name) {
-              const bool paper = name[1] == 'P';
-              beginRecord("BLOCK_RECORD", paper ? s_.paperRecord : s_.modelRecord,
-                          s_.blockRecordTable, "AcDbBlockTableRecord");
-              group(2, name);
-              group(340, paper ? s_.paperLayout : s_.modelLayout);
-          });
+    std::vector<std::string> names = {"*Model_Space", "*Paper_Space"};
+    names.insert(names.end(), userBlockNames_.begin(), userBlockNames_.end());
+    table("BLOCK_RECORD", s_.blockRecordTable, names, [&](const char* name) {
+        const bool model = std::strcmp(name, "*Model_Space") == 0;
+        const bool paper = std::strcmp(name, "*Paper_Space") == 0;
+        const AcDbHandle handle = model   ? s_.modelRecord
+                                  : paper ? s_.paperRecord
+                                          : blockRecordNamed(name);
+        beginRecord("BLOCK_RECORD", handle, s_.blockRecordTable, "AcDbBlockTableRecord");
+        group(DxfGroup{2, name});
+        if (model || paper) group(340, paper ? s_.paperLayout : s_.modelLayout);
+    });
 }
 
 // Without a structure from the file: the file's blocks. The file's (first) block of model
@@ -582,11 +611,50 @@ void DxfWriter::spaceRecords() {
     }
 }
 
+// The file's blocks but model and paper space are owned by the block record
+// of their name: the file's, that of a space, or one made up for it under the
+// next handle after the structure's.
+void DxfWriter::userBlockRecords() {
+    for (const FileTable& table : fileTables_) {
+        if (table.kind != "BLOCK_RECORD") continue;
+        for (const AcDbObject* record : table.records) {
+            const std::string name = nameOf(*record->dxfRecord_);
+            if (!name.empty()) blockRecords_.emplace(folded(name), record->objectHandle());
+        }
+    }
+    blockRecords_.emplace("*model_space", s_.modelRecord);
+    blockRecords_.emplace("*paper_space", s_.paperRecord);
+    for (const AcDbObject* object : userBlocks_) {
+        const DxfRecord& kept = *object->dxfRecord_;
+        if (kept.kind != "BLOCK") continue;
+        const std::string name = nameOf(kept);
+        if (name.empty() || !blockRecords_.emplace(folded(name), s_.seed).second) continue;
+        userBlockNames_.push_back(name);
+        ++s_.seed;
+    }
+}
+
+// The handle of the block record that owns the block of that name; null for
+// a name no block record has.
+AcDbHandle DxfWriter::blockRecordNamed(const std::string& name) const {
+    auto found = blockRecords_.find(folded(name));
+    return found != blockRecords_.end() ? found->second : AcDbHandle();
+}
+
 void DxfWriter::blocks() {
     beginSection("BLOCKS");
     block(L"*Model_Space", s_.modelBlock, s_.modelEnd, s_.modelRecord, modelSpace_);
     block(L"*Paper_Space", s_.paperBlock, s_.paperEnd, s_.paperRecord, paperSpace_);
-    for (const AcDbObject* object : userBlocks_) record(*object);
+    // Each BLOCK and its ENDBLK name their block record as their owner.
+    AcDbHandle owner;
+    for (const AcDbObject* object : userBlocks_) {
+        const DxfRecord& kept = *object->dxfRecord_;
+        const bool begins = kept.kind == "BLOCK";
+        const bool ends = kept.kind == "ENDBLK";
+        if (begins) owner = blockRecordNamed(nameOf(kept));
+        record(*object, nullptr, begins || ends ? owner : AcDbHandle());
+        if (ends) owner = AcDbHandle();
+    }
     endSection();
 }
 
@@ -668,16 +736,20 @@ void DxfWriter::ownGroups(const AcDbObject& entity, const DxfEntities::Kind& kin
 
 // An object read from a file, as the file had it: its handle and the
 // modelled class's own groups where the file had them, then the entries named
-// (for the root dictionary), then its xdata.
-void DxfWriter::record(const AcDbObject& object, const std::vector<const AcDbObject*>* named) {
+// (for the root dictionary), then its xdata. A record whose file gave it no
+// owner gets owner (if not null) after its handle.
+void DxfWriter::record(const AcDbObject& object, const std::vector<const AcDbObject*>* named,
+                       AcDbHandle owner) {
     const DxfRecord& kept = *object.dxfRecord_;
     const DxfEntities::Kind* kind = DxfEntities::of(object);
     code(0);
     appendKept(kept.kind);
     out_ += '\n';
+    if (!owner.isNull() && givesOwner(kept)) owner = AcDbHandle();
     const size_t count = kept.groups.size();
     for (size_t i = 0; i <= count; ++i) {
         if (i == kept.handleAt) group(kept.handleCode, object.objectHandle());
+        if (i == kept.handleAt && !owner.isNull()) group(330, owner);
         if (kind != nullptr && i == kept.ownAt) ownGroups(object, *kind);
         if (i < count) group(kept.groups[i]);
     }

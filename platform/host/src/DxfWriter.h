@@ -1,7 +1,8 @@
 #pragma once
 
-#include <initializer_list>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "AcDb.h"
@@ -20,7 +21,8 @@ struct DxfGroup;
 // written back as the file had it. When the database was not read from a file
 // that gave them, the tables, blocks and dictionaries every drawing has are
 // made up for the file under handles from the database's next free one up,
-// so the database itself is not changed.
+// so the database itself is not changed; the file's own records go into them,
+// and each of its blocks that has no block record gets one, which owns it.
 class DxfWriter {
   public:
     DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version);
@@ -50,8 +52,10 @@ class DxfWriter {
         std::string kind;
         const AcDbObject* head = nullptr;
         std::vector<const AcDbObject*> records;
+        std::unordered_set<std::string> names;  // of its records, in lower case
         bool taken = false;
-        bool has(const char* name) const;
+        void add(const AcDbObject* record);
+        bool has(const std::string& name) const;
     };
 
     void header();
@@ -61,7 +65,7 @@ class DxfWriter {
     void fileTables();
     FileTable takeTable(const char* kind);
     template <class MadeUp>
-    void table(const char* kind, AcDbHandle handle, std::initializer_list<const char*> names,
+    void table(const char* kind, AcDbHandle handle, const std::vector<std::string>& names,
                MadeUp madeUp);
     void otherTables();
     void lineTypes();
@@ -71,6 +75,8 @@ class DxfWriter {
     void keptBlocks();
     void fileBlocks();
     void spaceRecords();
+    void userBlockRecords();
+    AcDbHandle blockRecordNamed(const std::string& name) const;
     struct SpaceBlock;
     void block(const wchar_t* name, AcDbHandle begin, AcDbHandle end, AcDbHandle record,
                const SpaceBlock& file);
@@ -79,7 +85,8 @@ class DxfWriter {
     void ownGroups(const AcDbObject& entity, const DxfEntities::Kind& kind);
     void objects();
     void keptObjects();
-    void record(const AcDbObject& object, const std::vector<const AcDbObject*>* named = nullptr);
+    void record(const AcDbObject& object, const std::vector<const AcDbObject*>* named = nullptr,
+                AcDbHandle owner = AcDbHandle());
     void xrecord(const AcDbObject& object, AcDbHandle owner);
     void entries(const std::vector<const AcDbObject*>& named);
     std::vector<const AcDbObject*> namedByRoot() const;
@@ -119,6 +126,11 @@ class DxfWriter {
     };
     std::vector<const AcDbObject*> userBlocks_;
     SpaceBlock modelSpace_, paperSpace_;
+    // The block record of each name (in lower case) that owns the file's
+    // blocks: the file's, those of model and paper space, and those made up,
+    // in userBlockNames_, for the blocks the file gives no record.
+    std::unordered_map<std::string, AcDbHandle> blockRecords_;
+    std::vector<std::string> userBlockNames_;
     std::string out_;
     const host_file::Sink* sink_ = nullptr;  // takes out_ whenever a piece is full
     bool refused_ = false;                   // the sink refused a piece

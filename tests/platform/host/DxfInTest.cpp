@@ -358,6 +358,108 @@ TEST_F(DxfInTest, AStructurelessFileSavedAgainKeepsItsTablesAndBlocks) {
     }
 }
 
+// A structureless file with two user blocks, B1 and Door, and inserts of
+// both: its tables (applications and layers), the rest of it, and a table of
+// block records giving Door's, to go between them.
+const std::string kBlocksTables =
+    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nAPPID\n 70\n1\n"
+    "  0\nAPPID\n  2\nAPP\n 70\n0\n  0\nENDTAB\n"
+    "  0\nTABLE\n  2\nLAYER\n 70\n1\n  0\nLAYER\n  2\nWALLS\n 70\n0\n 62\n1\n  6\nCONTINUOUS\n"
+    "1001\nAPP\n1000\nwalls\n  0\nENDTAB\n";
+const std::string kBlocksRest =
+    "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n"
+    "  0\nBLOCK\n  8\n0\n  2\n*MODEL_SPACE\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n"
+    "  0\nENDBLK\n  8\n0\n"
+    "  0\nBLOCK\n  8\n0\n  2\nB1\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nB1\n"
+    "  0\nTEXT\n  8\nWALLS\n 10\n1\n 20\n2\n 30\n0\n 40\n2.5\n  1\nhi\n"
+    "1001\nAPP\n1000\nin B1\n  0\nENDBLK\n  8\n0\n"
+    "  0\nBLOCK\n  8\n0\n  2\nDoor\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n1001\nAPP\n1070\n7\n"
+    "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n1001\nAPP\n1070\n3\n"
+    "  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n"
+    "  0\nENDBLK\n  8\n0\n1001\nAPP\n1000\nend\n  0\nENDSEC\n"
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nINSERT\n  8\nWALLS\n  2\nB1\n 10\n5\n 20\n5\n 30\n0\n1001\nAPP\n1070\n1\n"
+    "  0\nINSERT\n  8\n0\n  2\nDoor\n 10\n9\n 20\n0\n 30\n0\n  0\nENDSEC\n  0\nEOF\n";
+const std::string kDoorRecord =
+    "  0\nTABLE\n  2\nBLOCK_RECORD\n  0\nBLOCK_RECORD\n  2\nDoor\n  0\nENDTAB\n";
+
+// Saved, every block of a structureless file has a block record that owns its
+// BLOCK and ENDBLK: the file's own where its table of block records gives one
+// (the second file), else one made up. ezdxf finds each block under its
+// record with its entities, reads the same xdata, and its audit finds no
+// error.
+TEST_F(DxfInTest, AStructurelessFileSavedGivesEachBlockItsRecord) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the independent reader is a Python program, which the Windows build lacks";
+#endif
+    struct Block {
+        const char* name;
+        size_t entities;
+    };
+    const Block kBlocks[] = {{"B1", 1}, {"Door", 2}};
+    for (const std::string& file :
+         {kBlocksTables + kBlocksRest, kBlocksTables + kDoorRecord + kBlocksRest}) {
+        const bool givesDoor = file.find(kDoorRecord) != std::string::npos;
+        SCOPED_TRACE(givesDoor ? "the file gives Door's block record" : "no block record");
+        std::unique_ptr<AcDbDatabase> db = read(file, Acad::eOk);
+        ASSERT_NE(db, nullptr) << message;
+        std::string fileDoorRecord;
+        for (int i = 0; i < db->numObjects(); ++i) {
+            const AcDbObject* object = db->objectOf(db->objectIdAt(i));
+            const char* kind = acdbDxfRecordKind(object);
+            if (kind == nullptr || std::string(kind) != "BLOCK_RECORD") continue;
+            wchar_t digits[AcDbHandle::kTextLength];
+            object->objectHandle().getIntoAsciiBuffer(digits, AcDbHandle::kTextLength);
+            fileDoorRecord = dxf_listing::utf8Of(digits);
+        }
+        ASSERT_EQ(fileDoorRecord.empty(), !givesDoor);
+        for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+            SCOPED_TRACE(version);
+            auto [first, second] = writeReadWrite(*db, version);
+            EXPECT_EQ(second, first);
+            const auto saved = folder / "first.dxf";
+            EXPECT_EQ(dxf_listing::withoutKinds(dxf_listing::readByEzdxf(saved, folder)),
+                      dxf_listing::withoutKinds(dxf_listing::xdataListing(*db, false)));
+            const std::string listing = dxf_listing::readByEzdxf(saved, folder, false, true);
+            EXPECT_EQ(listing.rfind("audit 0\n", 0), 0u) << listing;
+            for (const Block& block : kBlocks) {
+                SCOPED_TRACE(block.name);
+                const size_t at = listing.find(std::string("\nblock ") + block.name + " record=");
+                ASSERT_NE(at, std::string::npos) << listing;
+                std::istringstream line(listing.substr(at + 1, listing.find('\n', at + 1) - at));
+                std::string word, name, record, begin, end;
+                line >> word >> name >> record >> begin >> end;
+                record = record.substr(record.find('=') + 1);
+                EXPECT_EQ(begin.substr(begin.find(':') + 1), record);
+                EXPECT_EQ(end.substr(end.find(':') + 1), record);
+                // ezdxf links a block to a record of its own when the file
+                // has none, so the owners are read from the file too.
+                for (const std::string& ends : {begin, end}) {
+                    const std::string handle =
+                        ends.substr(ends.find('=') + 1, ends.find(':') - ends.find('=') - 1);
+                    EXPECT_NE(first.find("\n  5\n" + handle + "\n330\n" + record + "\n"),
+                              std::string::npos)
+                        << handle;
+                }
+                if (givesDoor && name == "Door") {
+                    EXPECT_EQ(record, fileDoorRecord);
+                }
+                size_t entities = 0;
+                while (line >> word) ++entities;
+                EXPECT_EQ(entities, block.entities);
+                EXPECT_NE(first.find("  0\nBLOCK_RECORD\n  5\n" + record + "\n"),
+                          std::string::npos);
+            }
+            size_t records = 0;
+            for (size_t at = first.find("  0\nBLOCK_RECORD\n"); at != std::string::npos;
+                 at = first.find("  0\nBLOCK_RECORD\n", at + 1)) {
+                ++records;
+            }
+            EXPECT_EQ(records, 4u);  // model and paper space, B1 and Door
+        }
+    }
+}
+
 TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
     const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
     const std::string end = "  0\nENDSEC\n  0\nEOF\n";
@@ -477,6 +579,13 @@ TEST_F(DxfInTest, RunningOutOfMemoryGivesTheStatusAndLeavesNothingBehind) {
     AcDbDatabase db;
     dxf_listing::fillWithEveryKind(db);
     dxf_fault_loop::saveAndOpen(db, folder);
+    // A file without the structure, whose save makes it up around the file's
+    // records.
+    std::unique_ptr<AcDbDatabase> structureless =
+        read(kBlocksTables + kDoorRecord + kBlocksRest, Acad::eOk);
+    ASSERT_NE(structureless, nullptr) << message;
+    TempFolder empty;
+    dxf_fault_loop::saveAndOpen(*structureless, empty);
 }
 
 // Drawings that ezdxf writes, with xdata of two applications on entities and

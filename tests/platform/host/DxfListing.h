@@ -153,14 +153,14 @@ inline std::string withoutKinds(const std::string& listing) {
 }
 
 // Prints the geometry and xdata of a file as the independent reader sees it,
-// and with all set every object with all its attributes; empty when it could
-// not run.
+// with all set every object with all its attributes, and with blocks set
+// every block with its record and entities; empty when it could not run.
 inline std::string readByEzdxf(const std::filesystem::path& file, const TempFolder& folder,
-                               bool all = false) {
+                               bool all = false, bool blocks = false) {
     const auto listing = folder / "listing.txt";
     std::string command = std::string("/usr/bin/python3 ") + CADUTIL_DXF_CHECKER + " \"" +
-                          file.string() + "\"" + (all ? " --all" : "") + " > \"" +
-                          listing.string() + "\"";
+                          file.string() + "\"" + (all ? " --all" : "") +
+                          (blocks ? " --blocks" : "") + " > \"" + listing.string() + "\"";
     if (std::system(command.c_str()) != 0) return "";
     return TempFolder::read(listing);
 }

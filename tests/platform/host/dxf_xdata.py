@@ -12,6 +12,11 @@ With --all, then every object of the file with all its attributes:
 
     entity <handle> <kind> <name>=<value> ...
 
+With --blocks, then every block definition as ezdxf links it, with the
+handles of its block record, its BLOCK and ENDBLK, and its entities:
+
+    block <name> record=<handle> begin=<handle>:<owner> end=<handle>:<owner> <handle> ...
+
 Strings as they read (\\U+XXXX escapes decoded), binary chunks in upper-case
 hexadecimal, reals and point coordinates as the 16 hexadecimal digits of their
 bits (little-endian), integers in decimal. Objects are sorted by handle value.
@@ -86,7 +91,7 @@ def by_handle(entities):
     return sorted(entities, key=lambda e: int(e.dxf.handle, 16))
 
 
-def main(path, everything):
+def main(path, everything, blocks):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
     for error in auditor.errors:
@@ -110,8 +115,15 @@ def main(path, everything):
             attributes = sorted(entity.dxfattribs().items()) + contents(entity)
             lines.append("entity %s %s %s" % (entity.dxf.handle, entity.dxftype(), " ".join(
                 "%s=%s" % (name, render_attribute(value)) for name, value in attributes)))
+    if blocks:
+        for block in doc.blocks:
+            record = block.block_record
+            ends = ["%s:%s" % (e.dxf.handle, e.dxf.get("owner")) for e in (block.block, block.endblk)]
+            lines.append("block %s record=%s begin=%s end=%s%s" % (
+                block.name, record.dxf.handle, ends[0], ends[1],
+                "".join(" " + e.dxf.handle for e in block)))
     sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], "--all" in sys.argv[2:])
+    main(sys.argv[1], "--all" in sys.argv[2:], "--blocks" in sys.argv[2:])
