@@ -82,13 +82,27 @@ bool givesOwner(const DxfRecord& kept) {
     return false;
 }
 
+// A kept value without the spaces around it.
+std::string trimmed(const std::string& value) {
+    const size_t first = value.find_first_not_of(' ');
+    const size_t last = value.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+}
+
+// Whether a kept entity lies in paper space: a 67 group of 1 among its common
+// groups.
+bool inPaperSpace(const DxfRecord& kept) {
+    for (const DxfGroup& g : kept.groups) {
+        if (g.code == 100) return false;
+        if (g.code == 67) return trimmed(g.value) == "1";
+    }
+    return false;
+}
+
 // The name a kept record gives (its first 2 group), or empty.
 std::string nameOf(const DxfRecord& kept) {
     for (const DxfGroup& g : kept.groups) {
-        if (g.code != 2) continue;
-        const size_t first = g.value.find_first_not_of(' ');
-        const size_t last = g.value.find_last_not_of(' ');
-        return first == std::string::npos ? std::string() : g.value.substr(first, last - first + 1);
+        if (g.code == 2) return trimmed(g.value);
     }
     return std::string();
 }
@@ -634,6 +648,23 @@ void DxfWriter::userBlockRecords() {
     }
 }
 
+// In a save that makes up the structure, the owner of a kept entity written,
+// in the file's order, in a block or space that space owns: space, or for the
+// vertices, attributes and end of sequence after a polyline or an insert,
+// that entity. Null (the file's owner, if any, is kept) otherwise.
+AcDbHandle DxfWriter::entityOwner(const AcDbObject& entity, AcDbHandle space) {
+    if (keptStructure_) return AcDbHandle();
+    const std::string& kind = entity.dxfRecord_->kind;
+    const bool follows = kind == "VERTEX" || kind == "ATTRIB" || kind == "SEQEND";
+    const AcDbHandle owner = follows && !sequence_.isNull() ? sequence_ : space;
+    if (kind == "POLYLINE" || kind == "INSERT") {
+        sequence_ = entity.objectHandle();
+    } else if (!follows || kind == "SEQEND") {
+        sequence_ = AcDbHandle();
+    }
+    return owner;
+}
+
 // The handle of the block record that owns the block of that name; null for
 // a name no block record has.
 AcDbHandle DxfWriter::blockRecordNamed(const std::string& name) const {
@@ -651,8 +682,11 @@ void DxfWriter::blocks() {
         const DxfRecord& kept = *object->dxfRecord_;
         const bool begins = kept.kind == "BLOCK";
         const bool ends = kept.kind == "ENDBLK";
-        if (begins) owner = blockRecordNamed(nameOf(kept));
-        record(*object, nullptr, begins || ends ? owner : AcDbHandle());
+        if (begins) {
+            owner = blockRecordNamed(nameOf(kept));
+            sequence_ = AcDbHandle();
+        }
+        record(*object, nullptr, begins || ends ? owner : entityOwner(*object, owner));
         if (ends) owner = AcDbHandle();
     }
     endSection();
@@ -674,7 +708,10 @@ void DxfWriter::block(const wchar_t* name, AcDbHandle begin, AcDbHandle end, AcD
     group(3, name);
     group(1, "");
     if (file.begin != nullptr) xdataOf(*file.begin);
-    for (const AcDbObject* object : file.contents) this->record(*object);
+    sequence_ = AcDbHandle();
+    for (const AcDbObject* object : file.contents) {
+        this->record(*object, nullptr, entityOwner(*object, record));
+    }
     group(0, "ENDBLK");
     group(5, end);
     group(330, record);
@@ -685,13 +722,20 @@ void DxfWriter::block(const wchar_t* name, AcDbHandle begin, AcDbHandle end, AcD
     if (file.end != nullptr) xdataOf(*file.end);
 }
 
-// The entities of the file, and those made in memory, in the order added.
+// The entities of the file, and those made in memory, in the order added;
+// those of a file without the structure owned by their space.
 void DxfWriter::entities() {
     beginSection("ENTITIES");
+    sequence_ = AcDbHandle();
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        if (object.dxfRecord_) {
-            if (object.dxfRecord_->section == DxfSection::kEntities) record(object);
+        const DxfRecord* kept = object.dxfRecord_.get();
+        if (kept != nullptr) {
+            if (kept->section != DxfSection::kEntities) continue;
+            const AcDbHandle space = keptStructure_        ? AcDbHandle()
+                                     : inPaperSpace(*kept) ? s_.paperRecord
+                                                           : s_.modelRecord;
+            record(object, nullptr, entityOwner(object, space));
         } else if (isEntity(object)) {
             newEntity(object, s_.modelRecord);
         }

@@ -77,6 +77,7 @@ class DxfWriter {
     void spaceRecords();
     void userBlockRecords();
     AcDbHandle blockRecordNamed(const std::string& name) const;
+    AcDbHandle entityOwner(const AcDbObject& entity, AcDbHandle space);
     struct SpaceBlock;
     void block(const wchar_t* name, AcDbHandle begin, AcDbHandle end, AcDbHandle record,
                const SpaceBlock& file);
@@ -131,6 +132,8 @@ class DxfWriter {
     // in userBlockNames_, for the blocks the file gives no record.
     std::unordered_map<std::string, AcDbHandle> blockRecords_;
     std::vector<std::string> userBlockNames_;
+    // The polyline or insert whose vertices or attributes follow, while they do.
+    AcDbHandle sequence_;
     std::string out_;
     const host_file::Sink* sink_ = nullptr;  // takes out_ whenever a piece is full
     bool refused_ = false;                   // the sink refused a piece

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -372,23 +373,75 @@ const std::string kBlocksRest =
     "  0\nENDBLK\n  8\n0\n"
     "  0\nBLOCK\n  8\n0\n  2\nB1\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nB1\n"
     "  0\nTEXT\n  8\nWALLS\n 10\n1\n 20\n2\n 30\n0\n 40\n2.5\n  1\nhi\n"
-    "1001\nAPP\n1000\nin B1\n  0\nENDBLK\n  8\n0\n"
+    "1001\nAPP\n1000\nin B1\n"
+    "  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0\n 20\n0\n 30\n0\n"
+    "  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n"
+    "  0\nVERTEX\n  8\n0\n 10\n1\n 20\n1\n 30\n0\n1001\nAPP\n1000\nvertex\n"
+    "  0\nSEQEND\n  8\n0\n  0\nENDBLK\n  8\n0\n"
     "  0\nBLOCK\n  8\n0\n  2\nDoor\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n1001\nAPP\n1070\n7\n"
     "  0\nLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n0\n1001\nAPP\n1070\n3\n"
     "  0\nCIRCLE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n"
     "  0\nENDBLK\n  8\n0\n1001\nAPP\n1000\nend\n  0\nENDSEC\n"
     "  0\nSECTION\n  2\nENTITIES\n"
     "  0\nINSERT\n  8\nWALLS\n  2\nB1\n 10\n5\n 20\n5\n 30\n0\n1001\nAPP\n1070\n1\n"
-    "  0\nINSERT\n  8\n0\n  2\nDoor\n 10\n9\n 20\n0\n 30\n0\n  0\nENDSEC\n  0\nEOF\n";
+    "  0\nINSERT\n  8\n0\n 66\n1\n  2\nDoor\n 10\n9\n 20\n0\n 30\n0\n"
+    "  0\nATTRIB\n  8\n0\n 10\n9\n 20\n0\n 30\n0\n 40\n1\n  1\nwood\n  2\nMAT\n 70\n0\n"
+    "  0\nSEQEND\n  8\n0\n"
+    "  0\nLINE\n  8\n0\n 67\n1\n 10\n0\n 20\n0\n 30\n0\n 11\n2\n 21\n2\n 31\n0\n"
+    "  0\nENDSEC\n  0\nEOF\n";
 const std::string kDoorRecord =
     "  0\nTABLE\n  2\nBLOCK_RECORD\n  0\nBLOCK_RECORD\n  2\nDoor\n  0\nENDTAB\n";
 
+// Every entity of the saved file that ezdxf lists names its owner after its
+// handle: its polyline or insert for a vertex, attribute or end of sequence,
+// else the block record of its block or space, as ezdxf gives it from where
+// the entity lies (ezdxf makes up an owner of its own where a file has none,
+// and gives attributes their insert's owner).
+void expectEntityOwners(const std::string& file, const std::string& listing) {
+    std::map<std::string, std::pair<std::string, std::string>> entities;  // kind, owner
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string word, handle, kind, owner;
+        words >> word >> handle >> kind;
+        if (word != "entity") continue;
+        while (words >> word) {
+            if (word.rfind("owner=", 0) == 0) owner = word.substr(6);
+        }
+        entities[handle] = {kind, owner};
+    }
+    size_t checked = 0;
+    for (const auto& [handle, entity] : entities) {
+        const std::string& kind = entity.first;
+        const bool follows = kind == "VERTEX" || kind == "ATTRIB" || kind == "SEQEND";
+        const bool drawn = follows || kind == "TEXT" || kind == "LINE" || kind == "CIRCLE" ||
+                           kind == "INSERT" || kind == "POLYLINE";
+        const std::string record = "  0\n" + kind + "\n  5\n" + handle + "\n";
+        const size_t at = file.find(record);
+        if (!drawn || at == std::string::npos) continue;  // ezdxf's own, or no entity
+        SCOPED_TRACE(kind + " " + handle);
+        const size_t owner = at + record.size();
+        ASSERT_EQ(file.compare(owner, 4, "330\n"), 0);
+        const std::string named = file.substr(owner + 4, file.find('\n', owner + 4) - owner - 4);
+        if (follows) {
+            const std::string parent = entities[named].first;
+            EXPECT_TRUE(parent == "POLYLINE" || parent == "INSERT") << parent;
+        } else {
+            EXPECT_EQ(named, entity.second);
+        }
+        ++checked;
+    }
+    // A text, a polyline with two vertices and its end, a line and a circle in
+    // the blocks; two inserts, an attribute and its end, a line in paper space.
+    EXPECT_EQ(checked, 12u);
+}
+
 // Saved, every block of a structureless file has a block record that owns its
 // BLOCK and ENDBLK: the file's own where its table of block records gives one
-// (the second file), else one made up. ezdxf finds each block under its
-// record with its entities, reads the same xdata, and its audit finds no
-// error.
-TEST_F(DxfInTest, AStructurelessFileSavedGivesEachBlockItsRecord) {
+// (the second file), else one made up; every entity names its owner. ezdxf
+// finds each block under its record with its entities, reads the same xdata,
+// and its audit finds no error.
+TEST_F(DxfInTest, AStructurelessFileSavedGivesEachBlockItsRecordAndEachEntityItsOwner) {
 #ifdef _WIN32
     GTEST_SKIP() << "the independent reader is a Python program, which the Windows build lacks";
 #endif
@@ -396,7 +449,7 @@ TEST_F(DxfInTest, AStructurelessFileSavedGivesEachBlockItsRecord) {
         const char* name;
         size_t entities;
     };
-    const Block kBlocks[] = {{"B1", 1}, {"Door", 2}};
+    const Block kBlocks[] = {{"B1", 2}, {"Door", 2}};
     for (const std::string& file :
          {kBlocksTables + kBlocksRest, kBlocksTables + kDoorRecord + kBlocksRest}) {
         const bool givesDoor = file.find(kDoorRecord) != std::string::npos;
@@ -456,6 +509,7 @@ TEST_F(DxfInTest, AStructurelessFileSavedGivesEachBlockItsRecord) {
                 ++records;
             }
             EXPECT_EQ(records, 4u);  // model and paper space, B1 and Door
+            expectEntityOwners(first, dxf_listing::readByEzdxf(saved, folder, true));
         }
     }
 }
