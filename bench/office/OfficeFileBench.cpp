@@ -5,6 +5,9 @@
 // The spreadsheet: a new workbook filled by WriteToExcel, then saved through
 // the workbook with SaveAs. 10 cells to a row, 10^4 and 10^5 cells; a round
 // starts from the template (a new workbook) and ends with the file written.
+// Beside the spreadsheet round, its floor: the same texts written straight
+// through the .xlsx library with the options and sheets the server's save
+// uses, with no dispatch and no server, which no fill and save can beat.
 //
 // Files go to the folder named by CADUTIL_BENCH_FOLDER, whose template.docx
 // is the template (bench/office/files_vs_python.py makes it with python-docx
@@ -12,6 +15,7 @@
 // template the stand-in saves itself.
 
 #include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +30,7 @@
 #include "InvokeMember.h"
 #include "OfficeServers.h"
 #include "TempFolder.h"
+#include "Utf8.h"
 #include "WordServer.h"
 #include "com_ptr.h"
 #include "unique_variant.h"
@@ -183,6 +188,39 @@ void BM_ExcelFillAndSave(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The texts of count cells in UTF-8, as the library takes them.
+std::vector<std::string> utf8Texts(int64_t count) {
+    const CStringArray texts = cellTexts(count);
+    std::vector<std::string> encoded(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i)
+        require(utf8::encode(texts.GetAt(static_cast<int>(i)).GetString(),
+                             encoded[static_cast<size_t>(i)]));
+    return encoded;
+}
+
+// A workbook of two sheets, the texts 10 to a row into the first, saved at
+// path through the library alone: constant-memory mode, text in the cell.
+void saveThroughLibrary(const std::vector<std::string>& texts, const std::string& path) {
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
+    require(workbook != nullptr);
+    lxw_worksheet* first = workbook_add_worksheet(workbook, "Sheet1");
+    require(first != nullptr && workbook_add_worksheet(workbook, "Sheet2") != nullptr);
+    for (size_t i = 0; i < texts.size(); ++i)
+        require(worksheet_write_string(first, static_cast<lxw_row_t>(i / kColumns),
+                                       static_cast<lxw_col_t>(i % kColumns), texts[i].c_str(),
+                                       nullptr) == LXW_NO_ERROR);
+    require(workbook_close(workbook) == LXW_NO_ERROR);
+}
+
+void BM_ExcelLibraryAlone(benchmark::State& state) {
+    const std::vector<std::string> texts = utf8Texts(state.range(0));
+    const std::string savePath = files().path("floor-" + std::to_string(state.range(0)) + ".xlsx");
+    for (auto _ : state) saveThroughLibrary(texts, savePath);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_WordFillAndSave)
@@ -190,6 +228,10 @@ BENCHMARK(BM_WordFillAndSave)
     ->Range(10000, 100000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExcelFillAndSave)
+    ->RangeMultiplier(10)
+    ->Range(10000, 100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExcelLibraryAlone)
     ->RangeMultiplier(10)
     ->Range(10000, 100000)
     ->Unit(benchmark::kMillisecond);

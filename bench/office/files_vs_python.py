@@ -10,6 +10,11 @@ The texts are the same on both sides; after the timed rounds the files both
 sides saved are read back with python-docx and openpyxl and must hold the
 same cell texts.
 
+The spreadsheet round is also set against its floor (BM_ExcelLibraryAlone):
+the same texts written straight through the .xlsx library, with the save's
+options and two sheets, and saved, with no dispatch and no server; the
+ratio of the Excel server to it is what our own code costs on top.
+
 python-docx 0.8's Row.cells builds the cells of the whole table, so filling
 through it is quadratic; the Python round takes the cells of each row from
 the row's own XML instead, so that it is linear, as the C++ round is.
@@ -42,7 +47,10 @@ COLUMNS = 10
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_BENCH = os.path.join(HERE, "..", "..", "build", "release", "bench", "office",
                              "bench_office_files")
-CPP_ROUNDS = {"BM_WordFillAndSave": "docx", "BM_ExcelFillAndSave": "xlsx"}
+CPP_ROUNDS = {"BM_WordFillAndSave": "docx", "BM_ExcelFillAndSave": "xlsx",
+              "BM_ExcelLibraryAlone": "floor"}
+# The rounds measured, as (side, kind).
+ROUNDS = (("cpp", "docx"), ("py", "docx"), ("cpp", "xlsx"), ("py", "xlsx"), ("cpp", "floor"))
 
 
 def rows_of(count):
@@ -131,7 +139,8 @@ def check_files(folder, n):
         sys.exit("the .docx files of %d cells differ" % n)
     cpp_xlsx = xlsx_texts(os.path.join(folder, "cpp-%d.xlsx" % n))
     py_xlsx = xlsx_texts(os.path.join(folder, "py-%d.xlsx" % n))
-    if cpp_xlsx != py_xlsx or cpp_xlsx != rows:
+    floor_xlsx = xlsx_texts(os.path.join(folder, "floor-%d.xlsx" % n))
+    if cpp_xlsx != py_xlsx or cpp_xlsx != rows or floor_xlsx != rows:
         sys.exit("the .xlsx files of %d cells differ" % n)
 
 
@@ -145,8 +154,7 @@ def main():
     args = parser.parse_args()
 
     load_before = os.getloadavg()
-    runs = {(n, side, kind): {"wall": [], "cpu": []} for n in SIZES
-            for side in ("cpp", "py") for kind in ("docx", "xlsx")}
+    runs = {(n, side, kind): {"wall": [], "cpu": []} for n in SIZES for side, kind in ROUNDS}
     with tempfile.TemporaryDirectory(prefix="cadutil-bench-") as folder:
         template = os.path.join(folder, "template.docx")
         make_template(template)
@@ -172,8 +180,9 @@ def main():
           % (args.batches, docx.__version__, openpyxl.__version__))
     for clock, title in (("wall", "wall time"), ("cpu", "CPU time of the process")):
         print(title)
-        print("%7s %20s %18s %9s %20s %18s %9s" % (
-            "cells", "python-docx", "Word server", "ratio", "openpyxl", "Excel server", "ratio"))
+        print("%7s %20s %18s %9s %20s %18s %9s %18s %9s %10s" % (
+            "cells", "python-docx", "Word server", "ratio", "openpyxl", "Excel server", "ratio",
+            "library alone", "server/it", "openpyxl/it"))
         for n in SIZES:
             med = {key[1:]: statistics.median(v[clock]) for key, v in runs.items() if key[0] == n}
             low = {key[1:]: min(v[clock]) for key, v in runs.items() if key[0] == n}
@@ -181,10 +190,14 @@ def main():
             def cell(side, kind):
                 return "%.1f [%.1f]" % (med[(side, kind)], low[(side, kind)])
 
-            print("%7d %20s %18s %8.1fx %20s %18s %8.1fx" % (
-                n, cell("py", "docx"), cell("cpp", "docx"),
-                med[("py", "docx")] / med[("cpp", "docx")], cell("py", "xlsx"),
-                cell("cpp", "xlsx"), med[("py", "xlsx")] / med[("cpp", "xlsx")]))
+            def ratio(slower, faster):
+                return "%8.1fx" % (med[slower] / med[faster])
+
+            print("%7d %20s %18s %s %20s %18s %s %18s %s %s" % (
+                n, cell("py", "docx"), cell("cpp", "docx"), ratio(("py", "docx"), ("cpp", "docx")),
+                cell("py", "xlsx"), cell("cpp", "xlsx"), ratio(("py", "xlsx"), ("cpp", "xlsx")),
+                cell("cpp", "floor"), ratio(("cpp", "xlsx"), ("cpp", "floor")),
+                ratio(("py", "xlsx"), ("cpp", "floor")).rjust(10)))
     print("load average (1, 5, 15 min) before: %.2f %.2f %.2f, after: %.2f %.2f %.2f; %d CPUs"
           % (load_before + load_after + (os.cpu_count(),)))
 
