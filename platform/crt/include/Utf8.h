@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // UTF-8 views of wide strings, for names handed to the operating system (file
@@ -10,6 +11,9 @@ namespace utf8 {
 // a value that is not a Unicode scalar value (a lone surrogate, or above
 // U+10FFFF): such a name cannot be passed on unchanged.
 bool encode(const wchar_t* text, std::string& out);
+// The same for the length characters at text, which are also refused when
+// they hold a NUL (which would end the text where it is read as a C string).
+bool encode(const wchar_t* text, size_t length, std::string& out);
 
 // Sets out to the wide text of bytes in UTF-8 (surrogate pairs where wchar_t
 // is 16 bits). False, with out empty, when bytes are not well-formed UTF-8.

@@ -1,5 +1,7 @@
 #include "Utf8.h"
 
+#include <cwchar>
+
 namespace utf8 {
 namespace {
 
@@ -9,12 +11,13 @@ bool isSurrogate(unsigned long c) {
     return c >= 0xD800 && c <= 0xDFFF;
 }
 
-// Reads one character, joining a UTF-16 surrogate pair where wchar_t is 16
-// bits; 0 marks a value that cannot be encoded.
-unsigned long readScalar(const wchar_t*& next) {
+// Reads one character before end, joining a UTF-16 surrogate pair where
+// wchar_t is 16 bits; 0 marks a value that cannot be encoded.
+unsigned long readScalar(const wchar_t*& next, const wchar_t* end) {
     unsigned long c = static_cast<unsigned long>(*next++);
     if constexpr (sizeof(wchar_t) == 2) {
         if (c >= 0xD800 && c <= 0xDBFF) {
+            if (next == end) return 0;
             unsigned long trail = static_cast<unsigned long>(*next);
             if (trail < 0xDC00 || trail > 0xDFFF) return 0;
             ++next;
@@ -87,10 +90,24 @@ bool decode(const std::string& bytes, std::wstring& out) {
 }
 
 bool encode(const wchar_t* text, std::string& out) {
-    out.clear();
-    if (text == nullptr) return false;
-    for (const wchar_t* next = text; *next != 0;) {
-        unsigned long c = readScalar(next);
+    if (text == nullptr) {
+        out.clear();
+        return false;
+    }
+    return encode(text, std::wcslen(text), out);
+}
+
+bool encode(const wchar_t* text, size_t length, std::string& out) {
+    // The ASCII characters at the start, the whole of most texts, are copied
+    // as they are; a NUL is left to the loop, which refuses it.
+    size_t ascii = 0;
+    while (ascii < length && text[ascii] != 0 && static_cast<unsigned long>(text[ascii]) < 0x80)
+        ++ascii;
+    out.resize(ascii);
+    for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
+    const wchar_t* const end = text + length;
+    for (const wchar_t* next = text + ascii; next != end;) {
+        unsigned long c = readScalar(next, end);
         if (c == 0) {
             out.clear();
             return false;
