@@ -159,7 +159,7 @@ TEST_F(CExcelOperTest, WritesRowByRowTrimmedAndDropsTheIncompleteRow) {
     for (long row = 1; row <= 2; ++row)
         for (long column = 1; column <= 3; ++column)
             EXPECT_EQ(cell(row, column), expected[row - 1][column - 1]) << row << "," << column;
-    EXPECT_EQ(ExcelServer::workbooks()[0]->sheets[0]->cells.size(), 6u);
+    EXPECT_EQ(ExcelServer::workbooks()[0]->sheets[0]->count(), 6u);
     EXPECT_EQ(values.GetSize(), 7);
     EXPECT_EQ(values[0], L"  a b  ");
     expectOnlyHeldReferences();
@@ -174,7 +174,7 @@ TEST_F(CExcelOperTest, ColumnCountsOfZeroAndBelowWriteOneColumn) {
         excel->WriteToExcel(columns, values);
         for (long row = 1; row <= 3; ++row)
             EXPECT_EQ(cell(row, 1), values[row - 1].GetString()) << columns;
-        EXPECT_EQ(ExcelServer::workbooks()[0]->sheets[0]->cells.size(), 3u);
+        EXPECT_EQ(ExcelServer::workbooks()[0]->sheets[0]->count(), 3u);
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(CExcelOperTest, AnAddressBeyondColumnAzIsRefusedByTheServerAndReachesTheC
     CStringArray values;
     for (int i = 0; i < 53; ++i) values.Add(L"v");
     EXPECT_EQ(raisedCode([&] { excel->WriteToExcel(53, values); }), -2);
-    EXPECT_EQ(ExcelServer::workbooks()[0]->sheets[0]->cells.size(), 52u);  // A1 to AZ1 stay
+    EXPECT_EQ(ExcelServer::workbooks()[0]->sheets[0]->count(), 52u);  // A1 to AZ1 stay
     expectOnlyHeldReferences();
 }
 

@@ -1,21 +1,56 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
-#include <utility>
+#include <vector>
 
 // One worksheet of the stand-in spreadsheet server: its name and the texts of
-// its cells by (row, column), both counted from 1. Only cells that hold a
-// text are stored, so a sheet can be written out cell by cell.
-struct ExcelWorksheet {
-    using CellKey = std::pair<long, long>;
+// its cells by row and, within a row, by column (both counted from 1). Only
+// cells that hold a text are stored, in the order the file lists them, each
+// text in UTF-8 as the file takes it, so that a save writes them out as they
+// are kept. A sheet is mostly filled in order, row after row: such a cell is
+// added at the end, with no search.
+class ExcelWorksheet {
+  public:
+    struct Cell {
+        long column;
+        // A text with no UTF-8 form that reads back the same (one holding a
+        // NUL or a lone surrogate) is kept as the bytes of its wide characters.
+        bool wide;
+        std::string bytes;
+
+        std::wstring text() const;
+    };
+    // A row's cells, by column. A cell put before others of its row moves
+    // them, at most the sheet's 16384 columns.
+    using Row = std::vector<Cell>;
 
     std::wstring name;
-    std::map<CellKey, std::wstring> cells;
 
+    // Sets the text of a cell to the length characters at text; an empty text
+    // empties the cell.
+    void put(long row, long column, const wchar_t* text, size_t length);
     // The text of a cell, empty when it holds none.
-    std::wstring text(long row, long column) const {
-        auto found = cells.find({row, column});
-        return found != cells.end() ? found->second : std::wstring();
-    }
+    std::wstring text(long row, long column) const;
+    // The cells that hold a text.
+    size_t count() const { return count_; }
+    // The rows that hold a cell, by number.
+    const std::map<long, Row>& rows() const { return rows_; }
+
+    ExcelWorksheet() = default;
+    // Not copied: it keeps a place in its own rows.
+    ExcelWorksheet(const ExcelWorksheet&) = delete;
+    ExcelWorksheet& operator=(const ExcelWorksheet&) = delete;
+
+  private:
+    Row& rowAt(long number);
+    void place(Row& row, Cell cell);
+    void erase(long row, long column);
+
+    std::map<long, Row> rows_;
+    // The row last put into, which the next put mostly goes to; end() when
+    // it has gone.
+    std::map<long, Row>::iterator recent_ = rows_.end();
+    size_t count_ = 0;
 };

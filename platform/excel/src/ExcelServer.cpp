@@ -159,11 +159,12 @@ HRESULT raiseExcelError(EXCEPINFO* exception, const wchar_t* description) {
     return DISP_E_EXCEPTION;
 }
 
-class RangeObject : public ExcelObject {
+// One cell. Its sheet lives as long as the server's process, which the object
+// holds: a process never drops a workbook, nor a workbook a sheet.
+class RangeObject final : public ExcelObject {
   public:
-    RangeObject(std::shared_ptr<ExcelProcess> process, std::shared_ptr<ExcelWorksheet> sheet,
-                long row, long column)
-        : ExcelObject(std::move(process)), sheet_(std::move(sheet)), row_(row), column_(column) {}
+    RangeObject(std::shared_ptr<ExcelProcess> process, ExcelWorksheet& sheet, long row, long column)
+        : ExcelObject(std::move(process)), sheet_(sheet), row_(row), column_(column) {}
 
   protected:
     const std::vector<Member>& members() const override {
@@ -172,18 +173,12 @@ class RangeObject : public ExcelObject {
         return *table;
     }
     HRESULT call(DISPID, const VARIANT* argument, VARIANT*, EXCEPINFO*) override {
-        std::wstring text(argument->bstrVal != nullptr ? argument->bstrVal : L"",
-                          SysStringLen(argument->bstrVal));
-        auto& cells = sheet_->cells;
-        if (text.empty())
-            cells.erase({row_, column_});
-        else  // a sheet is mostly filled in order: the new cell usually goes last
-            cells.insert_or_assign(cells.end(), {row_, column_}, std::move(text));
+        sheet_.put(row_, column_, argument->bstrVal, SysStringLen(argument->bstrVal));
         return S_OK;
     }
 
   private:
-    std::shared_ptr<ExcelWorksheet> sheet_;
+    ExcelWorksheet& sheet_;
     long row_;
     long column_;
 };
@@ -216,7 +211,7 @@ class WorksheetObject : public ExcelObject {
         long column = 0;
         if (!parseAddress(argument->bstrVal, row, column))
             return raiseExcelError(exception, L"The address is not a cell reference.");
-        return returnObject(new RangeObject(process_, sheet_, row, column), result);
+        return returnObject(new RangeObject(process_, *sheet_, row, column), result);
     }
 
   private:

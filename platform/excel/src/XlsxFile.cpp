@@ -31,36 +31,42 @@ std::string makeTemporaryBeside(const std::string& target) {
     return std::string();
 }
 
+// Writes one cell's text; false when the format does not take it. A text
+// kept as wide characters is written up to its first NUL, where the library's
+// strings end, and only when that part has a UTF-8 form.
+bool writeCell(lxw_worksheet* worksheet, long row, const ExcelWorksheet::Cell& cell,
+               std::string& scratch) {
+    const std::string* text = &cell.bytes;
+    if (cell.wide) {
+        if (!utf8::encode(cell.text().c_str(), scratch)) return false;
+        text = &scratch;
+    }
+    return worksheet_write_string(worksheet, static_cast<lxw_row_t>(row - 1),
+                                  static_cast<lxw_col_t>(cell.column - 1), text->c_str(),
+                                  nullptr) == LXW_NO_ERROR;
+}
+
 // Writes every sheet and cell into a workbook at path; false at the first
 // sheet name or cell text the format does not take. A sheet's cells come in
-// row order (its map is ordered by row, then column), so the library may
-// write each row out as the next begins, with the text in the cell, rather
-// than keep every cell, and a table of every text, until the end.
+// row order, as the sheet keeps them, so the library may write each row out
+// as the next begins, with the text in the cell, rather than keep every cell,
+// and a table of every text, until the end.
 bool writeTo(const ExcelWorkbook& book, const std::string& path) {
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
     lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
     if (workbook == nullptr) return false;
     bool written = true;
-    std::string text;
+    std::string scratch;
     for (const auto& sheet : book.sheets) {
         std::string name;
         lxw_worksheet* worksheet = utf8::encode(sheet->name.c_str(), name)
                                        ? workbook_add_worksheet(workbook, name.c_str())
                                        : nullptr;
-        if (worksheet == nullptr) {
-            written = false;
-            break;
-        }
-        for (const auto& [address, value] : sheet->cells) {
-            if (!utf8::encode(value.c_str(), text) ||
-                worksheet_write_string(worksheet, static_cast<lxw_row_t>(address.first - 1),
-                                       static_cast<lxw_col_t>(address.second - 1), text.c_str(),
-                                       nullptr) != LXW_NO_ERROR) {
-                written = false;
-                break;
-            }
-        }
+        written = worksheet != nullptr;
+        for (auto row = sheet->rows().begin(); written && row != sheet->rows().end(); ++row)
+            for (auto cell = row->second.begin(); written && cell != row->second.end(); ++cell)
+                written = writeCell(worksheet, row->first, *cell, scratch);
         if (!written) break;
     }
     // Closing writes the file, and frees the workbook in every case.

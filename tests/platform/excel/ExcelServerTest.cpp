@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "ComRuntime.h"
@@ -25,6 +28,13 @@ VARIANT number(LONG value) {
     v.vt = VT_I4;
     v.lVal = value;
     return v;
+}
+
+// Workbook.SaveAs; report holds the exception raised, freed by the caller.
+HRESULT saveAs(IDispatch* book, const std::string& path, EXCEPINFO& report) {
+    const unique_variant name(text(std::wstring(path.begin(), path.end()).c_str()));
+    unique_variant ignored;
+    return invokeMember(book, 0x11C, DISPATCH_METHOD, &name.get(), ignored.put(), &report);
 }
 
 class ExcelServerTest : public ::testing::Test {
@@ -88,13 +98,6 @@ class ExcelServerTest : public ::testing::Test {
                             ignored.put());
     }
 
-    // Workbook.SaveAs; report holds the exception raised, freed by the caller.
-    static HRESULT saveAs(IDispatch* book, const std::string& path, EXCEPINFO& report) {
-        const unique_variant name(text(std::wstring(path.begin(), path.end()).c_str()));
-        unique_variant ignored;
-        return invokeMember(book, 0x11C, DISPATCH_METHOD, &name.get(), ignored.put(), &report);
-    }
-
     com_ptr<IDispatch> application;
 };
 
@@ -117,6 +120,32 @@ void expectExcelError(HRESULT result, EXCEPINFO& report) {
     SysFreeString(report.bstrSource);
     SysFreeString(report.bstrDescription);
     report = {};
+}
+
+// Saves book at path, alone in folder, and lists what openpyxl reads in the
+// file. Null in a build without the file format, where the save must raise
+// the spreadsheet's error: the test is then skipped, and unseen says what it
+// cannot check.
+std::optional<std::string> saveAndList(IDispatch* book, const TempFolder& folder,
+                                       const std::string& path, const char* unseen) {
+    EXCEPINFO report = {};
+    const HRESULT saved = saveAs(book, path, report);
+    if (!CADUTIL_OFFICE_FILES) {
+        expectExcelError(saved, report);
+        [unseen] {  // a skip leaves a function that returns nothing
+            GTEST_SKIP() << "this build has no spreadsheet file format (libxlsxwriter is not "
+                            "part of the Windows build): "
+                         << unseen;
+        }();
+        return std::nullopt;
+    }
+    EXPECT_EQ(saved, S_OK);
+    const std::string name = std::filesystem::path(path).filename().string();
+    EXPECT_EQ(folder.names(), (std::set<std::string>{name}));
+    bool ok = false;
+    std::string listed = runPython(folder, listCells, {path}, ok);
+    EXPECT_TRUE(ok) << listed;
+    return listed;
 }
 
 TEST_F(ExcelServerTest, AnswersOnlyItsMembersKindsAndArgumentTypes) {
@@ -194,22 +223,36 @@ TEST_F(ExcelServerTest, SaveAsWritesEverySheetAndCellAsTextReplacingTheFile) {
     ASSERT_EQ(put(L"Sheet1", L"B2", L"gone"), S_OK);
     ASSERT_EQ(put(L"Sheet1", L"B2", L""), S_OK);  // emptied again
     ASSERT_EQ(put(L"Sheet3", L"AA10", L"Gr\u00F6\u00DFe \u20AC"), S_OK);
-    EXCEPINFO report = {};
-    const HRESULT saved = saveAs(book.get(), path, report);
-    if (!CADUTIL_OFFICE_FILES) {
-        expectExcelError(saved, report);
-        GTEST_SKIP() << "this build has no spreadsheet file format (libxlsxwriter is not part "
-                        "of the Windows build): every SaveAs fails";
-    }
-    ASSERT_EQ(saved, S_OK);
-    EXPECT_EQ(folder.names(), (std::set<std::string>{"export.xlsx"}));
-    bool ok = false;
-    const std::string listed = runPython(folder, listCells, {path}, ok);
-    ASSERT_TRUE(ok) << listed;
-    EXPECT_EQ(listed,
+    const auto listed = saveAndList(book.get(), folder, path, "every SaveAs fails");
+    if (!listed) return;
+    EXPECT_EQ(*listed,
               "sheet Sheet1\nA1 s Name\nC2 s 007\nsheet Sheet2\nsheet Sheet3\n"
               "AA10 s Gr\xC3\xB6\xC3\x9F"
               "e \xE2\x82\xAC\n");
+}
+
+// A text with no UTF-8 form that reads back the same: one with a NUL is saved
+// up to it, one with a lone surrogate cannot be saved at all.
+TEST_F(ExcelServerTest, SaveAsWritesATextUpToItsNulAndRefusesALoneSurrogate) {
+    TempFolder folder;
+    const std::string path = (folder / "odd.xlsx").string();
+    com_ptr<IDispatch> book = addWorkbook();
+    ASSERT_TRUE(book);
+    ExcelWorksheet& first = *ExcelServer::activeWorkbook()->sheets[0];
+    const std::wstring withNul(L"kept\0dropped", 12);
+    first.put(1, 1, withNul.data(), withNul.size());
+    const auto listed = saveAndList(book.get(), folder, path, "every SaveAs fails");
+    if (!listed) return;
+    EXPECT_EQ(*listed, "sheet Sheet1\nA1 s kept\nsheet Sheet2\nsheet Sheet3\n");
+
+    const wchar_t lone[] = {static_cast<wchar_t>(0xDC00), L'x'};
+    first.put(2, 1, lone, 2);
+    const std::string before = TempFolder::read(path);
+    EXCEPINFO report = {};
+    expectExcelError(saveAs(book.get(), path, report), report);
+    EXPECT_EQ(TempFolder::read(path), before);  // the earlier file stays, and nothing beside it
+    for (const std::string& name : folder.names())
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 TEST_F(ExcelServerTest, TheActiveWorkbookIsNothingUntilOneIsAddedThenTheLastAdded) {
@@ -228,18 +271,10 @@ TEST_F(ExcelServerTest, TheActiveWorkbookIsNothingUntilOneIsAddedThenTheLastAdde
     ASSERT_NE(active.get().pdispVal, nullptr);
     TempFolder folder;
     const std::string path = (folder / "active.xlsx").string();
-    EXCEPINFO report = {};
-    const HRESULT saved = saveAs(active.get().pdispVal, path, report);
-    if (!CADUTIL_OFFICE_FILES) {
-        expectExcelError(saved, report);
-        GTEST_SKIP() << "this build has no spreadsheet file format (libxlsxwriter is not part "
-                        "of the Windows build): which workbook was saved cannot be read back";
-    }
-    ASSERT_EQ(saved, S_OK);
-    bool ok = false;
-    const std::string listed = runPython(folder, listCells, {path}, ok);
-    ASSERT_TRUE(ok) << listed;
-    EXPECT_EQ(listed, "sheet Sheet1\nA1 s second\nsheet Sheet2\nsheet Sheet3\n");
+    const auto listed = saveAndList(active.get().pdispVal, folder, path,
+                                    "which workbook was saved cannot be read back");
+    if (!listed) return;
+    EXPECT_EQ(*listed, "sheet Sheet1\nA1 s second\nsheet Sheet2\nsheet Sheet3\n");
 }
 
 TEST_F(ExcelServerTest, SaveAsToANameThatCannotBeWrittenRaisesTheSpreadsheetsError) {
