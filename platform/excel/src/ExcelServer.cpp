@@ -1,6 +1,5 @@
 #include "ExcelServer.h"
 
-#include <cwctype>
 #include <string>
 
 #include "ClassRegistry.h"
@@ -125,15 +124,20 @@ class ExcelObject : public StandInObject<IDispatch> {
 };
 
 // Column letters and row digits of an A1-style address, within the sheet's
-// limits (XFD, 1048576); false for anything else.
+// limits (XFD, 1048576); false for anything else. Letters are ASCII only, of
+// either case.
 bool parseAddress(const wchar_t* address, long& row, long& column) {
     if (address == nullptr) return false;
     const wchar_t* at = address;
     column = 0;
     int letters = 0;
-    for (; std::iswalpha(*at) && *at < 0x80; ++at, ++letters)
-        column = column * 26 + (std::towupper(*at) - L'A' + 1);
-    if (letters == 0 || letters > 3 || column > 16384 || *at < L'1' || *at > L'9') return false;
+    // Setting bit 5 lowers an ASCII capital and keeps a small letter; nothing
+    // else lands on the small letters.
+    for (wchar_t lower = *at | 0x20; lower >= L'a' && lower <= L'z'; lower = *++at | 0x20) {
+        if (++letters > 3) return false;
+        column = column * 26 + (lower - L'a' + 1);
+    }
+    if (letters == 0 || column > 16384 || *at < L'1' || *at > L'9') return false;
     row = 0;
     for (; *at >= L'0' && *at <= L'9'; ++at) {
         row = row * 10 + (*at - L'0');

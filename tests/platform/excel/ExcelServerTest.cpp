@@ -189,7 +189,11 @@ TEST_F(ExcelServerTest, SheetsAreFoundIgnoringCaseAndAddressesMustBeA1) {
             S_OK)
             << address;
     }
-    for (const wchar_t* address : {L"1", L"", L"A0", L"A", L"XFE1", L"A1048577", L"A1:B2", L"1A"}) {
+    // Four letters and more (a long run once overflowed the column), letters
+    // beyond ASCII, and the characters next to the letters in ASCII.
+    for (const wchar_t* address :
+         {L"1", L"", L"A0", L"A", L"XFE1", L"A1048577", L"A1:B2", L"1A", L"AAAA1",
+          L"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA1", L"\u00C41", L"@1", L"[1", L"`1", L"{1"}) {
         const unique_variant argument(text(address));
         unique_variant range;
         EXCEPINFO report = {};
