@@ -1,5 +1,8 @@
 #include "StandInServer.h"
 
+#include <cstring>
+#include <utility>
+
 #include "FaultSites.h"
 
 namespace {
@@ -22,8 +25,14 @@ long StandInServer::calls(const std::string& member) const {
 }
 
 long& StandInServer::countOf(const char* member) {
-    for (const auto& [address, counted] : byAddress_)
-        if (address == member && counted->first == member) return counted->second;
+    for (size_t i = 0; i < byAddress_.size(); ++i) {
+        const auto [address, counted] = byAddress_[i];
+        if (address != member || std::strcmp(counted->first.c_str(), member) != 0) continue;
+        // A name found moves one place to the front: the members called most
+        // often (a cell's, in a fill) end up first.
+        if (i > 0) std::swap(byAddress_[i], byAddress_[i - 1]);
+        return counted->second;
+    }
     const std::string_view name(member);
     auto counted = calls_.find(name);
     if (counted == calls_.end()) counted = calls_.emplace(std::string(name), 0).first;
