@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
+#include <iterator>
 
 #include "CInvalidArgException.h"
 #include "Utf16.h"
@@ -142,6 +143,18 @@ CString& CString::MakeLower() {
 }
 
 void CString::appendFormatted(const wchar_t* format, va_list args) {
+    // Most texts fit a small buffer: formatted there at once, they need no
+    // count first. A text that does not fit (the runtime gives -1, or the
+    // whole count without room for the terminator) is counted, then formatted.
+    wchar_t small[256];
+    va_list attempt;
+    va_copy(attempt, args);
+    const int written = _vsnwprintf(small, std::size(small), format, attempt);
+    va_end(attempt);
+    if (written >= 0 && written < static_cast<int>(std::size(small))) {
+        text_.append(small, static_cast<size_t>(written));
+        return;
+    }
     va_list counting;
     va_copy(counting, args);
     int length = _vscwprintf(format, counting);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CInvalidArgException.h"
 #include "CString.h"
 
@@ -11,6 +13,18 @@ TEST(CStringTest, FormatReplacesTheText) {
     EXPECT_STREQ(text, L"(code . 2.5)");
     text.AppendFormat(L"%d", -3);
     EXPECT_STREQ(text, L"(code . 2.5)-3");
+}
+
+TEST(CStringTest, FormatWritesTextsOfAnyLengthWhole) {
+    // Around the length that fits a small buffer at once, and far past it.
+    for (size_t length : {254u, 255u, 256u, 257u, 5000u}) {
+        const std::wstring long_(length, L'x');
+        CString text(L"old");
+        text.Format(L"%s", long_.c_str());
+        EXPECT_EQ(std::wstring(text.GetString()), long_) << length;
+        text.AppendFormat(L"<%d>", 7);
+        EXPECT_EQ(std::wstring(text.GetString()), long_ + L"<7>") << length;
+    }
 }
 
 TEST(CStringTest, TrimRemovesWhiteSpaceAtTheEndsOnly) {
