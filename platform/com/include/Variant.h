@@ -71,7 +71,7 @@ struct VARIANT {
 
 using VARIANTARG = VARIANT;
 
-// Sets v to VT_EMPTY.
+// Sets v to VT_EMPTY, its value zeroed.
 void VariantInit(VARIANT* v);
 // Frees the string or releases the reference v holds and sets it to
 // VT_EMPTY. DISP_E_BADVARTYPE (v unchanged) for a type this automation layer

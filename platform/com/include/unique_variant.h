@@ -5,11 +5,9 @@
 
 struct VariantTraits {
     using type = VARIANT;
-    static type invalid() noexcept {
-        VARIANT empty;
-        VariantInit(&empty);
-        return empty;
-    }
+    // Empty, as VariantInit leaves it, and zero throughout: made by one store,
+    // which the copies of the whole value read back at once.
+    static type invalid() noexcept { return VARIANT(); }
     static bool isValid(const type& value) noexcept { return value.vt != VT_EMPTY; }
     static void close(type& value) noexcept { VariantClear(&value); }
 };

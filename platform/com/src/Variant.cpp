@@ -49,8 +49,9 @@ bool isKnownType(VARTYPE vt) {
 
 void VariantInit(VARIANT* v) {
     if (v == nullptr) return;
-    v->vt = VT_EMPTY;
-    v->wReserved1 = v->wReserved2 = v->wReserved3 = 0;
+    // The value is zeroed too: one store of the whole, which a copy of the
+    // whole then reads back at once, where four small ones would stall it.
+    *v = VARIANT();
 }
 
 HRESULT VariantClear(VARIANT* v) {
