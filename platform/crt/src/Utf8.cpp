@@ -101,10 +101,10 @@ bool encode(const wchar_t* text, size_t length, std::string& out) {
     // The ASCII characters at the start, the whole of most texts, are copied
     // as they are; a NUL is left to the loop, which refuses it.
     size_t ascii = 0;
-    while (ascii < length && text[ascii] != 0 && static_cast<unsigned long>(text[ascii]) < 0x80)
-        ++ascii;
+    while (ascii < length && static_cast<unsigned long>(text[ascii]) - 1 < 0x7F) ++ascii;
     out.resize(ascii);
-    for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<char>(text[i]);
+    char* const bytes = out.data();
+    for (size_t i = 0; i < ascii; ++i) bytes[i] = static_cast<char>(text[i]);
     const wchar_t* const end = text + length;
     for (const wchar_t* next = text + ascii; next != end;) {
         unsigned long c = readScalar(next, end);
