@@ -14,6 +14,7 @@
 #include "AcDbRegAppTableRecord.h"
 #include "DxfText.h"
 #include "HostCodes.h"
+#include "HugePages.h"
 #include "ObjectXdata.h"
 #include "Utf8.h"
 
@@ -35,24 +36,47 @@ bool parseWhole(std::string_view text, Number& value, int base = 10) {
     return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
-// The lines of text, eight bytes at a time. In x, a word xor eight line
-// feeds, a byte is zero exactly where the word holds a line feed; each such
-// byte leaves its high bit in zeros, and the product adds up those bits.
-size_t lineCount(const std::string& text) {
+// The high bit of each byte of word (eight bytes of text, the first in the
+// low byte) that is a line feed. In x, the word xor eight line feeds, a byte
+// is zero exactly where the word holds a line feed.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read first byte lowest");
+uint64_t lineFeedsIn(uint64_t word) {
     constexpr uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0AULL;
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const uint64_t x = word ^ kLineFeeds;
+    return ~(((x & kLow7) + kLow7) | x) & ~kLow7;
+}
+
+// The lines of text, eight bytes at a time; the product adds up the bits
+// that lineFeedsIn leaves.
+size_t lineCount(const std::string& text) {
     constexpr uint64_t kOnes = 0x0101010101010101ULL;
     size_t count = 1;
     size_t at = 0;
     for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
         uint64_t word;
         std::memcpy(&word, text.data() + at, sizeof word);
-        const uint64_t x = word ^ kLineFeeds;
-        const uint64_t zeros = ~(((x & kLow7) + kLow7) | x) & ~kLow7;
-        count += static_cast<size_t>(((zeros >> 7) * kOnes) >> 56);
+        count += static_cast<size_t>(((lineFeedsIn(word) >> 7) * kOnes) >> 56);
     }
     for (; at < text.size(); ++at) count += text[at] == '\n' ? 1 : 0;
     return count;
+}
+
+// Where the line from at ends: at its line feed, or at the end of text.
+// Most lines of a drawing are a few bytes long, so the first bytes are
+// looked at eight at a time (as lineCount does) before memchr takes over.
+size_t lineEnd(const std::string& text, size_t at) {
+    constexpr size_t kWords = 2;
+    for (size_t word = 0; word < kWords && at + sizeof(uint64_t) <= text.size(); ++word) {
+        uint64_t bytes;
+        std::memcpy(&bytes, text.data() + at, sizeof bytes);
+        const uint64_t feeds = lineFeedsIn(bytes);
+        if (feeds != 0) return at + static_cast<size_t>(__builtin_ctzll(feeds)) / 8;
+        at += sizeof(uint64_t);
+    }
+    const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
+    return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - text.data())
+                            : text.size();
 }
 
 // A group code as files have it, right-aligned digits, read at once; any
@@ -171,6 +195,11 @@ bool DxfReader::split() {
     if (bytes_.empty()) return fail(0, L"the file is empty");
     if (looksBinary()) return fail(0, L"the file is a binary drawing file, not an ASCII DXF file");
     groups_.reserve(lineCount(bytes_) / 2 + 1);  // a group takes two lines
+    host_pages::preferHuge(groups_.data(), groups_.capacity() * sizeof(Group));
+    // No text file holds a zero byte, and a value kept as text would end at
+    // it when written again. Lines are looked at one by one only when the
+    // text has one, to name the first line that does.
+    const bool zeros = std::memchr(bytes_.data(), '\0', bytes_.size()) != nullptr;
     size_t line = 0;
     size_t at = 0;
     bool codeLine = true;
@@ -178,18 +207,14 @@ bool DxfReader::split() {
     size_t stop = 0;
     while (at < stop || nextPiece(at, stop)) {
         ++line;
-        const char* found =
-            static_cast<const char*>(std::memchr(bytes_.data() + at, '\n', bytes_.size() - at));
-        size_t end = found != nullptr ? static_cast<size_t>(found - bytes_.data()) : bytes_.size();
+        const size_t end = lineEnd(bytes_, at);
         if (end - at > kMaxLineBytes) {
             return fail(line,
                         L"the line is longer than " + std::to_wstring(kMaxLineBytes) + L" bytes");
         }
         std::string_view text(bytes_.data() + at, end - at);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        // No text file holds a zero byte, and a value kept as text would end
-        // at it when written again.
-        if (std::memchr(text.data(), '\0', text.size()) != nullptr) {
+        if (zeros && std::memchr(text.data(), '\0', text.size()) != nullptr) {
             return fail(line, L"the line holds a zero byte");
         }
         if (codeLine) {
@@ -489,7 +514,10 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
     record->section = item.section;
     if (item.handleGroup != 0) record->handleCode = groups_[item.handleGroup].code;
     const size_t end = xdataStart(item.record);
-    record->groups.reserve(end - item.record.first);
+    // Room for the groups kept, not for the handle and values taken.
+    const size_t own = end - item.record.first - 1;
+    const bool ownHandle = item.handleGroup != 0 && item.handleGroup < end;
+    record->groups.reserve(own - taken.size() - (ownHandle ? 1 : 0));
     for (size_t i = item.record.first + 1; i < end; ++i) {
         const auto size = static_cast<uint32_t>(record->groups.size());
         if (i == item.handleGroup) record->handleAt = size;

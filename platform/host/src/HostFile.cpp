@@ -1,9 +1,11 @@
 #include "HostFile.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "FileApi.h"
+#include "HugePages.h"
 #include "SystemOutOfMemory.h"
 #include "Utf8.h"
 #include "WinError.h"
@@ -79,29 +81,43 @@ bool replaceAtomically(const wchar_t* fileName, const std::function<bool(const S
 }  // namespace host_file
 
 namespace host_file {
+namespace {
+
+struct CloseFile {
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+
+}  // namespace
 
 bool readWhole(const wchar_t* fileName, std::string& bytes) {
     bytes.clear();
 #ifdef _WIN32
-    std::FILE* file = _wfopen(fileName, L"rb");
+    std::FILE* opened = _wfopen(fileName, L"rb");
 #else
     std::string name;
-    std::FILE* file = utf8::encode(fileName, name) ? std::fopen(name.c_str(), "rb") : nullptr;
+    std::FILE* opened = utf8::encode(fileName, name) ? std::fopen(name.c_str(), "rb") : nullptr;
 #endif
-    if (file == nullptr) return false;
-    // Room for the size the file has now, so that the text is not copied as
-    // it grows; a file that changes meanwhile is still read to its end.
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long size = std::ftell(file);
-        if (size > 0) bytes.reserve(static_cast<size_t>(size));
-        std::rewind(file);
+    if (opened == nullptr) return false;
+    // Closed however this ends, running out of memory included.
+    std::unique_ptr<std::FILE, CloseFile> file(opened);
+    // The size the file has now is read straight into the text, so that it is
+    // not copied as it grows; a file that changes meanwhile is still read to
+    // its end.
+    long size = 0;
+    if (std::fseek(opened, 0, SEEK_END) == 0) {
+        size = std::ftell(opened);
+        std::rewind(opened);
+    }
+    if (size > 0) {
+        bytes.reserve(static_cast<size_t>(size));
+        host_pages::preferHuge(&bytes[0], bytes.capacity());
+        bytes.resize(static_cast<size_t>(size));
+        bytes.resize(std::fread(&bytes[0], 1, bytes.size(), opened));
     }
     char buffer[1 << 16];
     size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
-    bool read = std::ferror(file) == 0;
-    std::fclose(file);
-    return read;
+    while ((count = std::fread(buffer, 1, sizeof buffer, opened)) > 0) bytes.append(buffer, count);
+    return std::ferror(opened) == 0;
 }
 
 }  // namespace host_file

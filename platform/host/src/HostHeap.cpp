@@ -6,6 +6,7 @@
 #include <new>
 
 #include "FaultSites.h"
+#include "HugePages.h"
 #include "NodeCount.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -48,6 +49,10 @@ constexpr size_t kLargestPooled = 256;
 constexpr size_t kSizes = kLargestPooled / kGrain;
 constexpr int kSlabShift = 16;
 constexpr size_t kSlabBytes = size_t{1} << kSlabShift;  // 64 KiB, also the slabs' alignment
+// Slabs are cut from chunks of a huge page each, so that filling a chunk
+// faults once where the system has huge pages, instead of once per 4 KiB.
+constexpr size_t kChunkBytes = host_pages::kHugePageBytes;
+static_assert(kChunkBytes % kSlabBytes == 0, "a chunk holds whole slabs");
 
 // Free blocks are marked for AddressSanitizer, so that touching one is
 // reported; the block's first word (the free-list link) is the pool's.
@@ -69,14 +74,14 @@ void unpoison(void* block, size_t bytes) {
 #endif
 }
 
-// A slab lives until the process ends, though only links in its free blocks
-// may lead to it; those are poisoned, and the leak checker does not follow
-// pointers there, so it is told the slab is no leak.
-void keep(void* slab) {
+// A chunk of slabs lives until the process ends, though only links in its
+// free blocks may lead to it; those are poisoned, and the leak checker does
+// not follow pointers there, so it is told the chunk is no leak.
+void keep(void* chunk) {
 #ifdef CADUTIL_POOL_POISONS
-    __lsan_ignore_object(slab);
+    __lsan_ignore_object(chunk);
 #else
-    (void)slab;
+    (void)chunk;
 #endif
 }
 
@@ -126,7 +131,8 @@ class SlabMap {
     uint8_t* top_[size_t{1} << kTopBits] = {};
 };
 
-// The part of a size's newest slab not yet handed out.
+// The part of a size's newest slab, or of the newest chunk, not yet handed
+// out.
 struct Unused {
     char* next = nullptr;
     char* end = nullptr;
@@ -148,6 +154,7 @@ struct Pool {
     SlabMap slabs;
     void* freeLists[kSizes] = {};
     Unused unused[kSizes];
+    Unused chunk;  // the slabs of the newest chunk not yet given to a size
     long inUse = 0;
 #ifdef CADUTIL_POOL_POISONS
     Quarantine quarantines[kSizes];
@@ -165,17 +172,28 @@ size_t blockBytes(size_t size) {
     return (size + 1) * kGrain;
 }
 
-bool addSlab(Pool& state, size_t size) {
-    void* slab = ::operator new (kSlabBytes, std::align_val_t{kSlabBytes}, std::nothrow);
-    if (slab == nullptr) return false;
-    if (!state.slabs.add(slab, static_cast<int>(size))) {
-        ::operator delete (slab, std::align_val_t{kSlabBytes});
-        return false;
+// The next slab of the newest chunk, or of a new one; null when no chunk can
+// be had. The slab is handed out only once the map has it.
+char* freshSlab(Pool& state) {
+    Unused& chunk = state.chunk;
+    if (chunk.next == chunk.end) {
+        void* made = ::operator new (kChunkBytes, std::align_val_t{kChunkBytes}, std::nothrow);
+        if (made == nullptr) return nullptr;
+        host_pages::preferHuge(made, kChunkBytes);
+        keep(made);
+        poison(made, kChunkBytes);
+        chunk.next = static_cast<char*>(made);
+        chunk.end = chunk.next + kChunkBytes;
     }
-    keep(slab);
-    poison(slab, kSlabBytes);
+    return chunk.next;
+}
+
+bool addSlab(Pool& state, size_t size) {
+    char* slab = freshSlab(state);
+    if (slab == nullptr || !state.slabs.add(slab, static_cast<int>(size))) return false;
+    state.chunk.next += kSlabBytes;
     Unused& unused = state.unused[size];
-    unused.next = static_cast<char*>(slab);
+    unused.next = slab;
     unused.end = unused.next + kSlabBytes / blockBytes(size) * blockBytes(size);
     return true;
 }
