@@ -204,6 +204,7 @@ bool DxfReader::split() {
     size_t at = 0;
     bool codeLine = true;
     int code = 0;
+    size_t records = 0;
     size_t stop = 0;
     while (at < stop || nextPiece(at, stop)) {
         ++line;
@@ -223,13 +224,16 @@ bool DxfReader::split() {
                                       L"\" is not a number");
             }
         } else {
-            groups_.push_back(Group{code, text});
+            groups_.push_back(Group{text.data(), static_cast<uint32_t>(text.size()), code});
+            records += code == 0 ? 1 : 0;
         }
         codeLine = !codeLine;
         at = end + 1;
     }
     if (stopped_) return false;
     if (!codeLine) return fail(line, L"the group code has no value: the file ends early");
+    // Every record begins with a 0 group, and so does every item.
+    items_.reserve(records);
     return true;
 }
 
@@ -260,24 +264,25 @@ bool DxfReader::sections() {
             continue;
         }
         if (g.code != 0) return fail(lineOf(g), L"a section or the end of file was expected");
-        if (trimmed(g.value) == "EOF") break;
-        if (trimmed(g.value) != "SECTION" || i + 1 >= groups_.size() || groups_[i + 1].code != 2) {
+        if (trimmed(g.value()) == "EOF") break;
+        if (trimmed(g.value()) != "SECTION" || i + 1 >= groups_.size() ||
+            groups_[i + 1].code != 2) {
             return fail(lineOf(g), L"a section was expected");
         }
         size_t end = i + 2;
         while (end < groups_.size() &&
-               !(groups_[end].code == 0 && trimmed(groups_[end].value) == "ENDSEC")) {
-            if (groups_[end].code == 0 && (trimmed(groups_[end].value) == "SECTION" ||
-                                           trimmed(groups_[end].value) == "EOF")) {
+               !(groups_[end].code == 0 && trimmed(groups_[end].value()) == "ENDSEC")) {
+            if (groups_[end].code == 0 && (trimmed(groups_[end].value()) == "SECTION" ||
+                                           trimmed(groups_[end].value()) == "EOF")) {
                 break;
             }
             ++end;
         }
-        if (end >= groups_.size() || trimmed(groups_[end].value) != "ENDSEC") {
-            return fail(lineOf(g),
-                        L"the section " + widened(trimmed(groups_[i + 1].value)) + L" never ends");
+        if (end >= groups_.size() || trimmed(groups_[end].value()) != "ENDSEC") {
+            return fail(lineOf(g), L"the section " + widened(trimmed(groups_[i + 1].value())) +
+                                       L" never ends");
         }
-        found.push_back(Section{trimmed(groups_[i + 1].value), i + 2, end});
+        found.push_back(Section{trimmed(groups_[i + 1].value()), i + 2, end});
         i = end + 1;
     }
     for (const Section& s : found) {
@@ -299,7 +304,7 @@ bool DxfReader::sections() {
         } else if (s.name == "OBJECTS") {
             size_t first = s.first;
             while (first < s.end && groups_[first].code != 0) ++first;
-            rootDictionary = first < s.end && trimmed(groups_[first].value) == "DICTIONARY";
+            rootDictionary = first < s.end && trimmed(groups_[first].value()) == "DICTIONARY";
             ok = items(s.first, s.end, DxfSection::kObjects);
         } else {
             parts_->others.push_back(DxfFileParts::Section{std::string(s.name), {}});
@@ -314,8 +319,8 @@ bool DxfReader::sections() {
 bool DxfReader::header(size_t first, size_t end) {
     for (size_t i = first; i + 1 < end; ++i) {
         if (groups_[i].code != 9) continue;
-        std::string_view name = trimmed(groups_[i].value);
-        std::string_view value = trimmed(groups_[i + 1].value);
+        std::string_view name = trimmed(groups_[i].value());
+        std::string_view value = trimmed(groups_[i + 1].value());
         if (name == "$ACADVER") {
             int release = 0;
             if (value.size() != 6 || value.substr(0, 2) != "AC" ||
@@ -339,7 +344,7 @@ bool DxfReader::keptHeader(size_t first, size_t end) {
     bool skipped = true;
     for (size_t i = first; i < end; ++i) {
         if (groups_[i].code == 9) {
-            std::string_view name = trimmed(groups_[i].value);
+            std::string_view name = trimmed(groups_[i].value());
             skipped = name == "$ACADVER" || name == "$DWGCODEPAGE" || name == "$HANDSEED";
         }
         if (skipped) continue;
@@ -363,12 +368,12 @@ bool DxfReader::kept(size_t first, size_t end, std::vector<DxfGroup>& groups) {
 bool DxfReader::tables(size_t first, size_t end) {
     bool apps = false;
     for (const Record& record : recordsOf(first, end)) {
-        std::string_view kind = trimmed(groups_[record.first].value);
+        std::string_view kind = trimmed(groups_[record.first].value());
         bool ok = true;
         if (kind == "TABLE") {
             std::string_view table;
             for (size_t i = record.first + 1; i < record.end; ++i) {
-                if (groups_[i].code == 2) table = trimmed(groups_[i].value);
+                if (groups_[i].code == 2) table = trimmed(groups_[i].value());
             }
             apps = table == "APPID" && !appTable_;
             appTable_ = appTable_ || apps;
@@ -396,10 +401,10 @@ bool DxfReader::items(size_t first, size_t end, DxfSection section) {
 // style.
 bool DxfReader::add(Role role, DxfSection section, const Record& record) {
     Item item{role, section, record, 0, 0};
-    const int code = trimmed(groups_[record.first].value) == "DIMSTYLE" ? 105 : 5;
+    const int code = trimmed(groups_[record.first].value()) == "DIMSTYLE" ? 105 : 5;
     for (size_t i = record.first + 1; i < record.end; ++i) {
         if (groups_[i].code != code) continue;
-        if (!parseWhole(groups_[i].value, item.handle, 16) || item.handle == 0) {
+        if (!parseWhole(groups_[i].value(), item.handle, 16) || item.handle == 0) {
             return fail(lineOf(groups_[i]) + 1, L"the handle is not a hexadecimal number");
         }
         item.handleGroup = i;
@@ -419,7 +424,7 @@ size_t DxfReader::xdataStart(const Record& record) const {
 // before; escapes decoded in both. A code page not known here reads ASCII
 // only.
 bool DxfReader::decode(const Group& group, std::wstring& text) {
-    if (dxf_text::decode(group.value, utf8_ ? dxf_text::kUtf8 : codePage_, text)) return true;
+    if (dxf_text::decode(group.value(), utf8_ ? dxf_text::kUtf8 : codePage_, text)) return true;
     if (utf8_) return fail(lineOf(group) + 1, L"the text is not UTF-8");
     const std::wstring page = L"the code page \"" + widened(codePageName_.substr(0, 40)) + L"\"";
     if (codePage_ == 0) {
@@ -431,15 +436,15 @@ bool DxfReader::decode(const Group& group, std::wstring& text) {
 
 // A value as the database keeps it, in UTF-8; most are plain ASCII, copied.
 bool DxfReader::keptValue(const Group& group, std::string& value) {
-    const bool escaped = group.value.find("\\U+") != std::string_view::npos;
-    const bool ascii = std::all_of(group.value.begin(), group.value.end(),
+    const bool escaped = group.value().find("\\U+") != std::string_view::npos;
+    const bool ascii = std::all_of(group.value().begin(), group.value().end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!escaped && (ascii || utf8_)) {
         std::wstring checked;
-        if (!ascii && !utf8::decode(std::string(group.value), checked)) {
+        if (!ascii && !utf8::decode(std::string(group.value()), checked)) {
             return fail(lineOf(group) + 1, L"the text is not UTF-8");
         }
-        value.assign(group.value);
+        value.assign(group.value());
         return true;
     }
     std::wstring text;
@@ -450,7 +455,7 @@ bool DxfReader::keptValue(const Group& group, std::string& value) {
 }
 
 bool DxfReader::real(size_t at, double& value) {
-    if (parseReal(groups_[at].value, value)) return true;
+    if (parseReal(groups_[at].value(), value)) return true;
     return fail(lineOf(groups_[at]) + 1, L"the value is not a number");
 }
 
@@ -462,7 +467,7 @@ bool DxfReader::ownValues(const Record& record, const DxfEntities::Kind& kind,
     const size_t end = xdataStart(record);
     size_t start = record.first + 1;
     for (size_t i = start; i < end; ++i) {
-        if (groups_[i].code == 100 && trimmed(groups_[i].value) == kind.subclass) {
+        if (groups_[i].code == 100 && trimmed(groups_[i].value()) == kind.subclass) {
             start = i + 1;
             break;
         }
@@ -497,7 +502,7 @@ bool DxfReader::ownValues(const Record& record, const DxfEntities::Kind& kind,
 // The object of one record: of a modelled kind with its geometry, or a plain
 // entity or object; either way with the record's other groups kept.
 bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) {
-    const std::string_view kind = trimmed(groups_[item.record.first].value);
+    const std::string_view kind = trimmed(groups_[item.record.first].value());
     const bool drawn =
         (item.section == DxfSection::kEntities || item.section == DxfSection::kBlocks) &&
         kind != "BLOCK" && kind != "ENDBLK";
@@ -547,7 +552,6 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
 // Its string or bytes are the reader's, until the next record's xdata.
 bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
     const Group& g = groups_[at];
-    const size_t valueLine = lineOf(g) + 1;
     if (!host_codes::isXdataCode(g.code)) {
         return fail(lineOf(g),
                     L"the group code " + std::to_wstring(g.code) + L" does not belong in xdata");
@@ -563,7 +567,7 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
             break;
         }
         case Payload::kChunk: {
-            std::string_view hex = trimmed(g.value);
+            std::string_view hex = trimmed(g.value());
             parsed = hex.size() % 2 == 0 && hex.size() / 2 <= 0x7FFF;
             for (size_t i = 0; parsed && i < hex.size(); ++i) parsed = hexDigit(hex[i]) >= 0;
             if (!parsed) break;
@@ -579,30 +583,30 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
             break;
         }
         case Payload::kPoint:
-            parsed = parseReal(g.value, value.rpoint[0]);
+            parsed = parseReal(g.value(), value.rpoint[0]);
             for (int axis = 1; parsed && axis < 3; ++axis) {
                 value.rpoint[axis] = 0.0;
                 if (at + 1 < end && groups_[at + 1].code == g.code + 10 * axis) {
                     ++at;
-                    if (!parseReal(groups_[at].value, value.rpoint[axis])) {
+                    if (!parseReal(groups_[at].value(), value.rpoint[axis])) {
                         return fail(lineOf(groups_[at]) + 1, L"the value is not a number");
                     }
                 }
             }
             break;
         case Payload::kReal:
-            parsed = parseReal(g.value, value.rreal);
+            parsed = parseReal(g.value(), value.rreal);
             break;
         case Payload::kShort:
-            parsed = parseWhole(g.value, value.rint);
+            parsed = parseWhole(g.value(), value.rint);
             break;
         case Payload::kLong:
-            parsed = parseWhole(g.value, value.rlong);
+            parsed = parseWhole(g.value(), value.rlong);
             break;
         case Payload::kOther:
             break;
     }
-    if (!parsed) return fail(valueLine, L"the value does not fit its group code");
+    if (!parsed) return fail(lineOf(g) + 1, L"the value does not fit its group code");
     ++at;
     return true;
 }
@@ -647,6 +651,11 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
     unsigned long long next = kept;
     for (const Item& item : items_) next = std::max(next, item.handle);
     ++next;
+    // Room for every object at once, the table and the record of ACAD the
+    // file may lack included, instead of growing as they come.
+    constexpr size_t kMadeUp = 2;
+    database.objects_.reserve(items_.size() + kMadeUp);
+    database.byHandle_.reserve(items_.size() + kMadeUp);
     AcDbObjectId id;
     if (!appTable_) {
         auto table = std::make_unique<AcDbRegAppTable>();
@@ -659,7 +668,7 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
     }
 
     for (const Item& item : items_) {
-        const char* start = groups_[item.record.first].value.data();
+        const char* start = groups_[item.record.first].text;
         if (!advanced(1, static_cast<size_t>(start - bytes_.data()))) return Acad::eUserBreak;
         std::unique_ptr<AcDbObject> object;
         if (item.role == Role::kAppTable) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -41,10 +42,14 @@ class DxfReader {
     static constexpr size_t kMaxLineBytes = 65536;
 
   private:
-    // The i-th group's code is on line 2i + 1 (lineOf).
+    // The i-th group's code is on line 2i + 1 (lineOf). Its value is a line
+    // of the text, at most kMaxLineBytes long; kept as a pointer and a 32-bit
+    // length, since a file has millions of groups.
     struct Group {
+        const char* text;
+        uint32_t size;
         int code;
-        std::string_view value;
+        std::string_view value() const { return {text, size}; }
     };
     // One record: a 0 group and the groups up to the next one.
     struct Record {
