@@ -204,7 +204,6 @@ bool DxfReader::split() {
     size_t at = 0;
     bool codeLine = true;
     int code = 0;
-    size_t records = 0;
     size_t stop = 0;
     while (at < stop || nextPiece(at, stop)) {
         ++line;
@@ -224,26 +223,33 @@ bool DxfReader::split() {
                                       L"\" is not a number");
             }
         } else {
+            if (code == 0) noteRecord(text);
             groups_.push_back(Group{text.data(), static_cast<uint32_t>(text.size()), code});
-            records += code == 0 ? 1 : 0;
         }
         codeLine = !codeLine;
         at = end + 1;
     }
     if (stopped_) return false;
     if (!codeLine) return fail(line, L"the group code has no value: the file ends early");
-    // Every record begins with a 0 group, and so does every item.
-    items_.reserve(records);
+    items_.reserve(starts_.size());  // an item is a record
     return true;
+}
+
+// A 0 group about to join the list: where a record begins, and maybe where
+// a section does or ends. Noted while its line is at hand, so that finding
+// sections and records looks at no other group.
+void DxfReader::noteRecord(std::string_view value) {
+    starts_.push_back(groups_.size());
+    const std::string_view name = trimmed(value);
+    if (name == "SECTION" || name == "ENDSEC" || name == "EOF") marks_.push_back(groups_.size());
 }
 
 std::vector<DxfReader::Record> DxfReader::recordsOf(size_t first, size_t end) const {
     std::vector<Record> records;
-    for (size_t i = first; i < end; ++i) {
-        if (groups_[i].code == 0) {
-            if (!records.empty()) records.back().end = i;
-            records.push_back(Record{i, end});
-        }
+    auto start = std::lower_bound(starts_.begin(), starts_.end(), first);
+    for (; start != starts_.end() && *start < end; ++start) {
+        if (!records.empty()) records.back().end = *start;
+        records.push_back(Record{*start, end});
     }
     return records;
 }
@@ -257,6 +263,7 @@ bool DxfReader::sections() {
     };
     std::vector<Section> found;
     size_t i = 0;
+    size_t mark = 0;  // the first of marks_ that may end the section at i
     while (i < groups_.size()) {
         const Group& g = groups_[i];
         if (g.code == 999) {
@@ -269,15 +276,10 @@ bool DxfReader::sections() {
             groups_[i + 1].code != 2) {
             return fail(lineOf(g), L"a section was expected");
         }
-        size_t end = i + 2;
-        while (end < groups_.size() &&
-               !(groups_[end].code == 0 && trimmed(groups_[end].value()) == "ENDSEC")) {
-            if (groups_[end].code == 0 && (trimmed(groups_[end].value()) == "SECTION" ||
-                                           trimmed(groups_[end].value()) == "EOF")) {
-                break;
-            }
-            ++end;
-        }
+        // The section runs to the next ENDSEC, unless a SECTION or EOF comes
+        // first.
+        while (mark < marks_.size() && marks_[mark] < i + 2) ++mark;
+        const size_t end = mark < marks_.size() ? marks_[mark] : groups_.size();
         if (end >= groups_.size() || trimmed(groups_[end].value()) != "ENDSEC") {
             return fail(lineOf(g), L"the section " + widened(trimmed(groups_[i + 1].value())) +
                                        L" never ends");

@@ -76,6 +76,7 @@ class DxfReader {
     bool nextPiece(size_t at, size_t& stop);
     bool looksBinary() const;
     bool split();
+    void noteRecord(std::string_view value);
     // The line of a group's code, from 1; group is one of groups_.
     size_t lineOf(const Group& group) const;
     bool fail(size_t line, const std::wstring& why);
@@ -107,6 +108,10 @@ class DxfReader {
     uint64_t nextReport_;
     bool stopped_ = false;
     std::vector<Group> groups_;
+    // The index of every 0 group, and of those among them that begin or end
+    // a section (SECTION, ENDSEC, EOF).
+    std::vector<size_t> starts_;
+    std::vector<size_t> marks_;
     std::vector<Item> items_;
     // The xdata of the record being read: its nodes, and their strings and
     // bytes (the first ...Used_ of each pool); their room serves the next.
