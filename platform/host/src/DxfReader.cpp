@@ -85,14 +85,14 @@ bool parseCode(std::string_view text, int& code) {
     constexpr size_t kFastDigits = 9;  // fewer than an int overflows at
     size_t first = 0;
     while (first < text.size() && text[first] == ' ') ++first;
-    size_t digits = text.size() - first;
+    const size_t digits = text.size() - first;
+    if (digits == 0 || digits > kFastDigits) return parseWhole(text, code);
     int value = 0;
-    bool plain = digits > 0 && digits <= kFastDigits;
-    for (size_t i = first; plain && i < text.size(); ++i) {
-        plain = text[i] >= '0' && text[i] <= '9';
-        value = value * 10 + (text[i] - '0');
+    for (size_t i = first; i < text.size(); ++i) {
+        const auto digit = static_cast<unsigned>(text[i]) - '0';
+        if (digit > 9) return parseWhole(text, code);
+        value = value * 10 + static_cast<int>(digit);
     }
-    if (!plain) return parseWhole(text, code);
     code = value;
     return true;
 }
