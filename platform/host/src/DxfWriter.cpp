@@ -51,11 +51,6 @@ bool isRegApp(const AcDbObject& object) {
            object.isKindOf(AcDbRegAppTableRecord::desc());
 }
 
-bool isAscii(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -157,7 +152,7 @@ std::string DxfWriter::text() {
     }
     if (parts_ != nullptr) {
         for (const DxfFileParts::Section& section : parts_->others) {
-            keptSection(section.name.c_str(), section.groups);
+            keptSection(section.name, section.groups);
         }
     }
     group(0, "EOF");
@@ -194,19 +189,30 @@ void DxfWriter::group(int groupCode, const char* value) {
 }
 
 // A kept value: as it is in UTF-8 or when it is ASCII, else in the code page.
+// A carriage return goes as its escape: one that ended the value would be
+// read again as part of the line end, and a name such as a section's or a
+// record's kind would change its meaning.
 void DxfWriter::appendKept(const std::string& value) {
+    const bool utf8File = version_ != AcDb::kDHL_1015;
+    const bool asItIs = std::none_of(value.begin(), value.end(), [&](char c) {
+        return c == '\r' || (!utf8File && static_cast<unsigned char>(c) >= 0x80);
+    });
     std::wstring text;
-    if (version_ != AcDb::kDHL_1015 || isAscii(value) || !utf8::decode(value, text)) {
+    if (asItIs || !utf8::decode(value, text)) {
         out_ += value;
     } else {
-        dxf_text::append(out_, text.c_str(), database_.dwgCodePage());
+        dxf_text::append(out_, text.c_str(), utf8File ? dxf_text::kUtf8 : database_.dwgCodePage());
     }
 }
 
-void DxfWriter::group(const DxfGroup& kept) {
-    code(kept.code);
-    appendKept(kept.value);
+void DxfWriter::keptGroup(int groupCode, const std::string& value) {
+    code(groupCode);
+    appendKept(value);
     out_ += '\n';
+}
+
+void DxfWriter::group(const DxfGroup& kept) {
+    keptGroup(kept.code, kept.value);
 }
 
 void DxfWriter::group(int groupCode, const wchar_t* value) {
@@ -336,8 +342,9 @@ void DxfWriter::header() {
     endSection();
 }
 
-void DxfWriter::keptSection(const char* name, const std::vector<DxfGroup>& groups) {
-    beginSection(name);
+void DxfWriter::keptSection(const std::string& name, const std::vector<DxfGroup>& groups) {
+    group(0, "SECTION");
+    keptGroup(2, name);
     for (const DxfGroup& kept : groups) group(kept);
     endSection();
 }
@@ -786,9 +793,7 @@ void DxfWriter::record(const AcDbObject& object, const std::vector<const AcDbObj
                        AcDbHandle owner) {
     const DxfRecord& kept = *object.dxfRecord_;
     const DxfEntities::Kind* kind = DxfEntities::of(object);
-    code(0);
-    appendKept(kept.kind);
-    out_ += '\n';
+    keptGroup(0, kept.kind);
     if (!owner.isNull() && givesOwner(kept)) owner = AcDbHandle();
     const size_t count = kept.groups.size();
     for (size_t i = 0; i <= count; ++i) {

@@ -59,7 +59,7 @@ class DxfWriter {
     };
 
     void header();
-    void keptSection(const char* name, const std::vector<DxfGroup>& groups);
+    void keptSection(const std::string& name, const std::vector<DxfGroup>& groups);
     void tables();
     void keptTables();
     void fileTables();
@@ -106,6 +106,7 @@ class DxfWriter {
     void group(int groupCode, const char* value);
     void group(const DxfGroup& kept);
     void appendKept(const std::string& value);
+    void keptGroup(int groupCode, const std::string& value);
     void group(int groupCode, const wchar_t* value);
     void group(int groupCode, AcDbHandle handle);
     void group(int groupCode, int value);

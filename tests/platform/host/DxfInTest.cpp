@@ -288,6 +288,41 @@ TEST_F(DxfInTest, HandlesOfAKeptSectionAreNotGivenAgain) {
     EXPECT_NE(message.find(L"no handle is left"), std::wstring::npos);
 }
 
+// A value whose line ends in a carriage return before its CRLF: a section's
+// name, a record's kind or another value. A save keeps each as it was, so the
+// file saved means the same: the section stays one not known here (and the
+// record with xdata in it no object), the kind one not modelled.
+TEST_F(DxfInTest, AValueEndingInACarriageReturnKeepsItsMeaning) {
+    const std::string entity =
+        "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nCIRCLE\r\n  5\r\n2A\r\n"
+        "1001\r\nAPP\r\n1070\r\n12\r\n  0\r\nENDSEC\r\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"a section's name",
+         "  0\r\nSECTION\r\n  2\r\nTABLES\r \r\n  0\r\nTABLE\r\n  2\r\nLAYER\r\n"
+         "1001\r\nAPP\r\n1000\r\nx\r\n  0\r\nENDSEC\r\n"},
+        {"a record's kind",
+         "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\r\n  5\r\n2B\r\n"
+         "1001\r\nAPP\r\n1070\r\n1\r\n  0\r\nENDSEC\r\n"},
+        {"a layer's name",
+         "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOINT\r\n  5\r\n2B\r\n"
+         "  8\r\nWALLS\r\r\n  0\r\nENDSEC\r\n"},
+    };
+    for (const auto& [name, section] : cases) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<AcDbDatabase> db = read(entity + section + "  0\r\nEOF\r\n", Acad::eOk);
+        ASSERT_NE(db, nullptr) << message;
+        const std::string listed = dxf_listing::xdataListing(*db, false);
+        for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+            SCOPED_TRACE(version);
+            const auto [first, second] = writeReadWrite(*db, version);
+            EXPECT_EQ(second, first);
+            std::unique_ptr<AcDbDatabase> back = read(first, Acad::eOk);
+            ASSERT_NE(back, nullptr) << message;
+            EXPECT_EQ(dxf_listing::xdataListing(*back, false), listed);
+        }
+    }
+}
+
 // Files that give no drawing structure (no block record table, no root
 // dictionary), as release 12 and hand-made files are: the save makes the
 // structure up and keeps the file's own table records and blocks.

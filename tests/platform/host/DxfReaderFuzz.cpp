@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             broken("a saved drawing does not open", message);
         }
         if (objectsWithXdata(*again) != objectsWithXdata(*db)) {
-            broken("a saved drawing lost objects with xdata", message);
+            broken("a saved drawing has another number of objects with xdata", message);
         }
     }
     return 0;
