@@ -501,17 +501,46 @@ bool DxfReader::ownValues(const Record& record, const DxfEntities::Kind& kind,
     return true;
 }
 
-// The object of one record: of a modelled kind with its geometry, or a plain
-// entity or object; either way with the record's other groups kept.
+// The table of applications, or one of its records, with its own group: the
+// table's count of records (written as the database counts them), or the
+// record's name; taken gets the group's index.
+bool DxfReader::appOf(const Item& item, std::unique_ptr<AcDbObject>& object,
+                      std::vector<size_t>& taken) {
+    const int own = item.role == Role::kAppTable ? 70 : 2;
+    size_t at = item.record.first + 1;
+    const size_t end = xdataStart(item.record);
+    while (at < end && groups_[at].code != own) ++at;
+    if (item.role == Role::kAppTable) {
+        if (at < end) taken.push_back(at);
+        object = std::make_unique<AcDbRegAppTable>();
+        return true;
+    }
+    auto record = std::make_unique<AcDbRegAppTableRecord>();
+    if (at < end) {
+        taken.push_back(at);
+        if (!decode(groups_[at], record->name_)) return false;
+    }
+    if (record->name_.empty()) {
+        return fail(lineOf(groups_[item.record.first]), L"the application has no name");
+    }
+    object = std::move(record);
+    return true;
+}
+
+// The object of one record: the table of applications or one of its records,
+// one of a modelled kind with its geometry, or a plain entity or object; each
+// with the record's other groups kept.
 bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) {
     const std::string_view kind = trimmed(groups_[item.record.first].value());
     const bool drawn =
         (item.section == DxfSection::kEntities || item.section == DxfSection::kBlocks) &&
         kind != "BLOCK" && kind != "ENDBLK";
+    const bool app = item.role != Role::kRecord;
     const DxfEntities::Kind* modelled = drawn ? DxfEntities::named(kind) : nullptr;
     DxfEntities::Values values;
     std::vector<size_t>& taken = taken_;
     taken.clear();
+    if (app && !appOf(item, object, taken)) return false;
     if (modelled != nullptr && !ownValues(item.record, *modelled, values, taken)) return false;
     const size_t ownFirst =
         taken.empty() ? item.record.end : *std::min_element(taken.begin(), taken.end());
@@ -543,7 +572,7 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
         object = std::move(entity);
     } else if (drawn) {
         object = std::make_unique<AcDbEntity>();
-    } else {
+    } else if (!app) {  // appOf made the table of applications and its records
         object = std::make_unique<AcDbObject>();
     }
     object->dxfRecord_ = std::move(record);
@@ -673,23 +702,7 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
         const char* start = groups_[item.record.first].text;
         if (!advanced(1, static_cast<size_t>(start - bytes_.data()))) return Acad::eUserBreak;
         std::unique_ptr<AcDbObject> object;
-        if (item.role == Role::kAppTable) {
-            object = std::make_unique<AcDbRegAppTable>();
-        } else if (item.role == Role::kAppId) {
-            auto record = std::make_unique<AcDbRegAppTableRecord>();
-            for (size_t i = item.record.first + 1; i < item.record.end; ++i) {
-                if (groups_[i].code == 2 && !decode(groups_[i], record->name_)) {
-                    return Acad::eBadDxfFile;
-                }
-            }
-            if (record->name_.empty()) {
-                fail(lineOf(groups_[item.record.first]), L"the application has no name");
-                return Acad::eBadDxfFile;
-            }
-            object = std::move(record);
-        } else if (!recordOf(item, object)) {
-            return Acad::eBadDxfFile;
-        }
+        if (!recordOf(item, object)) return Acad::eBadDxfFile;
         const resbuf* chain = nullptr;
         if (!xdataOf(item.record, chain)) return Acad::eBadDxfFile;
         if (chain != nullptr) {

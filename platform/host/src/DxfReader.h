@@ -94,6 +94,7 @@ class DxfReader {
     bool real(size_t at, double& value);
     bool ownValues(const Record& record, const DxfEntities::Kind& kind, DxfEntities::Values& values,
                    std::vector<size_t>& taken);
+    bool appOf(const Item& item, std::unique_ptr<AcDbObject>& object, std::vector<size_t>& taken);
     bool recordOf(const Item& item, std::unique_ptr<AcDbObject>& object);
     bool xdataOf(const Record& record, const resbuf*& chain);
     bool xdataNode(size_t& at, size_t end, resbuf& node);

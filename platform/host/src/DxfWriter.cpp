@@ -55,6 +55,15 @@ char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+const std::vector<DxfGroup> kNoGroups;
+
+// Whether a record read from a file has its subclass markers, as files of
+// release 2000 on have.
+bool hasSubclassMarker(const DxfRecord& kept) {
+    return std::any_of(kept.groups.begin(), kept.groups.end(),
+                       [](const DxfGroup& g) { return g.code == 100; });
+}
+
 // Names of ASCII letters, matched ignoring their case.
 bool sameNameIgnoringCase(const std::string& a, const char* b) {
     return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
@@ -133,10 +142,9 @@ DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
 }
 
 std::string DxfWriter::text() {
-    static const std::vector<DxfGroup> kNone;
     out_.clear();
     header();
-    keptSection("CLASSES", parts_ != nullptr ? parts_->classes : kNone);
+    keptSection("CLASSES", parts_ != nullptr ? parts_->classes : kNoGroups);
     if (keptStructure_) {
         keptTables();
         keptBlocks();
@@ -365,7 +373,7 @@ void DxfWriter::keptTables() {
         if (apps) {
             appIds();
             open = false;
-        } else if (kept != nullptr && kept->section == DxfSection::kTables) {
+        } else if (kept != nullptr && kept->section == DxfSection::kTables && !isRegApp(object)) {
             record(object);
         }
     }
@@ -543,19 +551,51 @@ void DxfWriter::lineTypes() {
     });
 }
 
-// The database's own table and records, under their handles, with their xdata.
+// The database's own table and records, under their handles, with their
+// xdata. The table or a record read from a file with subclass markers is
+// written as the file had it (its flags too), with the database's count of
+// records and name; one read from a file without them (release 12) gets the
+// groups that this release's records begin with, then its own.
 void DxfWriter::appIds() {
     const AcDbRegAppTable& table = *database_.regAppTable();
-    beginTable("APPID", table.objectHandle(), table.numRecords());
-    xdataOf(table);
+    const DxfRecord* head = table.dxfRecord_.get();
+    if (head != nullptr && hasSubclassMarker(*head)) {
+        record(table);
+    } else {
+        beginTable("APPID", table.objectHandle(), table.numRecords());
+        for (const DxfGroup& own : head != nullptr ? head->groups : kNoGroups) {
+            if (own.code != 2) group(own);  // its name is APPID
+        }
+        xdataOf(table);
+    }
     for (const AcDbObjectId& id : table.recordIds()) {
         const auto& record = static_cast<const AcDbRegAppTableRecord&>(*database_.objectOf(id));
+        const DxfRecord* kept = record.dxfRecord_.get();
+        if (kept != nullptr && hasSubclassMarker(*kept)) {
+            this->record(record);
+            continue;
+        }
         beginRecord("APPID", record.objectHandle(), table.objectHandle(), "AcDbRegAppTableRecord");
         group(2, record.name());
-        group(70, 0);
+        const std::vector<DxfGroup>& own = kept != nullptr ? kept->groups : kNoGroups;
+        if (std::none_of(own.begin(), own.end(), [](const DxfGroup& g) { return g.code == 70; })) {
+            group(70, 0);
+        }
+        for (const DxfGroup& g : own) group(g);
         xdataOf(record);
     }
     group(0, "ENDTAB");
+}
+
+// The group of the table of applications or one of its records that the
+// database holds: the table's count of records, the record's name.
+void DxfWriter::appGroup(const AcDbObject& object) {
+    const AcDbRegAppTable& table = *database_.regAppTable();
+    if (&object == &table) {
+        group(70, table.numRecords());
+    } else {
+        group(2, static_cast<const AcDbRegAppTableRecord&>(object).name());
+    }
 }
 
 // The file's block records of model and paper space stand for the made-up
@@ -793,6 +833,7 @@ void DxfWriter::record(const AcDbObject& object, const std::vector<const AcDbObj
                        AcDbHandle owner) {
     const DxfRecord& kept = *object.dxfRecord_;
     const DxfEntities::Kind* kind = DxfEntities::of(object);
+    const bool app = isRegApp(object);
     keptGroup(0, kept.kind);
     if (!owner.isNull() && givesOwner(kept)) owner = AcDbHandle();
     const size_t count = kept.groups.size();
@@ -800,6 +841,7 @@ void DxfWriter::record(const AcDbObject& object, const std::vector<const AcDbObj
         if (i == kept.handleAt) group(kept.handleCode, object.objectHandle());
         if (i == kept.handleAt && !owner.isNull()) group(330, owner);
         if (kind != nullptr && i == kept.ownAt) ownGroups(object, *kind);
+        if (app && i == kept.ownAt) appGroup(object);
         if (i < count) group(kept.groups[i]);
     }
     if (named != nullptr) entries(*named);

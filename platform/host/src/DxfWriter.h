@@ -70,6 +70,7 @@ class DxfWriter {
     void otherTables();
     void lineTypes();
     void appIds();
+    void appGroup(const AcDbObject& object);
     void blockRecords();
     void blocks();
     void keptBlocks();

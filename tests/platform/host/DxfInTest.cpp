@@ -7,6 +7,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -270,6 +271,53 @@ TEST_F(DxfInTest, TheTableOfApplicationsEndsAtItsEnd) {
     ASSERT_EQ(db->dxfOut(wide(saved).c_str()), Acad::eOk);
     std::unique_ptr<AcDbDatabase> again;
     EXPECT_EQ(AcDbDatabase::dxfIn(wide(saved).c_str(), again, &message), Acad::eOk) << message;
+}
+
+// The table of applications and its records keep what the file gave them
+// (flags, extension dictionaries, reactors), with the count of records the
+// database has. A release 12 record, which has no subclass markers, gets them
+// and keeps its flags.
+TEST_F(DxfInTest, TheTableOfApplicationsKeepsWhatTheFileGaveIt) {
+    const std::string structure =
+        "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n  0\nBLOCK_RECORD\n  5\n1F\n"
+        "  2\n*Model_Space\n  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n  0\nDICTIONARY\n  5\n1E\n"
+        "  0\nENDSEC\n  0\nEOF\n";
+    const std::string head =
+        "  0\nTABLE\n  2\nAPPID\n  5\n9\n102\n{ACAD_XDICTIONARY\n360\n1E\n102\n}\n330\n0\n"
+        "100\nAcDbSymbolTable\n 70\n";
+    const std::string app =
+        "  0\nAPPID\n  5\n12\n102\n{ACAD_REACTORS\n330\n9\n102\n}\n330\n9\n"
+        "100\nAcDbSymbolTableRecord\n100\nAcDbRegAppTableRecord\n  2\nAPP\n 70\n1\n";
+    std::unique_ptr<AcDbDatabase> given =
+        read("  0\nSECTION\n  2\nTABLES\n" + head + "7\n" + app + "  0\nENDTAB\n" + structure,
+             Acad::eOk);
+    ASSERT_NE(given, nullptr) << message;
+    std::unique_ptr<AcDbDatabase> r12 = read(
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nAPPID\n 70\n7\n"
+        "  0\nAPPID\n  2\nAPP\n 70\n1\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n",
+        Acad::eOk);
+    ASSERT_NE(r12, nullptr) << message;
+    for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+        SCOPED_TRACE(version);
+        auto [first, second] = writeReadWrite(*given, version);
+        EXPECT_EQ(second, first);
+        EXPECT_NE(first.find(head + "2\n"), std::string::npos);  // with ACAD, which the file lacks
+        EXPECT_NE(first.find(app), std::string::npos);
+
+        std::tie(first, second) = writeReadWrite(*r12, version);
+        EXPECT_EQ(second, first);
+        wchar_t table[AcDbHandle::kTextLength];
+        r12->regAppTable()->objectHandle().getIntoAsciiBuffer(table, AcDbHandle::kTextLength);
+        const std::string owner = dxf_listing::utf8Of(table);
+        EXPECT_NE(
+            first.find("  2\nAPPID\n  5\n" + owner + "\n330\n0\n100\nAcDbSymbolTable\n 70\n2\n"),
+            std::string::npos);
+        EXPECT_NE(first.find("\n330\n" + owner +
+                             "\n100\nAcDbSymbolTableRecord\n100\nAcDbRegAppTableRecord\n"
+                             "  2\nAPP\n 70\n1\n"),
+                  std::string::npos);
+    }
 }
 
 // A section not known here is kept as it is, and the handles it names are

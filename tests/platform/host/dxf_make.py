@@ -26,6 +26,9 @@ def main(path, release, codepage=None):
         doc.encoding = toencoding(codepage)
     for app in ("FIRST", "SECOND"):
         doc.appids.new(app)
+    # Application records may carry flags and an extension dictionary.
+    doc.appids.get("SECOND").dxf.flags = 1
+    doc.appids.get("FIRST").new_extension_dict()
     msp = doc.modelspace()
     block = doc.blocks.new("TAGGED")
     block.add_circle((0, 0), 1)

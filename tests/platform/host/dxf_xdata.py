@@ -74,17 +74,20 @@ GEOMETRY = {
 
 
 def contents(entity):
-    """What an object holds beside its attributes: a polyline's points, a
-    dictionary's entries, a paragraph's text."""
+    """What an object holds beside its attributes: its extension dictionary, a
+    polyline's points, a dictionary's entries, a paragraph's text."""
+    held = []
+    if entity.has_extension_dict:
+        held.append(("extension", entity.get_extension_dict().dictionary.dxf.handle))
     kind = entity.dxftype()
     if kind == "LWPOLYLINE":
-        return [("points", [axis for point in entity.get_points() for axis in point])]
-    if kind == "DICTIONARY":
-        return [("entries", " ".join("%s:%s" % (key, value.dxf.handle if hasattr(value, "dxf")
-                                                else value) for key, value in entity.items()))]
-    if kind == "MTEXT":
-        return [("contents", entity.text)]
-    return []
+        held.append(("points", [axis for point in entity.get_points() for axis in point]))
+    elif kind == "DICTIONARY":
+        held.append(("entries", " ".join("%s:%s" % (key, value.dxf.handle if hasattr(value, "dxf")
+                                                    else value) for key, value in entity.items())))
+    elif kind == "MTEXT":
+        held.append(("contents", entity.text))
+    return held
 
 
 def by_handle(entities):
