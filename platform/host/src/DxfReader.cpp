@@ -334,6 +334,8 @@ bool DxfReader::header(size_t first, size_t end) {
             codePage_ = dxf_text::codePageNamed(value);
             codePageName_ = value;
             codePageLine_ = lineOf(groups_[i + 1]) + 1;
+        } else if (name == "$HANDSEED" && !parseWhole(value, handseed_, 16)) {
+            handseed_ = 0;  // left out, as readers leave a seed that does not read
         }
     }
     return true;
@@ -675,11 +677,14 @@ Acad::ErrorStatus DxfReader::read(AcDbDatabase& database) {
 // Makes the objects in the order of the file, the table of applications
 // first when the file has none. Items without a handle, and a table or an
 // ACAD record the file lacks, get handles after the highest one the file
-// uses.
+// uses, and not below its seed.
 Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
     database.dwgCodePage_ = codePage_ != 0 ? codePage_ : dxf_text::kWestern;
     const unsigned long long kept = highestKeptHandle();
-    unsigned long long next = kept;
+    // The handles below the file's seed may be its maker's (of objects since
+    // erased): none of them is given, and a save keeps the seed.
+    const unsigned long long reserved = std::max(kept, handseed_ > 0 ? handseed_ - 1 : 0);
+    unsigned long long next = reserved;
     for (const Item& item : items_) next = std::max(next, item.handle);
     ++next;
     // Room for every object at once, the table and the record of ACAD the
@@ -740,8 +745,8 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
         return Acad::eBadDxfFile;
     }
     // A null seed says the handles ran out; it stays so.
-    if (!database.handseed_.isNull() && !(AcDbHandle(kept) < database.handseed_)) {
-        database.handseed_ = AcDbHandle(kept + 1);
+    if (!database.handseed_.isNull() && !(AcDbHandle(reserved) < database.handseed_)) {
+        database.handseed_ = AcDbHandle(reserved + 1);
     }
     database.fileParts_ = std::move(parts_);
     return Acad::eOk;

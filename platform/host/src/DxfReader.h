@@ -133,4 +133,7 @@ class DxfReader {
     unsigned codePage_ = 1252;
     std::string_view codePageName_ = "ANSI_1252";
     size_t codePageLine_ = 0;
+    // The header's handle seed, the next handle its maker would give; 0 when
+    // it gives none.
+    unsigned long long handseed_ = 0;
 };

@@ -371,6 +371,55 @@ TEST_F(DxfInTest, AValueEndingInACarriageReturnKeepsItsMeaning) {
     }
 }
 
+// The header's handle seed is the next handle the file's maker would give:
+// a save never gives a lower one, nor does an object added after opening get
+// a handle below it. A seed below the file's handles, or one that does not
+// read, gives way to the database's own.
+TEST_F(DxfInTest, TheFilesHandleSeedIsNeverLowered) {
+    const std::string apps =
+        "  0\nTABLE\n  2\nAPPID\n  5\n9\n  0\nAPPID\n  5\nA\n  2\nACAD\n  0\nENDTAB\n";
+    const std::string blockRecords =
+        "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n  0\nBLOCK_RECORD\n  5\n1F\n"
+        "  2\n*Model_Space\n  0\nENDTAB\n";
+    const std::string rest =
+        "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  5\n2A\n  0\nENDSEC\n";
+    const std::string dictionary =
+        "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n  0\nENDSEC\n";
+    struct Case {
+        const char* name;
+        const char* seed;
+        bool structured;
+        uint64_t next;  // the handle an object added after opening gets
+    } cases[] = {
+        {"above the file's handles", "1000", true, 0x1000},
+        {"above, no structure", "1000", false, 0x1000},
+        {"below the file's handles", "5", true, 0x2B},
+        {"not a number", "XYZ", true, 0x2B},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string("  0\nSECTION\n  2\nHEADER\n  9\n$HANDSEED\n  5\n") +
+                                 c.seed + "\n  0\nENDSEC\n  0\nSECTION\n  2\nTABLES\n" + apps +
+                                 (c.structured ? blockRecords + rest + dictionary : rest) +
+                                 "  0\nEOF\n";
+        std::unique_ptr<AcDbDatabase> db = read(file, Acad::eOk);
+        ASSERT_NE(db, nullptr) << message;
+        for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+            const auto [first, second] = writeReadWrite(*db, version);
+            EXPECT_EQ(second, first);
+            const std::string name = "$HANDSEED\n  5\n";
+            const size_t at = first.find(name);
+            ASSERT_NE(at, std::string::npos);
+            // Without the structure, the save's own records take the handles from the seed on.
+            const uint64_t madeUp = c.structured ? 0 : 25;
+            EXPECT_EQ(std::stoull(first.substr(at + name.size()), nullptr, 16), c.next + madeUp);
+        }
+        AcDbObjectId id;
+        ASSERT_EQ(db->addAcDbObject(id, new AcDbObject), Acad::eOk);
+        EXPECT_EQ(db->objectOf(id)->objectHandle().value(), c.next);
+    }
+}
+
 // Files that give no drawing structure (no block record table, no root
 // dictionary), as release 12 and hand-made files are: the save makes the
 // structure up and keeps the file's own table records and blocks.
