@@ -163,6 +163,25 @@ long escapeAt(const std::wstring& text, size_t at) {
     return unit;
 }
 
+// The character of an eight-digit escape \U+XXXXXXXX at text[at], which some
+// writers give a character beyond the basic plane, or -1 when none starts
+// there. Planes 10 and 13 hold no characters and are left out: their first
+// four digits are those of a line break's escape, which may be followed by
+// hexadecimal digits of the text.
+long wideEscapeAt(const std::wstring& text, size_t at) {
+    constexpr size_t kDigits = 8;
+    if (text.compare(at, 3, L"\\U+") != 0 || at + 3 + kDigits > text.size()) return -1;
+    unsigned long value = 0;
+    for (size_t k = at + 3; k < at + 3 + kDigits; ++k) {
+        const int digit = hexDigit(text[k]);
+        if (digit < 0) return -1;
+        value = value * 16 + static_cast<unsigned long>(digit);
+    }
+    const unsigned long plane = value >> 16;
+    if (plane < 1 || plane > 0x10 || plane == 0xA || plane == 0xD) return -1;
+    return static_cast<long>(value);
+}
+
 bool isHighSurrogate(long unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -171,13 +190,30 @@ bool isLowSurrogate(long unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// Replaces each escape by its UTF-16 unit; where wchar_t holds a whole
-// character, a high and a low surrogate escaped one after the other become
-// the character they stand for.
+// A character beyond the basic plane: itself where wchar_t holds it, else
+// its two UTF-16 units.
+void appendBeyondBasicPlane(std::wstring& out, long character) {
+    if (sizeof(wchar_t) == 4) {
+        out += static_cast<wchar_t>(character);
+        return;
+    }
+    out += static_cast<wchar_t>(0xD800 + ((character - 0x10000) >> 10));
+    out += static_cast<wchar_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+}
+
+// Replaces each escape by its UTF-16 unit, or an eight-digit one by its
+// character; where wchar_t holds a whole character, a high and a low
+// surrogate escaped one after the other become the character they stand for.
 std::wstring unescaped(const std::wstring& text) {
     std::wstring out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
+        const long character = wideEscapeAt(text, i);
+        if (character >= 0) {
+            appendBeyondBasicPlane(out, character);
+            i += 10;
+            continue;
+        }
         long unit = escapeAt(text, i);
         if (unit < 0) {
             out += text[i];

@@ -108,9 +108,9 @@ TEST_F(DxfCodePageTest, TextWrittenInACodePageReadsBackNodeForNode) {
 }
 
 // Files of other programs: escapes of either case in every code page and in
-// UTF-8, a surrogate pair escaped as one character, the header's name in any
-// letter case or another name of the code page, and a name not known here,
-// under which ASCII and escapes still read. The database keeps the code page.
+// UTF-8, a surrogate pair escaped as one character, as is one of eight digits, the header's name in
+// any letter case or another name of the code page, and a name not known here, under which ASCII
+// and escapes still read. The database keeps the code page.
 TEST_F(DxfCodePageTest, ReadsTheHeadersCodePageAndEscapesInEach) {
     struct Case {
         const char* release;
@@ -122,6 +122,13 @@ TEST_F(DxfCodePageTest, ReadsTheHeadersCodePageAndEscapesInEach) {
         {"AC1015", "ANSI_1251", "\\U+4E2D\\U+4e2d \xC6", L"中中 Ж", 1251},
         {"AC1015", "ANSI_936", "\\U+D83D\\U+DE00\xD6\xD0", L"\U0001F600中", 936},
         {"AC1015", "ANSI_1252", "\\U+12 \\U+GGGG \\U+", L"\\U+12 \\U+GGGG \\U+", 1252},
+        // Eight digits for a character beyond the basic plane, in either case; a
+        // line break's escape followed by digits, and a value beyond the last
+        // character, read as four.
+        {"AC1015", "ANSI_1252", "\\U+0001f600\\U+0010FFFDx", L"\U0001F600\U0010FFFDx", 1252},
+        {"AC1032", "ANSI_1252", "\\U+0001F600", L"\U0001F600", 1252},
+        {"AC1015", "ANSI_1252", "\\U+000ABEEF\\U+000D0041 \\U+00110000",
+         std::wstring(L"\nBEEF\r0041 ") + L'\x11' + L"0000", 1252},
         {"AC1015", "ansi_932", "\x93\xFA", L"日", 932},
         {"AC1015", "GB2312", "\xD6\xD0", L"中", 936},
         {"AC1015", "DOS437", "\x82", L"é", 437},
@@ -186,8 +193,9 @@ TEST_F(DxfCodePageTest, RunningOutOfMemoryInAConversionGivesTheStatus) {
     dxf_fault_loop::saveAndOpen(db, folder);
 }
 
-// ezdxf writes a drawing of release 2000 in code page 936; it opens with the
-// strings ezdxf wrote, node for node as ezdxf reads them.
+// ezdxf writes a drawing of release 2000 in code page 936, with escapes of
+// four digits and of eight; it opens with the strings ezdxf was given, node
+// for node as ezdxf reads them.
 TEST_F(DxfCodePageTest, OpensWhatTheIndependentWriterWritesInCodePage936) {
 #ifdef _WIN32
     GTEST_SKIP() << "the independent writer is a Python program, which the Windows build lacks";
@@ -198,11 +206,12 @@ TEST_F(DxfCodePageTest, OpensWhatTheIndependentWriterWritesInCodePage936) {
     const std::string written = TempFolder::read(file);
     ASSERT_NE(written.find("$DWGCODEPAGE\n  3\nANSI_936\n"), std::string::npos);
     ASSERT_NE(written.find("\xD6\xD0\xCE\xC4"), std::string::npos);  // the code page's bytes
+    ASSERT_NE(written.find("Vi\\U+1ec7t \\U+0001f600\n"), std::string::npos);
     std::unique_ptr<AcDbDatabase> db;
     ASSERT_EQ(AcDbDatabase::dxfIn(file.wstring().c_str(), db, &message), Acad::eOk) << message;
     EXPECT_EQ(db->dwgCodePage(), 936u);
     const std::string listing = dxf_listing::withoutKinds(dxf_listing::xdataListing(*db, false));
-    EXPECT_NE(listing.find(dxf_listing::utf8Of(L"app 应用\n1000 中文 Ж ü\n1000 Việt\n")),
+    EXPECT_NE(listing.find(dxf_listing::utf8Of(L"app 应用\n1000 中文 Ж ü\n1000 Việt \U0001F600\n")),
               std::string::npos);
     EXPECT_EQ(listing, dxf_listing::withoutKinds(dxf_listing::readByEzdxf(file, folder)));
 }

@@ -50,10 +50,11 @@ def main(path, release, codepage=None):
         for app, tags in xdata_of(index).items():
             entity.set_xdata(app, tags)
     if codepage:
-        # U+1EC7 is not in the code page: ezdxf writes it as an escape.
+        # U+1EC7 and U+1F600 are not in the code page: ezdxf writes them as
+        # escapes, of four digits and of eight.
         doc.appids.new("\u5e94\u7528")
         made[0].set_xdata("\u5e94\u7528", [(1000, "\u4e2d\u6587 \u0416 \u00fc"),
-                                            (1000, "Vi\u1ec7t")])
+                                            (1000, "Vi\u1ec7t \U0001f600")])
     doc.saveas(path)
 
 

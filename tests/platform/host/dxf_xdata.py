@@ -31,7 +31,9 @@ import sys
 import ezdxf
 
 
-ESCAPE = re.compile(r"\\U\+([0-9A-Fa-f]{4})")
+# Four digits, or eight for a character beyond the Basic Multilingual Plane
+# (planes 10 and 13, which hold none, begin as a line break's escape does).
+ESCAPE = re.compile(r"\\U\+(00(?:0[1-9B-Cb-cE-Fe-f]|10)[0-9A-Fa-f]{4}|[0-9A-Fa-f]{4})")
 
 
 def real_bits(value):
@@ -48,8 +50,8 @@ def render(code, value):
     if code == 1004:
         return value.hex().upper() if isinstance(value, (bytes, bytearray)) else value.upper()
     # Escapes of either case are decoded here, as ezdxf leaves them in xdata;
-    # a character beyond the Basic Multilingual Plane is escaped as its two
-    # UTF-16 units, joined here.
+    # a character beyond the Basic Multilingual Plane escaped as its two
+    # UTF-16 units is joined here.
     decoded = ESCAPE.sub(lambda unit: chr(int(unit.group(1), 16)), value)
     return decoded.encode("utf-16-le", "surrogatepass").decode("utf-16-le")
 
