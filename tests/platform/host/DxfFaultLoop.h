@@ -14,26 +14,14 @@
 
 namespace dxf_fault_loop {
 
-// Fails every allocation of saving db and of opening what it saved in turn:
-// the status says so, the old file stays as it was, no database is handed
-// out, nothing leaks, and what a run without a fault gives is what a plain
-// run gives. folder holds nothing yet.
-inline void saveAndOpen(AcDbDatabase& db, const TempFolder& folder) {
-    const auto file = folder / "drawing.dxf";
-    ASSERT_EQ(db.dxfOut(file.wstring().c_str()), Acad::eOk);
-    const std::string saved = TempFolder::read(file);
-    const std::string listing = dxf_listing::xdataListing(db);
-
+// Fails every allocation of saving db to target.dxf in folder in turn: the
+// status says so, the old file stays as it was, nothing leaks, no other file
+// is left, and a run without a fault writes saved.
+inline void save(const AcDbDatabase& db, const TempFolder& folder, const std::string& saved) {
     const auto target = folder / "target.dxf";
     const std::wstring targetName = target.wstring();
-    const std::wstring fileName = file.wstring();
-    auto removeTemporaryFiles = [&] {
-        for (const std::string& name : folder.names()) {
-            if (name != "drawing.dxf" && name != "target.dxf") {
-                std::filesystem::remove(folder / name);
-            }
-        }
-    };
+    std::set<std::string> names = folder.names();
+    names.insert("target.dxf");
     fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
         TempFolder::write(target, "old");
         Acad::ErrorStatus status = point.run([&] { return db.dxfOut(targetName.c_str()); });
@@ -43,10 +31,25 @@ inline void saveAndOpen(AcDbDatabase& db, const TempFolder& folder) {
         // fails, the temporary file cannot be removed either; failing once,
         // it is.
         if (point.mode() == FaultSites::Mode::once) {
-            EXPECT_EQ(folder.names(), (std::set<std::string>{"drawing.dxf", "target.dxf"}));
+            EXPECT_EQ(folder.names(), names);
         }
-        removeTemporaryFiles();
+        for (const std::string& name : folder.names()) {
+            if (names.count(name) == 0) std::filesystem::remove(folder / name);
+        }
     });
+}
+
+// Fails every allocation of saving db and of opening what it saved in turn:
+// the status says so, the old file stays as it was, no database is handed
+// out, nothing leaks, and what a run without a fault gives is what a plain
+// run gives. folder holds nothing yet.
+inline void saveAndOpen(AcDbDatabase& db, const TempFolder& folder) {
+    const auto file = folder / "drawing.dxf";
+    ASSERT_EQ(db.dxfOut(file.wstring().c_str()), Acad::eOk);
+    const std::string saved = TempFolder::read(file);
+    const std::string listing = dxf_listing::xdataListing(db);
+    const std::wstring fileName = file.wstring();
+    save(db, folder, saved);
     fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
         std::unique_ptr<AcDbDatabase> opened;
         Acad::ErrorStatus status =
@@ -61,13 +64,7 @@ inline void saveAndOpen(AcDbDatabase& db, const TempFolder& folder) {
     // the bytes of the file.
     std::unique_ptr<AcDbDatabase> opened;
     ASSERT_EQ(AcDbDatabase::dxfIn(fileName.c_str(), opened), Acad::eOk);
-    fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
-        TempFolder::write(target, "old");
-        Acad::ErrorStatus status = point.run([&] { return opened->dxfOut(targetName.c_str()); });
-        EXPECT_EQ(status, point.faulted() ? Acad::eOutOfMemory : Acad::eOk);
-        EXPECT_EQ(TempFolder::read(target), point.faulted() ? "old" : saved);
-        removeTemporaryFiles();
-    });
+    save(*opened, folder, saved);
 }
 
 }  // namespace dxf_fault_loop

@@ -459,16 +459,19 @@ const StructurelessFile kStructurelessFiles[] = {
      "  2\nB1\n", "BLOCK", 3},
 };
 
+// A structureless file with those tables and blocks, an application and a point.
+std::string structurelessFile(const std::string& tables, const std::string& blocks) {
+    return "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nAPPID\n 70\n1\n"
+           "  0\nAPPID\n  2\nAPP\n 70\n0\n  0\nENDTAB\n" +
+           tables + "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" + blocks +
+           "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\n0\n 10\n0\n 20\n0\n"
+           " 30\n0\n  0\nENDSEC\n  0\nEOF\n";
+}
+
 TEST_F(DxfInTest, AStructurelessFileSavedAgainKeepsItsTablesAndBlocks) {
     for (const StructurelessFile& c : kStructurelessFiles) {
         SCOPED_TRACE(c.name);
-        const std::string file =
-            "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nAPPID\n 70\n1\n"
-            "  0\nAPPID\n  2\nAPP\n 70\n0\n  0\nENDTAB\n" +
-            c.tables + "  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n" + c.blocks +
-            "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  8\n0\n 10\n0\n 20\n0\n"
-            " 30\n0\n  0\nENDSEC\n  0\nEOF\n";
-        std::unique_ptr<AcDbDatabase> db = read(file, Acad::eOk);
+        std::unique_ptr<AcDbDatabase> db = read(structurelessFile(c.tables, c.blocks), Acad::eOk);
         ASSERT_NE(db, nullptr) << message;
         const std::string listed = dxf_listing::xdataListing(*db, false);
         ASSERT_NE(listed.find("app APP"), std::string::npos);
@@ -772,6 +775,25 @@ TEST_F(DxfInTest, RunningOutOfMemoryGivesTheStatusAndLeavesNothingBehind) {
     ASSERT_NE(structureless, nullptr) << message;
     TempFolder empty;
     dxf_fault_loop::saveAndOpen(*structureless, empty);
+}
+
+// Every allocation of saving a drawing opened from a structureless file, whose
+// records the save places in the structure it makes up, fails in turn: the
+// status says so, the old file stays as it was, nothing leaks.
+TEST_F(DxfInTest, RunningOutOfMemorySavingAStructurelessFileLeavesNothingBehind) {
+    std::string tables;
+    std::string blocks;
+    for (const StructurelessFile& c : kStructurelessFiles) {
+        tables += c.tables;
+        blocks += c.blocks;
+    }
+    std::unique_ptr<AcDbDatabase> db = read(structurelessFile(tables, blocks), Acad::eOk);
+    ASSERT_NE(db, nullptr) << message;
+    const auto file = folder / "drawing.dxf";
+    ASSERT_EQ(db->dxfOut(file.wstring().c_str()), Acad::eOk);
+    const std::string saved = TempFolder::read(file);
+    ASSERT_NE(saved.find("  2\nB1\n"), std::string::npos);
+    dxf_fault_loop::save(*db, folder, saved);
 }
 
 // Drawings that ezdxf writes, with xdata of two applications on entities and
