@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
@@ -32,12 +33,13 @@ namespace {
 constexpr int kDefaultWidth = 20;
 // Names tried for the new file before giving up (each is taken by someone).
 constexpr int kTempNameAttempts = 100;
-// UTF-16 units gathered before they are handed to the file: at first, and at
-// most. The buffer doubles after each write, so that a small table takes a
-// small buffer and a large one goes out in large writes, which cost less each
-// byte: a write has a cost of its own, and file systems (ext4) keep a larger
-// write in fewer, larger pieces of their cache.
-constexpr std::size_t kFirstBufferUnits = 32 * 1024;
+// UTF-16 units gathered before they are handed to the file, at least and at
+// most. The buffer starts at the size of the table when every text fits its
+// field, and doubles after each write, so that a small table takes a small
+// buffer and one write, and a large one goes out in large writes, which cost
+// less each byte: a write has a cost of its own, and file systems (ext4) keep
+// a larger write in fewer, larger pieces of their cache.
+constexpr std::size_t kLeastBufferUnits = 32 * 1024;
 constexpr std::size_t kMostBufferUnits = 256 * 1024;
 // Padding is copied from a run of spaces rather than set one unit at a time.
 constexpr char16_t kSpaces[] = u"                                                                ";
@@ -47,6 +49,8 @@ constexpr std::size_t kSpaceRun = sizeof(kSpaces) / sizeof(kSpaces[0]) - 1;
 // of room past its end for the last field's.
 constexpr std::size_t kSpaceBlock = 8;
 static_assert(kSpaceBlock <= kSpaceRun, "a block is copied from the run of spaces");
+// Texts of up to this many characters are narrowed in at most two steps.
+constexpr std::size_t kShortText = 16;
 
 #if WCHAR_MAX > 0xFFFF
 // A character of the Basic Multilingual Plane is one UTF-16 unit, itself.
@@ -58,15 +62,17 @@ bool inBasicPlane(wchar_t c) {
 // Narrows the four characters at a and the four at b to one unit each, at
 // outA and outB, when all eight are in the Basic Multilingual Plane; false,
 // with nothing written, when one is not. The two blocks may overlap.
-bool narrowFourAndFour(const wchar_t* a, const wchar_t* b, char16_t* outA, char16_t* outB) {
+inline bool narrowFourAndFour(const wchar_t* a, const wchar_t* b, char16_t* outA, char16_t* outB) {
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
     const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
     const __m128i high = _mm_srli_epi32(_mm_or_si128(first, second), 16);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(high, _mm_setzero_si128())) != 0xFFFF) return false;
-    // The pack saturates signed values: each unit's sign is spread first, so
-    // that it packs to itself.
-    const __m128i units = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(first, 16), 16),
-                                          _mm_srai_epi32(_mm_slli_epi32(second, 16), 16));
+    // The pack saturates signed values: each is moved into the signed range
+    // first and its unit moved back after.
+    const __m128i half = _mm_set1_epi32(0x8000);
+    const __m128i units =
+        _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(first, half), _mm_sub_epi32(second, half)),
+                      _mm_set1_epi16(static_cast<short>(0x8000)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(outA), units);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(outB), _mm_unpackhi_epi64(units, units));
     return true;
@@ -99,47 +105,145 @@ std::size_t narrowBasicPlane(const wchar_t* text, std::size_t length, char16_t* 
 }
 #endif
 
+// Writes the length characters of text, at most kShortText, as one UTF-16
+// unit each at out: true when they are all of the Basic Multilingual Plane,
+// false otherwise, with some of them written.
+inline bool narrowShort(const wchar_t* text, std::size_t length, char16_t* out) {
+#if WCHAR_MAX <= 0xFFFF
+    // A wchar_t is a UTF-16 unit already.
+    std::memcpy(out, text, length * sizeof(char16_t));
+    return true;
+#else
+#ifdef CADUTIL_NARROW_BY_VECTOR
+    if (length >= 4) {
+        if (length <= 8) return narrowFourAndFour(text, text + length - 4, out, out + length - 4);
+        return narrowFourAndFour(text, text + 4, out, out + 4) &&
+               narrowFourAndFour(text + length - 8, text + length - 4, out + length - 8,
+                                 out + length - 4);
+    }
+#endif
+    for (std::size_t done = 0; done < length; ++done) {
+        if (!inBasicPlane(text[done])) return false;
+        out[done] = static_cast<char16_t>(text[done]);
+    }
+    return true;
+#endif
+}
+
 // Writes length characters of text as UTF-16 units at out, which has room
 // for utf16::length(text, length) of them; returns the units written. Nearly
 // every text is all of the Basic Multilingual Plane and is narrowed in blocks;
 // the runtime encodes the rest from the first block that is not.
 std::size_t encodeText(const wchar_t* text, std::size_t length, char16_t* out) {
 #if WCHAR_MAX <= 0xFFFF
-    // A wchar_t is a UTF-16 unit already.
     std::memcpy(out, text, length * sizeof(char16_t));
     return length;
 #else
-#ifdef CADUTIL_NARROW_BY_VECTOR
-    // The commonest texts, of 4 to 8 characters, in one step.
-    if (length - 4 <= 4 && narrowFourAndFour(text, text + length - 4, out, out + length - 4)) {
-        return length;
-    }
-#endif
+    if (length <= kShortText && narrowShort(text, length, out)) return length;
     const std::size_t narrowed = narrowBasicPlane(text, length, out);
     if (narrowed == length) return length;
     return narrowed + utf16::encode(text + narrowed, length - narrowed, out + narrowed);
 #endif
 }
 
+// A text without the white space at its ends, as the class library's Trim
+// strips it.
+struct Trimmed {
+    const wchar_t* first;
+    std::size_t length;
+};
+
+// Printable ASCII other than the space: white space in no locale.
+inline bool isPrintableAscii(wchar_t c) {
+    return static_cast<std::uint32_t>(c) - 0x21u < 0x5Eu;
+}
+
+// The runtime's white space; most characters, the space among them, need no
+// call.
+inline bool isSpace(wchar_t c) {
+    return c == L' ' || (!isPrintableAscii(c) && std::iswspace(static_cast<wint_t>(c)) != 0);
+}
+
+inline Trimmed trimmed(const CString& text) {
+    const wchar_t* first = text.GetString();
+    const wchar_t* last = first + text.GetLength();
+    // Most texts begin and end with a printable ASCII character.
+    if (first != last && !(isPrintableAscii(*first) && isPrintableAscii(last[-1]))) {
+        while (first < last && isSpace(*first)) ++first;
+        while (last > first && isSpace(last[-1])) --last;
+    }
+    return {first, static_cast<std::size_t>(last - first)};
+}
+
 // Writes the table into a file a buffer at a time, so that a table of any
 // size costs one buffer of memory (512 KiB at most), which stays in the cache.
 class TableWriter {
   public:
-    TableWriter(CFile& file, int width)
+    TableWriter(CFile& file, int nCols, int width, int lines)
         : file_(file),
           column_(static_cast<long long>(width) + 1),
           widest_(padding(column_, 0)),
-          buffer_(new char16_t[kFirstBufferUnits + kSpaceBlock]) {}
+          lineUnits_(fixedLineUnits(nCols, widest_)),
+          shortest_(std::min<std::size_t>(widest_, kShortText)),
+          quickLengths_(shortest_ >= 4 ? std::min<std::size_t>(shortest_, 8) - 3 : 0),
+          capacity_(firstCapacity(nCols, lines)),
+          buffer_(new char16_t[capacity_ + kSpaceBlock]) {}
 
-    // Appends text stripped of white space at its ends (as the class library's
-    // Trim strips it) and preceded by enough spaces to fill width + 1 UTF-16
-    // units. The text is encoded straight into the buffer.
-    void field(const CString& text) {
+    // Appends a line of nCols texts. Where each text, trimmed, is short, fits
+    // its field and takes one unit per character, the fields lie at fixed
+    // places: the line is filled with spaces and each text is encoded at the
+    // end of its field. From the first text that is not, the line goes on
+    // field by field.
+    void line(const CString* texts, int nCols) {
+        if (capacity_ - size_ < lineUnits_) flush();
+        if (lineUnits_ == 0 || capacity_ - size_ < lineUnits_) {
+            fields(texts, nCols);
+            return;
+        }
+        char16_t* const start = buffer_.get() + size_;
+        fillSpaces(start, lineUnits_ - 2);
+        char16_t* end = start;
+        for (int index = 0; index < nCols; ++index) {
+            end += widest_;
+            if (!placeShort(texts[index], end)) {
+                size_ += static_cast<std::size_t>(index) * widest_;
+                fields(texts + index, nCols - index);
+                return;
+            }
+        }
+        end[0] = u'\r';
+        end[1] = u'\n';
+        size_ += lineUnits_;
+    }
+
+    // Encodes text, trimmed, to end at end, when it is short, fits its field
+    // and is all of the Basic Multilingual Plane; false otherwise.
+    bool placeShort(const CString& text, char16_t* end) const {
+#ifdef CADUTIL_NARROW_BY_VECTOR
+        // The commonest text, of 4 to 8 characters with none to trim, in one step.
         const wchar_t* first = text.GetString();
-        const wchar_t* last = first + text.GetLength();
-        while (first < last && isSpace(*first)) ++first;
-        while (last > first && isSpace(last[-1])) --last;
-        const auto length = static_cast<std::size_t>(last - first);
+        const std::size_t length = static_cast<std::size_t>(text.GetLength());
+        if (length - 4 < quickLengths_ && isPrintableAscii(first[0]) &&
+            isPrintableAscii(first[length - 1])) {
+            return narrowFourAndFour(first, first + length - 4, end - length, end - 4);
+        }
+#endif
+        const Trimmed trim = trimmed(text);
+        return trim.length <= shortest_ && narrowShort(trim.first, trim.length, end - trim.length);
+    }
+
+    // Appends count texts field by field, then ends the line.
+    void fields(const CString* texts, int count) {
+        for (int index = 0; index < count; ++index) field(texts[index]);
+        endLine();
+    }
+
+    // Appends text, trimmed, preceded by enough spaces to fill width + 1
+    // UTF-16 units. The text is encoded straight into the buffer.
+    void field(const CString& text) {
+        const Trimmed trim = trimmed(text);
+        const wchar_t* first = trim.first;
+        const std::size_t length = trim.length;
         const std::size_t most = 2 * length + widest_;
         if (most > capacity_) {  // more than a buffer: counted, then written in pieces
             const std::size_t units = utf16::length(first, length);
@@ -154,9 +258,7 @@ class TableWriter {
         // shorter, is then in place already).
         char16_t* at = buffer_.get() + size_;
         const std::size_t guess = padding(column_, length);
-        for (std::size_t done = 0; done < guess; done += kSpaceBlock) {
-            std::char_traits<char16_t>::copy(at + done, kSpaces, kSpaceBlock);
-        }
+        fillSpaces(at, guess);
         const std::size_t units = encodeText(first, length, at + guess);
         const std::size_t pad = units == length ? guess : padding(column_, units);
         if (pad != guess) std::char_traits<char16_t>::move(at + pad, at + guess, units);
@@ -170,7 +272,9 @@ class TableWriter {
     }
 
     // Hands the rest of the table to the file.
-    void finish() { write(); }
+    void finish() {
+        write();
+    }
 
   private:
     void write() {
@@ -184,10 +288,11 @@ class TableWriter {
     void flush() {
         write();
         if (capacity_ >= kMostBufferUnits) return;
-        char16_t* larger = new (std::nothrow) char16_t[2 * capacity_ + kSpaceBlock];
+        const std::size_t doubled = std::min(2 * capacity_, kMostBufferUnits);
+        char16_t* larger = new (std::nothrow) char16_t[doubled + kSpaceBlock];
         if (larger == nullptr) return;
         buffer_.reset(larger);
-        capacity_ *= 2;
+        capacity_ = doubled;
     }
 
     // Room for at least one unit, flushing when the buffer is full.
@@ -196,10 +301,31 @@ class TableWriter {
         return capacity_ - size_;
     }
 
-    // The runtime's white space; no ASCII character above the space is one,
-    // whatever the locale, so most characters need no call.
-    static bool isSpace(wchar_t c) {
-        return !(c > L' ' && c < 0x7F) && std::iswspace(static_cast<wint_t>(c)) != 0;
+    // Stores count spaces at out in whole blocks, the last one running on
+    // past them by up to a block less one unit.
+    static void fillSpaces(char16_t* out, std::size_t count) {
+        for (std::size_t done = 0; done < count; done += kSpaceBlock) {
+            std::char_traits<char16_t>::copy(out + done, kSpaces, kSpaceBlock);
+        }
+    }
+
+    // The units of a line of nCols fields of width units each, whose texts all
+    // fit them; 0 when there is no width, or when such a line would not fit
+    // the largest buffer.
+    static std::size_t fixedLineUnits(int nCols, std::size_t width) {
+        if (width == 0 || width > kMostBufferUnits) return 0;
+        const std::size_t units = static_cast<std::size_t>(nCols) * width + 2;
+        return units <= kMostBufferUnits ? units : 0;
+    }
+
+    // The buffer for lines of nCols fields: the table's size when all its
+    // texts fit their fields, within the least and most a buffer holds.
+    std::size_t firstCapacity(int nCols, int lines) const {
+        const std::size_t lineSize =
+            lineUnits_ != 0 ? lineUnits_ : static_cast<std::size_t>(nCols) * widest_ + 2;
+        const std::size_t most = kMostBufferUnits;
+        if (lineSize > most || static_cast<std::size_t>(lines) > most / lineSize) return most;
+        return std::max(kLeastBufferUnits, static_cast<std::size_t>(lines) * lineSize);
     }
 
     // Spaces that fill a column of column units after units of text.
@@ -245,22 +371,27 @@ class TableWriter {
     }
 
     CFile& file_;
-    const long long column_;    // units a field fills at least
-    const std::size_t widest_;  // the padding of an empty text
+    const long long column_;          // units a field fills at least
+    const std::size_t widest_;        // the padding of an empty text
+    const std::size_t lineUnits_;     // a line of texts that fit their fields; 0 for no fields
+    const std::size_t shortest_;      // the longest text that fits its field at once
+    const std::size_t quickLengths_;  // lengths from 4 up that fit it in one step
+    std::size_t capacity_;            // units buffer_ holds, kSpaceBlock more in it
     std::unique_ptr<char16_t[]> buffer_;
-    std::size_t capacity_ = kFirstBufferUnits;  // units buffer_ holds, kSpaceBlock more in it
-    std::size_t size_ = 0;                      // units gathered in buffer_
+    std::size_t size_ = 0;  // units gathered in buffer_
 };
 
 // Writes values nCols to a line, the last line completed with empty fields;
 // nothing for no values.
 void writeTable(CFile& file, int nCols, const CStringArray& values, int width) {
-    TableWriter table(file, width);
-    const CString empty;
     const CString* texts = values.GetData();
-    const long long count = values.GetSize();
-    for (long long first = 0; first < count; first += nCols) {
-        for (long long index = first; index < first + nCols; ++index) {
+    const int count = values.GetSize();
+    const int whole = count / nCols * nCols;
+    TableWriter table(file, nCols, width, count / nCols + (whole < count ? 1 : 0));
+    for (int first = 0; first < whole; first += nCols) table.line(texts + first, nCols);
+    if (whole < count) {
+        const CString empty;
+        for (long long index = whole; index < static_cast<long long>(whole) + nCols; ++index) {
             table.field(index < count ? texts[index] : empty);
         }
         table.endLine();

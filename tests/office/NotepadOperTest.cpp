@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwctype>
 #include <new>
 #include <ostream>
 #include <string>
@@ -237,6 +238,73 @@ TEST_F(NotepadOperTest, EveryLengthAndPlaceOfAnotherCharacterIsEncodedAsUtf16) {
     EXPECT_EQ(TempFolder::read(target()), littleEndian(table));
 }
 
+// Texts of every length around the places where the writer changes how it
+// goes (4, 8 and 16 characters, the width of a field), with blanks to trim
+// and characters of other kinds among them, in rows of 1 to 7 fields of many
+// widths, so that each kind of text stands at each place in a line. Each
+// table is what a plain model of the format gives: each text trimmed, then
+// right-aligned in width + 1 units.
+TEST_F(NotepadOperTest, MixedTextsInEveryWidthAndRowLengthGiveThePlainTable) {
+    struct Sample {
+        const wchar_t* wide;
+        const char16_t* units;
+    };
+    const std::vector<Sample> samples = {
+        {L"", u""},
+        {L" ", u" "},
+        {L"a", u"a"},
+        {L"ab", u"ab"},
+        {L"abc", u"abc"},
+        {L"abcd", u"abcd"},
+        {L" abcd ", u" abcd "},
+        {L"\tab\t", u"\tab\t"},
+        {L"ab ", u"ab "},
+        {L" abcdef", u" abcdef"},
+        {L"abcdefghijk\r\n", u"abcdefghijk\r\n"},
+        {L"a b", u"a b"},
+        {L"abcdefg", u"abcdefg"},
+        {L"abcdefgh", u"abcdefgh"},
+        {L"abcdefghi", u"abcdefghi"},
+        {L"-12.5e+07", u"-12.5e+07"},
+        {L"abcdefghijklmnop", u"abcdefghijklmnop"},
+        {L"abcdefghijklmnopq", u"abcdefghijklmnopq"},
+        {L"abcdefghijklmnopqrstuvwxyz", u"abcdefghijklmnopqrstuvwxyz"},
+        {L"\u00E9t\u00E9", u"\u00E9t\u00E9"},
+        {L"\u8000\uFFFFxyz", u"\u8000\uFFFFxyz"},
+        {L"\U0001F600", u"\U0001F600"},
+        {L"ab\U0001F600cd", u"ab\U0001F600cd"},
+        {L"abcdefg\U0001F600", u"abcdefg\U0001F600"},
+        {L"  \U0001F600abcdefghijk  ", u"  \U0001F600abcdefghijk  "},
+    };
+    const auto isBlank = [](char16_t unit) { return std::iswspace(unit) != 0; };
+    for (int width : {-2, 0, 1, 2, 3, 4, 6, 7, 8, 9, 15, 16, 17, 20, 300, 100000}) {
+        for (int nCols : {1, 2, 3, 5, 7}) {
+            // A different order for each table, and a last line left short.
+            const size_t count = samples.size() - 1;
+            const size_t cols = static_cast<size_t>(nCols);
+            std::vector<const wchar_t*> texts;
+            std::u16string table;
+            for (size_t first = 0; first < count; first += cols) {
+                for (size_t i = first; i < first + cols; ++i) {
+                    const Sample& sample =
+                        samples[(i * 5 + static_cast<size_t>(width + 2 + nCols)) % samples.size()];
+                    std::u16string units = i < count ? sample.units : u"";
+                    if (i < count) texts.push_back(sample.wide);
+                    while (!units.empty() && isBlank(units.back())) units.pop_back();
+                    units.erase(units.begin(),
+                                std::find_if_not(units.begin(), units.end(), isBlank));
+                    table +=
+                        spaces(std::max(0, width + 1 - static_cast<int>(units.size()))) + units;
+                }
+                table += u"\r\n";
+            }
+            EXPECT_EQ(exportTexts(width, nCols, texts), 1);
+            EXPECT_EQ(TempFolder::read(target()), littleEndian(table))
+                << "width " << width << ", " << nCols << " to a line";
+        }
+    }
+}
+
 TEST_F(NotepadOperTest, DefaultsGiveEightyEightBytesForTwoShortTexts) {
     CStringArray values = arrayOf({L"x", L"yz"});
     exporter.SetExportFile(pathOf("out.txt").c_str());
@@ -349,8 +417,8 @@ TEST_P(NotepadFailureTest, OldFileStaysAndNoNewFileIsLeft) {
     const FileFailure& c = GetParam();
     TempFolder::write(target(), "old content");
     FaultSites::failAt(c.site, c.nth, FaultSites::Mode::once, c.osError);
-    // Long enough to take more than one write.
-    EXPECT_EQ(fileErrorCause([&] { exportTexts(20, 2, std::vector<const wchar_t*>(4000, L"x")); }),
+    // Longer than the largest buffer (512 KiB), so it takes more than one write.
+    EXPECT_EQ(fileErrorCause([&] { exportTexts(20, 2, std::vector<const wchar_t*>(16000, L"x")); }),
               c.cause);
     EXPECT_EQ(TempFolder::read(target()), "old content");
     EXPECT_EQ(folder.names(), std::set<std::string>{"out.txt"});
@@ -691,10 +759,14 @@ TEST_F(NotepadOperTest, TheOpenerGetsTheAbsolutePathOfARelativeName) {
 // No new file is left beside it, except one that could not be removed once
 // every allocation failed (the removal converts the name).
 TEST_F(NotepadOperTest, EveryAllocationOfAnExportFailsInTurn) {
-    const std::vector<const wchar_t*> texts(20000, L"x");  // 440,000 units: three growths
-    std::u16string line = spaces(20) + u"x" + spaces(20) + u"x\r\n";
+    // Texts longer than their fields: the table (248,000 units) outgrows the
+    // buffer made for it three times.
+    const wchar_t* text = L"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+    const std::vector<const wchar_t*> texts(8000, text);
+    std::u16string field(30, u'x');
+    std::u16string line = field + field + u"\r\n";
     std::u16string units;
-    for (int i = 0; i < 10000; ++i) units += line;
+    for (int i = 0; i < 4000; ++i) units += line;
     const std::string table = littleEndian(units);
     int opened = 0;
     ShellExecuteHook::setRecorder([&opened](HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT) {
@@ -706,7 +778,7 @@ TEST_F(NotepadOperTest, EveryAllocationOfAnExportFailsInTurn) {
         TempFolder::write(target(), "old");
         opened = 0;
         CStringArray values = arrayOf(texts);
-        exporter.SetExportPara(20, pathOf("out.txt").c_str());
+        exporter.SetExportPara(2, pathOf("out.txt").c_str());
         int result = -1;
         try {
             result = point.run([&] { return exporter.ExportToNotepad(2, values); });
