@@ -121,6 +121,12 @@ bool parseReal(std::string_view text, double& value) {
     return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// The code of a record's handle: 105 for a dimension style, whose 5 group
+// holds another value, else 5.
+int handleCodeOf(std::string_view kind) {
+    return kind == "DIMSTYLE" ? 105 : 5;
+}
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -401,11 +407,10 @@ bool DxfReader::items(size_t first, size_t end, DxfSection section) {
     return true;
 }
 
-// Adds the record with its handle: a 5 group, or a 105 one for a dimension
-// style.
+// Adds the record with its handle.
 bool DxfReader::add(Role role, DxfSection section, const Record& record) {
     Item item{role, section, record, 0, 0};
-    const int code = trimmed(groups_[record.first].value()) == "DIMSTYLE" ? 105 : 5;
+    const int code = handleCodeOf(trimmed(groups_[record.first].value()));
     for (size_t i = record.first + 1; i < record.end; ++i) {
         if (groups_[i].code != code) continue;
         if (!parseWhole(groups_[i].value(), item.handle, 16) || item.handle == 0) {
@@ -550,7 +555,8 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
     auto record = std::make_unique<DxfRecord>();
     record->kind.assign(kind);
     record->section = item.section;
-    if (item.handleGroup != 0) record->handleCode = groups_[item.handleGroup].code;
+    // Also when the file gave none, so that the handle reads back as the record's.
+    record->handleCode = handleCodeOf(kind);
     const size_t end = xdataStart(item.record);
     // Room for the groups kept, not for the handle and values taken.
     const size_t own = end - item.record.first - 1;

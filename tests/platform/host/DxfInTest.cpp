@@ -449,6 +449,10 @@ const StructurelessFile kStructurelessFiles[] = {
      "  0\nTABLE\n  2\nLAYER\n  5\n72\n1001\nAPP\n1000\nsecond\n"
      "  0\nLAYER\n  5\n73\n  2\nB\n 70\n0\n1001\nAPP\n1070\n4\n  0\nENDTAB\n",
      "", "  2\nLAYER\n  5\n70\n", "TABLE", 10},
+    {"a dimension style with xdata and no handle, whose handle code is 105",
+     "  0\nTABLE\n  2\nDIMSTYLE\n 70\n1\n  0\nDIMSTYLE\n  2\nDS1\n 70\n0\n"
+     "1001\nAPP\n1070\n5\n  0\nENDTAB\n",
+     "", "  2\nDS1\n", "DIMSTYLE", 2},
     {"a user block with a text with xdata, and paper space's block", "",
      "  0\nBLOCK\n  8\n0\n  2\nB1\n 70\n0\n 10\n0\n 20\n0\n 30\n0\n  3\nB1\n"
      "  0\nTEXT\n  8\n0\n 10\n1\n 20\n2\n 30\n0\n 40\n2.5\n  1\nhi\n1001\nAPP\n1000\nin block\n"

@@ -1,8 +1,8 @@
 // libFuzzer entry for the drawing reader: each input is opened as a file
 // through dxfIn. A refused file leaves no database and says why; a read one
 // saves in both releases (unless its handles leave none for the save), and
-// each saved file opens again with as many objects with xdata. A broken rule aborts with its
-// description, so the fuzzer keeps the input.
+// each saved file opens again with the same xdata under the same handles. A broken rule aborts
+// with its description, so the fuzzer keeps the input.
 
 #include <unistd.h>
 
@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "AcDbDatabase.h"
+#include "TestChains.h"
 #include "UniqueResbuf.h"
 #include "Utf8.h"
 
@@ -44,16 +46,17 @@ const std::filesystem::path& scratch(const char* suffix) {
     return suffix[0] == 'i' ? in : out;
 }
 
-int objectsWithXdata(AcDbDatabase& db) {
-    int count = 0;
+// The xdata of each object that has any, by handle.
+std::map<uint64_t, std::wstring> xdataByHandle(AcDbDatabase& db) {
+    std::map<uint64_t, std::wstring> found;
     for (int i = 0; i < db.numObjects(); ++i) {
         AcDbObject* object = nullptr;
         if (acdbOpenObject(object, db.objectIdAt(i), AcDb::kForRead) != Acad::eOk) continue;
         const unique_resbuf xdata(object->xData());
-        count += xdata ? 1 : 0;
+        if (xdata) found[object->objectHandle().value()] = test_chains::describe(xdata.get());
         object->close();
     }
-    return count;
+    return found;
 }
 
 }  // namespace
@@ -85,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (AcDbDatabase::dxfIn(scratch("out").wstring().c_str(), again, &message) != Acad::eOk) {
             broken("a saved drawing does not open", message);
         }
-        if (objectsWithXdata(*again) != objectsWithXdata(*db)) {
-            broken("a saved drawing has another number of objects with xdata", message);
+        if (xdataByHandle(*again) != xdataByHandle(*db)) {
+            broken("a saved drawing does not hold the same xdata under the same handles", message);
         }
     }
     return 0;
