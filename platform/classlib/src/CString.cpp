@@ -14,6 +14,8 @@ namespace {
 // White space as the runtime knows it (in its default locale, the space and
 // tab to carriage return), so that code trimming by the same rule agrees.
 bool isWhiteSpace(wchar_t c) {
+    // ASCII, which every locale classes alike, is told without the runtime.
+    if (static_cast<unsigned long>(c) < 0x80) return c == L' ' || (c >= L'\t' && c <= L'\r');
     return std::iswspace(static_cast<wint_t>(c)) != 0;
 }
 

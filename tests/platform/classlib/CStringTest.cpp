@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cwctype>
 #include <string>
 
 #include "CInvalidArgException.h"
@@ -33,6 +34,18 @@ TEST(CStringTest, TrimRemovesWhiteSpaceAtTheEndsOnly) {
     EXPECT_STREQ(CString(text).TrimRight(), L" \t a b");
     EXPECT_STREQ(text.Trim(), L"a b");
     EXPECT_STREQ(CString(L"   ").Trim(), L"");
+}
+
+TEST(CStringTest, TrimTakesTheAsciiWhiteSpaceTheRuntimeKnows) {
+    for (wchar_t c = 1; c < 0x80; ++c) {
+        const bool space = std::iswspace(static_cast<wint_t>(c)) != 0;
+        CString text(c);
+        text += L'x';
+        text += c;
+        const std::wstring kept = {c, L'x', c};
+        EXPECT_EQ(std::wstring(text.Trim().GetString()), space ? L"x" : kept)
+            << static_cast<int>(c);
+    }
 }
 
 TEST(CStringTest, ComparesOrdinallyAndIgnoringCase) {
