@@ -855,6 +855,33 @@ TEST_F(DxfInTest, AnotherProgramsDrawingSavedAgainLosesNothing) {
     }
 }
 
+// A release 12 drawing that ezdxf writes (no subclass markers, no objects
+// section; xdata on entities, a block, table records and an application),
+// saved in both releases: ezdxf finds the same geometry and the same xdata
+// under the same handles, and its audit finds no error.
+TEST_F(DxfInTest, AnotherProgramsRelease12DrawingSavedAgainKeepsItsXdata) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the independent writer is a Python program, which the Windows build lacks";
+#endif
+    const auto made = folder / "made.dxf";
+    std::string command =
+        std::string("/usr/bin/python3 ") + CADUTIL_DXF_MAKER + " \"" + made.string() + "\" R12";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::unique_ptr<AcDbDatabase> db;
+    ASSERT_EQ(AcDbDatabase::dxfIn(wide(made).c_str(), db, &message), Acad::eOk) << message;
+    const std::string expected = dxf_listing::readByEzdxf(made, folder);
+    EXPECT_EQ(expected.rfind("audit 0\n", 0), 0u);
+    for (const char* kind : {" LAYER\n", " DIMSTYLE\n", " APPID\n", " BLOCK\n", " ATTRIB\n"}) {
+        EXPECT_NE(expected.find(kind), std::string::npos) << kind;
+    }
+    for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+        SCOPED_TRACE(version);
+        const auto [first, second] = writeReadWrite(*db, version);
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(dxf_listing::readByEzdxf(folder / "first.dxf", folder), expected);
+    }
+}
+
 // Entities and an object made in memory and added to a drawing that ezdxf
 // wrote are saved into the drawing's own structure: the entities owned by its
 // model space, the object by its root dictionary, which names it; ezdxf finds

@@ -1,5 +1,5 @@
 """Writes a drawing with ezdxf: entities and objects of many kinds, each with
-xdata of several applications. Arguments: the file, the release (R2000 or
+xdata of several applications. Arguments: the file, the release (R12, R2000 or
 R2018) and, optionally, the header's name of the code page of the text
 (ANSI_936, say), which adds an application of Chinese name and text to the
 first entity."""
@@ -22,30 +22,35 @@ def xdata_of(index):
 
 def main(path, release, codepage=None):
     doc = ezdxf.new(release)
+    r12 = release == "R12"  # no LWPOLYLINE, MTEXT or OBJECTS
     if codepage:
         doc.encoding = toencoding(codepage)
     for app in ("FIRST", "SECOND"):
         doc.appids.new(app)
     # Application records may carry flags and an extension dictionary.
     doc.appids.get("SECOND").dxf.flags = 1
-    doc.appids.get("FIRST").new_extension_dict()
+    if not r12:
+        doc.appids.get("FIRST").new_extension_dict()
     msp = doc.modelspace()
     block = doc.blocks.new("TAGGED")
     block.add_circle((0, 0), 1)
     block.add_attdef("NAME", (0, 0))
-    made = [
-        msp.add_circle((1, 2), 3),
-        msp.add_line((0, 0), (1, 1)),
-        msp.add_lwpolyline([(0, 0), (1, 0), (1, 1)]),
-        msp.add_polyline2d([(0, 0), (2, 0), (2, 2)]),
-        msp.add_text("hello"),
-        msp.add_mtext("multi\\Pline"),
-        msp.add_point((5, 5)),
-    ]
+    made = [msp.add_circle((1, 2), 3), msp.add_line((0, 0), (1, 1))]
+    if not r12:
+        made.append(msp.add_lwpolyline([(0, 0), (1, 0), (1, 1)]))
+    made += [msp.add_polyline2d([(0, 0), (2, 0), (2, 2)]), msp.add_text("hello")]
+    if not r12:
+        made.append(msp.add_mtext("multi\\Pline"))
+    made.append(msp.add_point((5, 5)))
     insert = msp.add_blockref("TAGGED", (3, 3))
     made.append(insert)
     made.append(insert.add_attrib("NAME", "value", (3, 3)))
-    made.append(doc.rootdict.add_new_dict("CADUTIL_TEST"))
+    if not r12:
+        made.append(doc.rootdict.add_new_dict("CADUTIL_TEST"))
+    # Table records, an application's record among them, and a block hold
+    # xdata too.
+    made += [doc.layers.new("WALLS"), doc.dimstyles.new("DS1"), doc.appids.get("FIRST"),
+             block.block]
     for index, entity in enumerate(made):
         for app, tags in xdata_of(index).items():
             entity.set_xdata(app, tags)
