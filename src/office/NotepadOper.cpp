@@ -40,14 +40,14 @@ constexpr int kTempNameAttempts = 100;
 // less each byte: a write has a cost of its own, and file systems (ext4) keep
 // a larger write in fewer, larger pieces of their cache.
 constexpr std::size_t kLeastBufferUnits = 32 * 1024;
-constexpr std::size_t kMostBufferUnits = 256 * 1024;
+constexpr std::size_t kMostBufferUnits = 512 * 1024;
 // Padding is copied from a run of spaces rather than set one unit at a time.
 constexpr char16_t kSpaces[] = u"                                                                ";
 constexpr std::size_t kSpaceRun = sizeof(kSpaces) / sizeof(kSpaces[0]) - 1;
 // The padding before a field is stored in whole blocks of this many spaces,
 // the last one running on into where the text goes; the buffer has a block
 // of room past its end for the last field's.
-constexpr std::size_t kSpaceBlock = 8;
+constexpr std::size_t kSpaceBlock = 16;
 static_assert(kSpaceBlock <= kSpaceRun, "a block is copied from the run of spaces");
 // Texts of up to this many characters are narrowed in at most two steps.
 constexpr std::size_t kShortText = 16;
@@ -176,7 +176,7 @@ inline Trimmed trimmed(const CString& text) {
 }
 
 // Writes the table into a file a buffer at a time, so that a table of any
-// size costs one buffer of memory (512 KiB at most), which stays in the cache.
+// size costs one buffer of memory (1 MiB at most).
 class TableWriter {
   public:
     TableWriter(CFile& file, int nCols, int width, int lines)

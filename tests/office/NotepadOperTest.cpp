@@ -175,14 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Tables larger than the writer's buffer, and a field padded beyond it.
 TEST_F(NotepadOperTest, LargeTablesAreWrittenWhole) {
-    EXPECT_EQ(exportTexts(100000, 1, {L" a "}), 1);
-    EXPECT_EQ(TempFolder::read(target()), littleEndian(spaces(100000) + u"a\r\n"));
+    EXPECT_EQ(exportTexts(600000, 1, {L" a "}), 1);
+    EXPECT_EQ(TempFolder::read(target()), littleEndian(spaces(600000) + u"a\r\n"));
 
-    std::vector<const wchar_t*> texts(5000, L"ab");
+    std::vector<const wchar_t*> texts(29999, L"ab");
     texts.push_back(L"c");
     std::u16string line = spaces(19) + u"ab" + spaces(19) + u"ab" + spaces(19) + u"ab\r\n";
     std::u16string table;
-    for (int i = 0; i < 5000 / 3; ++i) table += line;
+    for (int i = 0; i < 29999 / 3; ++i) table += line;
     table += spaces(19) + u"ab" + spaces(19) + u"ab" + spaces(20) + u"c\r\n";
     EXPECT_EQ(exportTexts(20, 3, texts), 1);
     EXPECT_EQ(TempFolder::read(target()), littleEndian(table));
@@ -417,8 +417,8 @@ TEST_P(NotepadFailureTest, OldFileStaysAndNoNewFileIsLeft) {
     const FileFailure& c = GetParam();
     TempFolder::write(target(), "old content");
     FaultSites::failAt(c.site, c.nth, FaultSites::Mode::once, c.osError);
-    // Longer than the largest buffer (512 KiB), so it takes more than one write.
-    EXPECT_EQ(fileErrorCause([&] { exportTexts(20, 2, std::vector<const wchar_t*>(16000, L"x")); }),
+    // Longer than the largest buffer (1 MiB), so it takes more than one write.
+    EXPECT_EQ(fileErrorCause([&] { exportTexts(20, 2, std::vector<const wchar_t*>(32000, L"x")); }),
               c.cause);
     EXPECT_EQ(TempFolder::read(target()), "old content");
     EXPECT_EQ(folder.names(), std::set<std::string>{"out.txt"});
