@@ -8,6 +8,7 @@ namespace host_codes {
 constexpr int kStartOfXdata = -3;
 constexpr int kXdataString = 1000;
 constexpr int kAppName = 1001;
+constexpr int kControlString = 1002;  // "{" and "}"
 constexpr int kBinaryChunk = 1004;
 
 enum class Payload {

@@ -20,8 +20,8 @@
 namespace {
 
 using host_codes::kAppName;
+using host_codes::kControlString;
 using host_codes::Payload;
-constexpr int kControlString = 1002;
 constexpr size_t kMaxStringUnits = 255;
 
 const wchar_t* textOf(const resbuf& node) {
