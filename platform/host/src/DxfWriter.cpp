@@ -538,9 +538,9 @@ void DxfWriter::otherTables() {
 
 void DxfWriter::lineTypes() {
     table("LTYPE", s_.ltypeTable, {"ByBlock", "ByLayer", "Continuous"}, [&](const char* name) {
-        const AcDbHandle handle = name[0] == 'C'   ? s_.continuous
-                                  : name[2] == 'B' ? s_.byBlock
-                                                   : s_.byLayer;
+        const AcDbHandle handle = std::strcmp(name, "Continuous") == 0 ? s_.continuous
+                                  : std::strcmp(name, "ByBlock") == 0  ? s_.byBlock
+                                                                       : s_.byLayer;
         beginRecord("LTYPE", handle, s_.ltypeTable, "AcDbLinetypeTableRecord");
         group(2, name);
         group(70, 0);
