@@ -621,7 +621,6 @@ void DxfWriter::blockRecords() {
 // or paper space stands for the made-up one: its contents and the xdata of
 // its BLOCK and ENDBLK go there.
 void DxfWriter::fileBlocks() {
-    spaceRecords();
     SpaceBlock* space = nullptr;  // the file's block of model or paper space being read
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
@@ -652,26 +651,6 @@ void DxfWriter::fileBlocks() {
     }
 }
 
-// The file's (first) block records of model and paper space in its table of
-// block records stand for the made-up ones, under their handles.
-void DxfWriter::spaceRecords() {
-    bool model = false;
-    bool paper = false;
-    for (const FileTable& table : fileTables_) {
-        if (table.kind != "BLOCK_RECORD") continue;
-        for (const AcDbObject* record : table.records) {
-            const std::string name = nameOf(*record->dxfRecord_);
-            if (!model && sameNameIgnoringCase(name, "*Model_Space")) {
-                s_.modelRecord = record->objectHandle();
-                model = true;
-            } else if (!paper && sameNameIgnoringCase(name, "*Paper_Space")) {
-                s_.paperRecord = record->objectHandle();
-                paper = true;
-            }
-        }
-    }
-}
-
 // The file's blocks but model and paper space are owned by the block record
 // of their name: the file's, that of a space, or one made up for it under the
 // next handle after the structure's.
@@ -683,8 +662,12 @@ void DxfWriter::userBlockRecords() {
             if (!name.empty()) blockRecords_.emplace(folded(name), record->objectHandle());
         }
     }
-    blockRecords_.emplace("*model_space", s_.modelRecord);
-    blockRecords_.emplace("*paper_space", s_.paperRecord);
+    // The file's (first) records of model and paper space stand for the
+    // made-up ones, under their handles.
+    for (auto [name, handle] :
+         {std::pair{"*model_space", &s_.modelRecord}, std::pair{"*paper_space", &s_.paperRecord}}) {
+        *handle = blockRecords_.emplace(name, *handle).first->second;
+    }
     for (const AcDbObject* object : userBlocks_) {
         const DxfRecord& kept = *object->dxfRecord_;
         if (kept.kind != "BLOCK") continue;

@@ -75,7 +75,6 @@ class DxfWriter {
     void blocks();
     void keptBlocks();
     void fileBlocks();
-    void spaceRecords();
     void userBlockRecords();
     AcDbHandle blockRecordNamed(const std::string& name) const;
     AcDbHandle entityOwner(const AcDbObject& entity, AcDbHandle space);
