@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -92,6 +93,14 @@ class DxfInTest : public ::testing::Test {
             return {};
         }
         return {TempFolder::read(first), TempFolder::read(second)};
+    }
+
+    // Has the independent writer write its drawing of release to file: its
+    // exit status, 0 when it wrote it.
+    static int makeByEzdxf(const std::filesystem::path& file, const char* release) {
+        const std::string command = std::string("/usr/bin/python3 ") + CADUTIL_DXF_MAKER + " \"" +
+                                    file.string() + "\" " + release;
+        return std::system(command.c_str());
     }
 
     std::unique_ptr<AcDbDatabase> read(const std::string& bytes, Acad::ErrorStatus expected) {
@@ -809,9 +818,7 @@ TEST_F(DxfInTest, OpensWhatTheIndependentWriterWrites) {
     for (const char* release : {"R2000", "R2018"}) {
         SCOPED_TRACE(release);
         const auto file = folder / "made.dxf";
-        std::string command = std::string("/usr/bin/python3 ") + CADUTIL_DXF_MAKER + " \"" +
-                              file.string() + "\" " + release;
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_EQ(makeByEzdxf(file, release), 0);
         std::unique_ptr<AcDbDatabase> db;
         ASSERT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), db, &message), Acad::eOk) << message;
         std::string expected = dxf_listing::withoutKinds(dxf_listing::readByEzdxf(file, folder));
@@ -836,9 +843,7 @@ TEST_F(DxfInTest, AnotherProgramsDrawingSavedAgainLosesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.release);
         const auto made = folder / "made.dxf";
-        std::string command = std::string("/usr/bin/python3 ") + CADUTIL_DXF_MAKER + " \"" +
-                              made.string() + "\" " + c.release;
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        ASSERT_EQ(makeByEzdxf(made, c.release), 0);
         std::unique_ptr<AcDbDatabase> db;
         ASSERT_EQ(AcDbDatabase::dxfIn(wide(made).c_str(), db, &message), Acad::eOk) << message;
         auto [first, second] = writeReadWrite(*db, c.version);
@@ -864,9 +869,7 @@ TEST_F(DxfInTest, AnotherProgramsRelease12DrawingSavedAgainKeepsItsXdata) {
     GTEST_SKIP() << "the independent writer is a Python program, which the Windows build lacks";
 #endif
     const auto made = folder / "made.dxf";
-    std::string command =
-        std::string("/usr/bin/python3 ") + CADUTIL_DXF_MAKER + " \"" + made.string() + "\" R12";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(makeByEzdxf(made, "R12"), 0);
     std::unique_ptr<AcDbDatabase> db;
     ASSERT_EQ(AcDbDatabase::dxfIn(wide(made).c_str(), db, &message), Acad::eOk) << message;
     const std::string expected = dxf_listing::readByEzdxf(made, folder);
@@ -891,9 +894,7 @@ TEST_F(DxfInTest, WhatIsAddedToAnotherProgramsDrawingIsSavedIntoIt) {
     GTEST_SKIP() << "the independent writer is a Python program, which the Windows build lacks";
 #endif
     const auto made = folder / "made.dxf";
-    std::string command =
-        std::string("/usr/bin/python3 ") + CADUTIL_DXF_MAKER + " \"" + made.string() + "\" R2018";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(makeByEzdxf(made, "R2018"), 0);
     std::unique_ptr<AcDbDatabase> db;
     ASSERT_EQ(AcDbDatabase::dxfIn(wide(made).c_str(), db, &message), Acad::eOk) << message;
     const int before = db->numObjects();
