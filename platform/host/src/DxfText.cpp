@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 #include "CodePageApi.h"
@@ -48,6 +49,16 @@ bool isAscii(std::string_view bytes) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     }
     return true;
+}
+
+// text becomes bytes, a character each, in place: assigning a range of bytes
+// would make a string of them first. Its room only grows, so that a string
+// serving value after value is not filled anew before each.
+void widenAscii(std::string_view bytes, std::wstring& text) {
+    if (text.size() < bytes.size()) text.resize(bytes.size());
+    wchar_t* out = &text[0];
+    for (size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<wchar_t>(bytes[i]);
+    text.resize(bytes.size());
 }
 
 // ASCII without a line break, which every file holds as it is.
@@ -292,15 +303,19 @@ void append(std::string& out, const wchar_t* text, unsigned codePage) {
 }
 
 bool decode(std::string_view bytes, unsigned codePage, std::wstring& text) {
-    text.clear();
     if (isAscii(bytes)) {
-        // In place: assigning a range of bytes would make a string of them first.
-        text.resize(bytes.size());
-        for (size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<wchar_t>(bytes[i]);
-        if (bytes.find("\\U+") == std::string_view::npos) return true;
-    } else if (!widen(bytes, codePage, text)) {
+        widenAscii(bytes, text);
+        // Most values hold no backslash, so no escape.
+        if (bytes.empty() || std::memchr(bytes.data(), '\\', bytes.size()) == nullptr ||
+            bytes.find("\\U+") == std::string_view::npos) {
+            return true;
+        }
+    } else {
         text.clear();
-        return false;
+        if (!widen(bytes, codePage, text)) {
+            text.clear();
+            return false;
+        }
     }
     if (text.find(L"\\U+") != std::wstring::npos) text = unescaped(text);
     return true;
