@@ -44,21 +44,21 @@ bool sameLetters(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isAscii(std::string_view bytes) {
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
 // text becomes bytes, a character each, in place: assigning a range of bytes
 // would make a string of them first. Its room only grows, so that a string
-// serving value after value is not filled anew before each.
-void widenAscii(std::string_view bytes, std::wstring& text) {
+// serving value after value is not filled anew before each. True when every
+// byte was ASCII, which is then what text holds.
+bool widenedAscii(std::string_view bytes, std::wstring& text) {
     if (text.size() < bytes.size()) text.resize(bytes.size());
     wchar_t* out = &text[0];
-    for (size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<wchar_t>(bytes[i]);
+    unsigned seen = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        seen |= byte;
+        out[i] = static_cast<wchar_t>(byte);
+    }
     text.resize(bytes.size());
+    return seen < 0x80;
 }
 
 // ASCII without a line break, which every file holds as it is.
@@ -303,8 +303,7 @@ void append(std::string& out, const wchar_t* text, unsigned codePage) {
 }
 
 bool decode(std::string_view bytes, unsigned codePage, std::wstring& text) {
-    if (isAscii(bytes)) {
-        widenAscii(bytes, text);
+    if (widenedAscii(bytes, text)) {
         // Most values hold no backslash, so no escape.
         if (bytes.empty() || std::memchr(bytes.data(), '\\', bytes.size()) == nullptr ||
             bytes.find("\\U+") == std::string_view::npos) {
