@@ -11,7 +11,7 @@ echo "building the module, the demo and cadutil-xdata in build/release ..."
 cadutil_build release --target cadutil_demo -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cadutil_build release --target cadutil-xdata -DCMAKE_BUILD_TYPE=RelWithDebInfo
 "$CADUTIL_ROOT/build/release/tools/demo/cadutil_demo"
-xdata="$CADUTIL_ROOT/build/release/tools/xdata-inspect/cadutil-xdata"
+xdata="$CADUTIL_ROOT/build/release/tools/cadutil-xdata/cadutil-xdata"
 cd "$CADUTIL_ROOT/build/release/demo"
 echo
 echo "\$ cadutil-xdata --app APP drawing.dxf"

@@ -1,4 +1,4 @@
-# Runs the inspector once and checks what it did. Given:
+# Runs cadutil-xdata once and checks what it did. Given:
 #   TOOL, EMULATOR (empty on the build machine), FIXTURES (the working folder),
 #   ARGS (the arguments, "|" between them), EXIT (the exit code wanted), OUTPUT (a file of the standard
 #   output wanted, or empty), ERROR (a regular expression the standard error

@@ -306,7 +306,7 @@ class Progress {
 };
 
 // Shows or checks one file; the exit code it calls for.
-ExitCode inspect(const Options& options, const std::wstring& file) {
+ExitCode showOrCheck(const Options& options, const std::wstring& file) {
     std::unique_ptr<AcDbDatabase> db;
     std::wstring message;
     Acad::ErrorStatus status = Acad::eOk;
@@ -357,7 +357,7 @@ int run(const std::vector<std::wstring>& args) {
     for (const std::wstring& file : options.files) {
         ExitCode code = kExitUnreadable;
         try {
-            code = inspect(options, file);
+            code = showOrCheck(options, file);
         } catch (const std::bad_alloc&) {
             complain(file + L": out of memory");
         } catch (CMemoryException*) {
