@@ -25,6 +25,11 @@ size_t encode(const wchar_t* text, size_t length, char16_t* out);
 // Appends text as UTF-16 code units.
 void append(std::u16string& out, const wchar_t* text, size_t length);
 
+// Appends the character c (a Unicode scalar value) to a wide text: itself, or
+// its surrogate pair where wchar_t is 16 bits and c lies beyond the Basic
+// Multilingual Plane.
+void appendCharacter(std::wstring& out, unsigned long c);
+
 // Compares two null-terminated texts by UTF-16 code units, ASCII letters folded
 // to lower case when ignoreCase is set. Null sorts before every string.
 int compare(const wchar_t* a, const wchar_t* b, bool ignoreCase);

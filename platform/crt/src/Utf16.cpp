@@ -91,6 +91,15 @@ void append(std::u16string& out, const wchar_t* text, size_t length) {
     encode(text, length, &out[start]);
 }
 
+void appendCharacter(std::wstring& out, unsigned long c) {
+    if (sizeof(wchar_t) == 2 && c >= kFirstSupplementary) {
+        out.push_back(static_cast<wchar_t>(0xD800 + ((c - kFirstSupplementary) >> 10)));
+        out.push_back(static_cast<wchar_t>(0xDC00 + ((c - kFirstSupplementary) & 0x3FF)));
+    } else {
+        out.push_back(static_cast<wchar_t>(c));
+    }
+}
+
 int compare(const wchar_t* a, const wchar_t* b, bool ignoreCase) {
     if (a == nullptr || b == nullptr) return (a != nullptr) - (b != nullptr);
     // Fast path: equal characters give equal code units, and a character of

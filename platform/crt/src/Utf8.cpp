@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "Utf16.h"
+
 namespace utf8 {
 namespace {
 
@@ -65,15 +67,6 @@ unsigned long readSequence(const std::string& bytes, size_t& next) {
     return c;
 }
 
-void appendWide(std::wstring& out, unsigned long c) {
-    if (sizeof(wchar_t) == 2 && c >= 0x10000) {
-        out.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
-        out.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-        out.push_back(static_cast<wchar_t>(c));
-    }
-}
-
 }  // namespace
 
 bool decode(const std::string& bytes, std::wstring& out) {
@@ -84,7 +77,7 @@ bool decode(const std::string& bytes, std::wstring& out) {
             out.clear();
             return false;
         }
-        appendWide(out, c);
+        utf16::appendCharacter(out, c);
     }
     return true;
 }

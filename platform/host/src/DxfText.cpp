@@ -201,17 +201,6 @@ bool isLowSurrogate(long unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// A character beyond the basic plane: itself where wchar_t holds it, else
-// its two UTF-16 units.
-void appendBeyondBasicPlane(std::wstring& out, long character) {
-    if (sizeof(wchar_t) == 4) {
-        out += static_cast<wchar_t>(character);
-        return;
-    }
-    out += static_cast<wchar_t>(0xD800 + ((character - 0x10000) >> 10));
-    out += static_cast<wchar_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
-}
-
 // Replaces each escape by its UTF-16 unit, or an eight-digit one by its
 // character; where wchar_t holds a whole character, a high and a low
 // surrogate escaped one after the other become the character they stand for.
@@ -221,7 +210,7 @@ std::wstring unescaped(const std::wstring& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const long character = wideEscapeAt(text, i);
         if (character >= 0) {
-            appendBeyondBasicPlane(out, character);
+            utf16::appendCharacter(out, static_cast<unsigned long>(character));
             i += 10;
             continue;
         }

@@ -57,11 +57,15 @@ char lower(char c) {
 
 const std::vector<DxfGroup> kNoGroups;
 
+bool hasGroup(const std::vector<DxfGroup>& groups, int code) {
+    return std::any_of(groups.begin(), groups.end(),
+                       [code](const DxfGroup& g) { return g.code == code; });
+}
+
 // Whether a record read from a file has its subclass markers, as files of
 // release 2000 on have.
 bool hasSubclassMarker(const DxfRecord& kept) {
-    return std::any_of(kept.groups.begin(), kept.groups.end(),
-                       [](const DxfGroup& g) { return g.code == 100; });
+    return hasGroup(kept.groups, 100);
 }
 
 // Names of ASCII letters, matched ignoring their case.
@@ -578,9 +582,7 @@ void DxfWriter::appIds() {
         beginRecord("APPID", record.objectHandle(), table.objectHandle(), "AcDbRegAppTableRecord");
         group(2, record.name());
         const std::vector<DxfGroup>& own = kept != nullptr ? kept->groups : kNoGroups;
-        if (std::none_of(own.begin(), own.end(), [](const DxfGroup& g) { return g.code == 70; })) {
-            group(70, 0);
-        }
+        if (!hasGroup(own, 70)) group(70, 0);
         for (const DxfGroup& g : own) group(g);
         xdataOf(record);
     }

@@ -103,6 +103,14 @@ class DxfInTest : public ::testing::Test {
         return std::system(command.c_str());
     }
 
+    // Has the independent writer write its drawing of release to made and
+    // opens that into db.
+    void openMadeByEzdxf(const std::filesystem::path& made, const char* release,
+                         std::unique_ptr<AcDbDatabase>& db) {
+        ASSERT_EQ(makeByEzdxf(made, release), 0);
+        ASSERT_EQ(AcDbDatabase::dxfIn(wide(made).c_str(), db, &message), Acad::eOk) << message;
+    }
+
     std::unique_ptr<AcDbDatabase> read(const std::string& bytes, Acad::ErrorStatus expected) {
         const auto file = folder / "in.dxf";
         TempFolder::write(file, bytes);
@@ -869,9 +877,8 @@ TEST_F(DxfInTest, AnotherProgramsRelease12DrawingSavedAgainKeepsItsXdata) {
     GTEST_SKIP() << "the independent writer is a Python program, which the Windows build lacks";
 #endif
     const auto made = folder / "made.dxf";
-    ASSERT_EQ(makeByEzdxf(made, "R12"), 0);
     std::unique_ptr<AcDbDatabase> db;
-    ASSERT_EQ(AcDbDatabase::dxfIn(wide(made).c_str(), db, &message), Acad::eOk) << message;
+    ASSERT_NO_FATAL_FAILURE(openMadeByEzdxf(made, "R12", db));
     const std::string expected = dxf_listing::readByEzdxf(made, folder);
     EXPECT_EQ(expected.rfind("audit 0\n", 0), 0u);
     for (const char* kind : {" LAYER\n", " DIMSTYLE\n", " APPID\n", " BLOCK\n", " ATTRIB\n"}) {
@@ -894,9 +901,8 @@ TEST_F(DxfInTest, WhatIsAddedToAnotherProgramsDrawingIsSavedIntoIt) {
     GTEST_SKIP() << "the independent writer is a Python program, which the Windows build lacks";
 #endif
     const auto made = folder / "made.dxf";
-    ASSERT_EQ(makeByEzdxf(made, "R2018"), 0);
     std::unique_ptr<AcDbDatabase> db;
-    ASSERT_EQ(AcDbDatabase::dxfIn(wide(made).c_str(), db, &message), Acad::eOk) << message;
+    ASSERT_NO_FATAL_FAILURE(openMadeByEzdxf(made, "R2018", db));
     const int before = db->numObjects();
     dxf_listing::registerApp(*db, L"APP");
     dxf_listing::addModelledEntities(*db);
