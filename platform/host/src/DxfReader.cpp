@@ -134,14 +134,6 @@ int hexDigit(char c) {
     return -1;
 }
 
-// The next value of a pool whose values serve record after record; a deque,
-// so that the values handed out stay where they are as it grows.
-template <class Value>
-Value& nextOf(std::deque<Value>& pool, size_t& used) {
-    if (used == pool.size()) pool.emplace_back();
-    return pool[used++];
-}
-
 std::wstring widened(std::string_view text) {
     return std::wstring(text.begin(), text.end());
 }
@@ -588,7 +580,7 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
 }
 
 // One xdata node from the group at, which moves past the groups it takes.
-// Its string or bytes are the reader's, until the next record's xdata.
+// Its string or bytes are the reader's, until the next node.
 bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
     const Group& g = groups_[at];
     if (!host_codes::isXdataCode(g.code)) {
@@ -600,9 +592,8 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
     bool parsed = true;
     switch (host_codes::payloadOf(g.code)) {
         case Payload::kString: {
-            std::wstring& text = nextOf(texts_, textsUsed_);
-            if (!decode(g, text)) return false;
-            value.rstring = &text[0];
+            if (!decode(g, text_)) return false;
+            value.rstring = &text_[0];
             break;
         }
         case Payload::kChunk: {
@@ -612,12 +603,11 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
             if (!parsed) break;
             value.rbinary.clen = static_cast<int16_t>(hex.size() / 2);
             if (value.rbinary.clen > 0) {
-                std::string& bytes = nextOf(chunks_, chunksUsed_);
-                bytes.resize(hex.size() / 2);
+                chunk_.resize(hex.size() / 2);
                 for (size_t i = 0; i < hex.size(); i += 2) {
-                    bytes[i / 2] = static_cast<char>(hexDigit(hex[i]) * 16 + hexDigit(hex[i + 1]));
+                    chunk_[i / 2] = static_cast<char>(hexDigit(hex[i]) * 16 + hexDigit(hex[i + 1]));
                 }
-                value.rbinary.buf = &bytes[0];
+                value.rbinary.buf = &chunk_[0];
             }
             break;
         }
@@ -650,22 +640,21 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
     return true;
 }
 
-// The record's xdata: its groups from the first 1001 one on, as a chain the
-// reader holds until the next record's xdata (the object keeps a copy).
-bool DxfReader::xdataOf(const Record& record, const resbuf*& chain) {
-    chain = nullptr;
-    nodes_.clear();
-    textsUsed_ = 0;
-    chunksUsed_ = 0;
+// The record's xdata: its groups from the first 1001 one on, which xdata
+// keeps application by application, packed as they come.
+Acad::ErrorStatus DxfReader::xdataOf(const Record& record, ObjectXdata& xdata) {
     size_t at = xdataStart(record);
     while (at < record.end) {
-        nodes_.emplace_back();
-        if (!xdataNode(at, record.end, nodes_.back())) return false;
+        packer_.clear();
+        do {
+            resbuf node{};
+            if (!xdataNode(at, record.end, node)) return Acad::eBadDxfFile;
+            packer_.add(node);
+        } while (at < record.end && groups_[at].code != host_codes::kAppName);
+        const Acad::ErrorStatus kept = xdata.keepAsFound(packer_);
+        if (kept != Acad::eOk) return kept;
     }
-    // Linked once complete: the list moves while it grows.
-    for (size_t i = 0; i + 1 < nodes_.size(); ++i) nodes_[i].rbnext = &nodes_[i + 1];
-    if (!nodes_.empty()) chain = nodes_.data();
-    return true;
+    return Acad::eOk;
 }
 
 Acad::ErrorStatus DxfReader::read(AcDbDatabase& database) {
@@ -714,13 +703,8 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
         if (!advanced(1, static_cast<size_t>(start - bytes_.data()))) return Acad::eUserBreak;
         std::unique_ptr<AcDbObject> object;
         if (!recordOf(item, object)) return Acad::eBadDxfFile;
-        const resbuf* chain = nullptr;
-        if (!xdataOf(item.record, chain)) return Acad::eBadDxfFile;
-        if (chain != nullptr) {
-            Acad::ErrorStatus kept =
-                object->xdata_->replace(chain, nullptr, ObjectXdata::Rules::kAsFound);
-            if (kept != Acad::eOk) return kept;
-        }
+        const Acad::ErrorStatus kept = xdataOf(item.record, *object->xdata_);
+        if (kept != Acad::eOk) return kept;
         AcDbHandle handle(item.handle != 0 ? item.handle : next++);
         if (database.take(id, object.get(), handle) != Acad::eOk) {
             fail(lineOf(groups_[item.record.first]),

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,9 +11,11 @@
 #include "AcadErrorStatus.h"
 #include "DxfEntities.h"
 #include "DxfRecord.h"
+#include "XdataBlock.h"
 #include "resbuf.h"
 
 class AcDbObject;
+class ObjectXdata;
 
 // Reads the text of an ASCII DXF file into a database that holds nothing yet:
 // every record of its tables, blocks, entities and objects under its handle,
@@ -96,7 +97,7 @@ class DxfReader {
                    std::vector<size_t>& taken);
     bool appOf(const Item& item, std::unique_ptr<AcDbObject>& object, std::vector<size_t>& taken);
     bool recordOf(const Item& item, std::unique_ptr<AcDbObject>& object);
-    bool xdataOf(const Record& record, const resbuf*& chain);
+    Acad::ErrorStatus xdataOf(const Record& record, ObjectXdata& xdata);
     bool xdataNode(size_t& at, size_t end, resbuf& node);
     Acad::ErrorStatus fill(AcDbDatabase& database);
     unsigned long long highestKeptHandle() const;
@@ -114,13 +115,12 @@ class DxfReader {
     std::vector<size_t> starts_;
     std::vector<size_t> marks_;
     std::vector<Item> items_;
-    // The xdata of the record being read: its nodes, and their strings and
-    // bytes (the first ...Used_ of each pool); their room serves the next.
-    std::vector<resbuf> nodes_;
-    std::deque<std::wstring> texts_;
-    std::deque<std::string> chunks_;
-    size_t textsUsed_ = 0;
-    size_t chunksUsed_ = 0;
+    // The xdata of the record being read: the string or bytes of the node
+    // being read, and its application's nodes packed so far; their room
+    // serves the next.
+    std::wstring text_;
+    std::string chunk_;
+    XdataBlock::Packer packer_;
     // The groups of the record being read that its object's values took; its
     // room serves the next record.
     std::vector<size_t> taken_;

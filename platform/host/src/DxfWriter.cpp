@@ -298,9 +298,8 @@ void DxfWriter::beginRecord(const char* kind, AcDbHandle handle, AcDbHandle owne
 void DxfWriter::xdataOf(const AcDbObject& object) {
     const ObjectXdata& xdata = *object.xdata_;
     for (int i = 0; i < xdata.numGroups(); ++i) {
-        for (const resbuf* node = xdata.group(i); node != nullptr; node = node->rbnext) {
-            xdataNode(*node);
-        }
+        ObjectXdata::Nodes nodes = xdata.group(i);
+        while (const resbuf* node = nodes.next()) xdataNode(*node);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "HostCodes.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "resbuf.h"
@@ -85,6 +86,27 @@ Payload payloadOf(int code) {
 
 bool isXdataCode(int code) {
     return (packedRuleOf(code) & kXdataBit) != 0;
+}
+
+long xdataBytes(Payload payload, long length) {
+    constexpr long kCodeBytes = 2;
+    switch (payload) {
+        case Payload::kString:
+            return kCodeBytes + 2 + 2 * length;
+        case Payload::kChunk:
+            return kCodeBytes + 1 + std::max<long>(0, length);
+        case Payload::kPoint:
+            return kCodeBytes + 24;
+        case Payload::kReal:
+            return kCodeBytes + 8;
+        case Payload::kShort:
+            return kCodeBytes + 2;
+        case Payload::kLong:
+            return kCodeBytes + 4;
+        case Payload::kOther:
+            break;
+    }
+    return 0;
 }
 
 }  // namespace host_codes

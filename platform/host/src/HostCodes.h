@@ -23,5 +23,8 @@ enum class Payload {
 
 Payload payloadOf(int code);
 bool isXdataCode(int code);
+// Bytes a node counts in an object's xdata (acdbXdSize), given what its value
+// is and the length of its value: UTF-16 units of a string, bytes of a chunk.
+long xdataBytes(Payload payload, long length);
 
 }  // namespace host_codes

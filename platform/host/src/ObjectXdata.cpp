@@ -28,35 +28,12 @@ const wchar_t* textOf(const resbuf& node) {
     return node.resval.rstring != nullptr ? node.resval.rstring : L"";
 }
 
-// Bytes a node takes, given what its value is and the length of its payload
-// (UTF-16 units of a string, bytes of a chunk).
-long sizeOf(Payload payload, long length) {
-    constexpr long kCodeBytes = 2;
-    switch (payload) {
-        case Payload::kString:
-            return kCodeBytes + 2 + 2 * length;
-        case Payload::kChunk:
-            return kCodeBytes + 1 + std::max<long>(0, length);
-        case Payload::kPoint:
-            return kCodeBytes + 24;
-        case Payload::kReal:
-            return kCodeBytes + 8;
-        case Payload::kShort:
-            return kCodeBytes + 2;
-        case Payload::kLong:
-            return kCodeBytes + 4;
-        case Payload::kOther:
-            break;
-    }
-    return 0;
-}
-
 long nodeSize(const resbuf& node) {
     Payload payload = host_codes::payloadOf(node.restype);
     if (payload == Payload::kString) {
-        return sizeOf(payload, static_cast<long>(utf16::length(textOf(node))));
+        return host_codes::xdataBytes(payload, static_cast<long>(utf16::length(textOf(node))));
     }
-    return sizeOf(payload, node.resval.rbinary.clen);
+    return host_codes::xdataBytes(payload, node.resval.rbinary.clen);
 }
 
 bool copyChunk(const ads_binary& source, ads_binary& copy) {
@@ -118,9 +95,9 @@ resbuf* copyNode(const resbuf& source) {
     return copied ? copy.release() : nullptr;
 }
 
-// Adds a host copy of every node of chain; false when one cannot be made.
-bool addCopies(ChainBuilder& built, const resbuf* chain) {
-    for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
+// Adds a copy of every node of a group; false when one cannot be made.
+bool addCopies(ChainBuilder& built, ObjectXdata::Nodes nodes) {
+    while (const resbuf* node = nodes.next()) {
         if (!built.add(copyNode(*node))) return false;
     }
     return true;
@@ -130,10 +107,8 @@ bool addCopies(ChainBuilder& built, const resbuf* chain) {
 // then copied into one block, the node followed by its string or bytes.
 class StoredNode {
   public:
-    StoredNode(const resbuf& source, const AcDbRegAppTable* table, ObjectXdata::Rules rules)
-        : source_(source),
-          payload_(host_codes::payloadOf(source.restype)),
-          hostRules_(rules == ObjectXdata::Rules::kHost) {
+    StoredNode(const resbuf& source, const AcDbRegAppTable* table)
+        : source_(source), payload_(host_codes::payloadOf(source.restype)) {
         status_ = host_codes::isXdataCode(source.restype) ? measure(table) : Acad::eInvalidResBuf;
     }
 
@@ -167,31 +142,30 @@ class StoredNode {
             if (isBadChunk(chunk)) return Acad::eInvalidResBuf;
             data_ = chunk.buf;
             dataBytes_ = static_cast<size_t>(chunk.clen);
-            bytes_ = sizeOf(payload_, chunk.clen);
+            bytes_ = host_codes::xdataBytes(payload_, chunk.clen);
             return Acad::eOk;
         }
         if (payload_ != Payload::kString) {
-            bytes_ = sizeOf(payload_, 0);
+            bytes_ = host_codes::xdataBytes(payload_, 0);
             return Acad::eOk;
         }
         const wchar_t* text = textOf(source_);
-        if (source_.restype == kAppName && hostRules_) {  // kept as the name was registered
+        if (source_.restype == kAppName) {  // kept as the name was registered
             const AcDbRegAppTableRecord* record = registeredAs(text, table);
             if (record == nullptr) return Acad::eRegappIdNotFound;
             text = record->name();
         }
         size_t characters = 0;
         size_t units = utf16::measure(text, characters);
-        if (hostRules_ && isTooLongString(source_.restype, units)) return Acad::eStringTooLong;
+        if (isTooLongString(source_.restype, units)) return Acad::eStringTooLong;
         data_ = text;
         dataBytes_ = (characters + 1) * sizeof(wchar_t);
-        bytes_ = sizeOf(payload_, static_cast<long>(units));
+        bytes_ = host_codes::xdataBytes(payload_, static_cast<long>(units));
         return Acad::eOk;
     }
 
     const resbuf& source_;
     Payload payload_;
-    bool hostRules_;
     Acad::ErrorStatus status_;
     const void* data_ = nullptr;
     size_t dataBytes_ = 0;
@@ -210,20 +184,28 @@ void ObjectXdata::ReleaseStoredChain::operator()(resbuf* chain) const noexcept {
     }
 }
 
-const resbuf* ObjectXdata::find(const wchar_t* regappName) const {
+const wchar_t* ObjectXdata::applicationOf(const Group& group) {
+    return group.chain ? textOf(*group.chain) : group.packed.application();
+}
+
+bool ObjectXdata::removes(const Group& group) {
+    return group.chain ? group.chain->rbnext == nullptr : !group.packed.hasValues();
+}
+
+const ObjectXdata::Group* ObjectXdata::find(const wchar_t* regappName) const {
     if (regappName == nullptr) return nullptr;
     for (const Group& group : groups_) {
-        if (_wcsicmp(textOf(*group.chain), regappName) == 0) return group.chain.get();
+        if (_wcsicmp(applicationOf(group), regappName) == 0) return &group;
     }
     return nullptr;
 }
 
 Acad::ErrorStatus ObjectXdata::copyOf(const wchar_t* regappName, resbuf*& copy) const {
     copy = nullptr;
-    const resbuf* group = find(regappName);
+    const Group* group = find(regappName);
     if (group == nullptr) return Acad::eOk;
     ChainBuilder built;
-    if (!addCopies(built, group)) return Acad::eOutOfMemory;
+    if (!addCopies(built, nodesOf(*group))) return Acad::eOutOfMemory;
     copy = built.release();
     return Acad::eOk;
 }
@@ -234,25 +216,25 @@ Acad::ErrorStatus ObjectXdata::copyOfAll(resbuf*& copy) const {
     ChainBuilder built;
     if (!built.add(acutNewRb(host_codes::kStartOfXdata))) return Acad::eOutOfMemory;
     for (const Group& group : groups_) {
-        if (!addCopies(built, group.chain.get())) return Acad::eOutOfMemory;
+        if (!addCopies(built, nodesOf(group))) return Acad::eOutOfMemory;
     }
     copy = built.release();
     return Acad::eOk;
 }
 
 Acad::ErrorStatus ObjectXdata::storeGroups(const resbuf* chain, const AcDbRegAppTable* table,
-                                           Rules rules, std::vector<Group>& groups) {
+                                           std::vector<Group>& groups) {
     if (chain == nullptr) return Acad::eNullPtr;
     if (chain->restype != kAppName) return Acad::eBadDxfSequence;
     resbuf* tail = nullptr;
     for (const resbuf* node = chain; node != nullptr; node = node->rbnext) {
-        StoredNode stored(*node, table, rules);
+        StoredNode stored(*node, table);
         if (stored.status() != Acad::eOk) return stored.status();
         StoredChain copy(stored.make());
         if (!copy) return Acad::eOutOfMemory;
         tail = copy.get();
         if (node->restype == kAppName) {
-            groups.push_back(Group{std::move(copy), 0});
+            groups.push_back(Group{std::move(copy), 0, nullptr, XdataBlock()});
         } else {
             groups.back().last->rbnext = copy.release();
         }
@@ -263,7 +245,7 @@ Acad::ErrorStatus ObjectXdata::storeGroups(const resbuf* chain, const AcDbRegApp
 }
 
 bool ObjectXdata::sameApplication(const Group& a, const Group& b) {
-    return _wcsicmp(textOf(*a.chain), textOf(*b.chain)) == 0;
+    return _wcsicmp(applicationOf(a), applicationOf(b)) == 0;
 }
 
 // A group held is dropped or replaced when fresh names its application, so
@@ -279,41 +261,47 @@ long ObjectXdata::totalAfter(const std::vector<Group>& fresh) const {
         if (!named) total += group.bytes;
     }
     for (auto group = fresh.begin(); group != fresh.end(); ++group) {
-        bool removes = group->chain->rbnext == nullptr;
         bool last = std::none_of(group + 1, fresh.end(),
                                  [&group](const Group& f) { return sameApplication(*group, f); });
-        if (last && !removes) total += group->bytes;
+        if (last && !removes(*group)) total += group->bytes;
     }
     return total;
 }
 
 // The caller's chain is checked, sized and copied in one pass, one block per
 // node; the groups already held keep the sizes counted when they came.
-Acad::ErrorStatus ObjectXdata::replace(const resbuf* chain, const AcDbRegAppTable* table,
-                                       Rules rules) {
+Acad::ErrorStatus ObjectXdata::replace(const resbuf* chain, const AcDbRegAppTable* table) {
     std::vector<Group> fresh;
-    Acad::ErrorStatus status = storeGroups(chain, table, rules, fresh);
+    Acad::ErrorStatus status = storeGroups(chain, table, fresh);
     if (status != Acad::eOk) return status;
-    if (rules == Rules::kHost && isTooLarge(totalAfter(fresh))) return Acad::eXdataSizeExceeded;
+    if (isTooLarge(totalAfter(fresh))) return Acad::eXdataSizeExceeded;
     // The one allocation the commit may need comes first, so that from here on
     // nothing can fail. Each fresh group then replaces the group of its
     // application in place, or removes it, or is added at the end; what is
     // replaced or removed is freed as it goes, the removing groups with fresh.
     groups_.reserve(groups_.size() + fresh.size());
-    for (Group& group : fresh) {
-        auto same = std::find_if(groups_.begin(), groups_.end(), [&group](const Group& held) {
-            return sameApplication(held, group);
-        });
-        bool removes = group.chain->rbnext == nullptr;
-        if (same == groups_.end()) {
-            if (!removes) groups_.push_back(std::move(group));
-        } else if (removes) {
-            groups_.erase(same);
-        } else {
-            *same = std::move(group);
-        }
-    }
+    for (Group& group : fresh) commit(group);
     return Acad::eOk;
+}
+
+Acad::ErrorStatus ObjectXdata::keepAsFound(const XdataBlock::Packer& packed) {
+    Group group{StoredChain(), packed.counted(), nullptr, packed.block()};
+    if (group.packed.isNull()) return Acad::eOutOfMemory;
+    groups_.reserve(groups_.size() + 1);
+    commit(group);
+    return Acad::eOk;
+}
+
+void ObjectXdata::commit(Group& group) {
+    auto same = std::find_if(groups_.begin(), groups_.end(),
+                             [&group](const Group& held) { return sameApplication(held, group); });
+    if (same == groups_.end()) {
+        if (!removes(group)) groups_.push_back(std::move(group));
+    } else if (removes(group)) {
+        groups_.erase(same);
+    } else {
+        *same = std::move(group);
+    }
 }
 
 long ObjectXdata::chainSize(const resbuf* chain) {

@@ -217,6 +217,45 @@ TEST_F(DxfInTest, KeepsXdataThatBreaksTheCallersRules) {
     object->close();
 }
 
+// A file's xdata, as the object keeps it, meets a caller's as the caller's
+// own would: an application given twice keeps its last nodes in the place of
+// its first, a lone name node removes, a caller replaces or removes what the
+// file gave, and what the file gave counts toward the host's 16 KiB.
+TEST_F(DxfInTest, AFilesXdataIsReplacedRemovedAndCountedAsACallersIs) {
+    const std::string file =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nAPPID\n  5\n9\n"
+        "  0\nAPPID\n  5\n10\n  2\nAPP\n 70\n0\n  0\nAPPID\n  5\n11\n  2\nBIG\n 70\n0\n"
+        "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nPOINT\n  5\nA\n"
+        "1001\nAPP\n1070\n1\n1001\nBIG\n1000\n" +
+        std::string(8000, 'b') +
+        "\n1001\nLONE\n1001\napp\n1004\n0A0B\n1010\n1\n1020\n2\n1030\n3\n"
+        "  0\nENDSEC\n  0\nEOF\n";
+    std::unique_ptr<AcDbDatabase> db = read(file, Acad::eOk);
+    ASSERT_NE(db, nullptr) << message;
+    AcDbObjectId id;
+    ASSERT_EQ(db->getAcDbObjectId(id, AcDbHandle(0xA)), Acad::eOk);
+    AcDbObject* object = nullptr;
+    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForWrite), Acad::eOk);
+    Chain all(object->xData());
+    ASSERT_TRUE(all);
+    EXPECT_EQ(describe(all->rbnext),
+              L"1001 \"app\"\n1004 bytes:2\n1010 (1,2,3)\n1001 \"BIG\"\n1000 \"" +
+                  std::wstring(8000, L'b') + L"\"\n");
+
+    // 8000 characters count 16004 bytes: 384 bytes are left.
+    Chain tooMuch(link({text(1001, L"APP"), text(1000, std::wstring(200, L'x').c_str())}));
+    EXPECT_EQ(object->setXData(tooMuch.get()), Acad::eXdataSizeExceeded);
+    Chain replacing(link({text(1001, L"APP"), integer(7)}));
+    EXPECT_EQ(object->setXData(replacing.get()), Acad::eOk);
+    Chain lone(link({text(1001, L"BIG")}));
+    EXPECT_EQ(object->setXData(lone.get()), Acad::eOk);
+    Chain left(object->xData());
+    ASSERT_TRUE(left);
+    EXPECT_EQ(describe(left->rbnext), L"1001 \"APP\"\n1070 7\n");
+    object->close();
+}
+
 // Handles near the largest open; a save needs handles above them for the
 // tables and dictionaries it adds, and says so when none are left.
 TEST_F(DxfInTest, HandlesNearTheLargestOpenAndSaveWhileHandlesAreLeft) {

@@ -1,0 +1,175 @@
+#include "XdataBlock.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "HostCodes.h"
+#include "HostHeap.h"
+#include "Utf16.h"
+
+namespace {
+
+using host_codes::Payload;
+
+// A string's length and its characters start at offsets aligned for both.
+using TextLength = uint32_t;
+
+size_t alignedForText(size_t at) {
+    constexpr size_t kAlign = std::max(alignof(wchar_t), alignof(TextLength));
+    return (at + kAlign - 1) / kAlign * kAlign;
+}
+
+// Values are copied in and out byte for byte: they lie wherever the node
+// before them ended.
+template <class T>
+size_t putValue(char* block, size_t at, const T& value) {
+    std::memcpy(block + at, &value, sizeof value);
+    return at + sizeof value;
+}
+
+size_t putBytes(char* block, size_t at, const void* data, size_t bytes) {
+    if (bytes > 0) std::memcpy(block + at, data, bytes);
+    return at + bytes;
+}
+
+template <class T>
+size_t getValue(const char* block, size_t at, T& value) {
+    std::memcpy(&value, block + at, sizeof value);
+    return at + sizeof value;
+}
+
+// The most bytes a node takes whose string (with its terminator) or chunk
+// is dataBytes long: its code, the padding and length before a string or
+// the length of a chunk, and the value.
+size_t mostBytes(size_t dataBytes) {
+    return sizeof(int16_t) + alignof(TextLength) + sizeof(TextLength) +
+           std::max(dataBytes, sizeof(ads_point));
+}
+
+}  // namespace
+
+XdataBlock::XdataBlock(XdataBlock&& other) noexcept
+    : bytes_(std::exchange(other.bytes_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+XdataBlock& XdataBlock::operator=(XdataBlock&& other) noexcept {
+    if (this != &other) {
+        HostHeap::release(bytes_);
+        bytes_ = std::exchange(other.bytes_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+XdataBlock::~XdataBlock() {
+    HostHeap::release(bytes_);
+}
+
+void XdataBlock::Packer::add(const resbuf& node) {
+    const Payload payload = host_codes::payloadOf(node.restype);
+    const void* data = nullptr;
+    size_t dataBytes = 0;
+    long length = 0;
+    if (payload == Payload::kString) {
+        const wchar_t* text = node.resval.rstring != nullptr ? node.resval.rstring : L"";
+        size_t characters = 0;
+        length = static_cast<long>(utf16::measure(text, characters));
+        data = text;
+        dataBytes = (characters + 1) * sizeof(wchar_t);
+    } else if (payload == Payload::kChunk) {
+        data = node.resval.rbinary.buf;
+        length = node.resval.rbinary.clen;
+        dataBytes = static_cast<size_t>(std::max<long>(0, length));
+    }
+    const size_t needed = size_ + mostBytes(dataBytes);
+    if (needed > room_.size()) room_.resize(std::max(needed, 2 * room_.size()));
+    char* room = room_.data();
+    size_t at = putValue(room, size_, node.restype);
+    switch (payload) {
+        case Payload::kString:
+            at = putValue(room, alignedForText(at),
+                          static_cast<TextLength>(dataBytes / sizeof(wchar_t) - 1));
+            at = putBytes(room, at, data, dataBytes);
+            break;
+        case Payload::kChunk:
+            at = putValue(room, at, node.resval.rbinary.clen);
+            at = putBytes(room, at, data, dataBytes);
+            break;
+        case Payload::kPoint:
+            at = putValue(room, at, node.resval.rpoint);
+            break;
+        case Payload::kReal:
+            at = putValue(room, at, node.resval.rreal);
+            break;
+        case Payload::kShort:
+            at = putValue(room, at, node.resval.rint);
+            break;
+        case Payload::kLong:
+            at = putValue(room, at, node.resval.rlong);
+            break;
+        case Payload::kOther:
+            break;
+    }
+    size_ = at;
+    counted_ += host_codes::xdataBytes(payload, length);
+}
+
+XdataBlock XdataBlock::Packer::block() const {
+    XdataBlock made;
+    made.bytes_ = static_cast<char*>(HostHeap::allocate(size_, "alloc.host.block"));
+    if (made.bytes_ == nullptr) return made;
+    std::memcpy(made.bytes_, room_.data(), size_);
+    made.size_ = size_;
+    return made;
+}
+
+bool XdataBlock::Nodes::next(resbuf& node) {
+    if (at_ >= size_) return false;
+    node = resbuf{};
+    at_ = getValue(bytes_, at_, node.restype);
+    switch (host_codes::payloadOf(node.restype)) {
+        case Payload::kString: {
+            TextLength characters = 0;
+            at_ = getValue(bytes_, alignedForText(at_), characters);
+            // The block is the host's; the node only lends it to the reader.
+            node.resval.rstring = reinterpret_cast<wchar_t*>(const_cast<char*>(bytes_ + at_));
+            at_ += (size_t{characters} + 1) * sizeof(wchar_t);
+            break;
+        }
+        case Payload::kChunk: {
+            ads_binary& chunk = node.resval.rbinary;
+            at_ = getValue(bytes_, at_, chunk.clen);
+            chunk.buf = chunk.clen > 0 ? const_cast<char*>(bytes_ + at_) : nullptr;
+            at_ += static_cast<size_t>(std::max<int>(0, chunk.clen));
+            break;
+        }
+        case Payload::kPoint:
+            at_ = getValue(bytes_, at_, node.resval.rpoint);
+            break;
+        case Payload::kReal:
+            at_ = getValue(bytes_, at_, node.resval.rreal);
+            break;
+        case Payload::kShort:
+            at_ = getValue(bytes_, at_, node.resval.rint);
+            break;
+        case Payload::kLong:
+            at_ = getValue(bytes_, at_, node.resval.rlong);
+            break;
+        case Payload::kOther:
+            break;
+    }
+    return true;
+}
+
+const wchar_t* XdataBlock::application() const {
+    Nodes all = nodes();
+    resbuf first;
+    return all.next(first) ? first.resval.rstring : L"";
+}
+
+bool XdataBlock::hasValues() const {
+    Nodes all = nodes();
+    resbuf node;
+    return all.next(node) && all.next(node);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "resbuf.h"
+
+// One application's xdata packed in one host block, from its 1001 node on:
+// each node is its code, then its value (a string with its length in
+// characters and its terminator, aligned for both; a chunk with its length;
+// a point, real or integer as its bytes). A drawing file's xdata is kept so:
+// a file brings it by the hundred thousand objects, and a block per
+// application takes far less memory than a block per node.
+class XdataBlock {
+  public:
+    // No block: it holds no node.
+    XdataBlock() = default;
+    XdataBlock(XdataBlock&& other) noexcept;
+    XdataBlock& operator=(XdataBlock&& other) noexcept;
+    XdataBlock(const XdataBlock&) = delete;
+    XdataBlock& operator=(const XdataBlock&) = delete;
+    ~XdataBlock();
+
+    bool isNull() const { return bytes_ == nullptr; }
+
+    // Packs nodes one by one into room it keeps for the next group; a block
+    // of what it holds is then made at its size.
+    class Packer {
+      public:
+        void clear() { size_ = counted_ = 0; }
+        // Packs node after those before it; throws std::bad_alloc when the
+        // room cannot grow.
+        void add(const resbuf& node);
+        // A block of the nodes added; null when out of memory.
+        XdataBlock block() const;
+        // The bytes the nodes added count in an object's xdata (acdbXdSize).
+        long counted() const { return counted_; }
+
+      private:
+        std::vector<char> room_;
+        size_t size_ = 0;
+        long counted_ = 0;
+    };
+
+    // Reads the nodes back in order, each into a node whose string or bytes
+    // point into the block; they stay valid while the block does.
+    class Nodes {
+      public:
+        // Fills node with the next one; false after the last.
+        bool next(resbuf& node);
+
+      private:
+        friend class XdataBlock;
+        Nodes(const char* bytes, size_t size) : bytes_(bytes), size_(size) {}
+        const char* bytes_;
+        size_t size_;
+        size_t at_ = 0;
+    };
+    Nodes nodes() const { return Nodes(bytes_, size_); }
+
+    // The application's name, from the first node.
+    const wchar_t* application() const;
+    // Whether the block holds more than its 1001 node.
+    bool hasValues() const;
+
+  private:
+    char* bytes_ = nullptr;
+    size_t size_ = 0;
+};
