@@ -192,6 +192,7 @@ bool DxfReader::nextPiece(size_t at, size_t& stop) {
 bool DxfReader::split() {
     if (bytes_.empty()) return fail(0, L"the file is empty");
     if (looksBinary()) return fail(0, L"the file is a binary drawing file, not an ASCII DXF file");
+    if (bytes_.size() > kMaxFileBytes) return fail(0, L"the file is larger than 4 GiB");
     groups_.reserve(lineCount(bytes_) / 2 + 1);  // a group takes two lines
     host_pages::preferHuge(groups_.data(), groups_.capacity() * sizeof(Group));
     // No text file holds a zero byte, and a value kept as text would end at
@@ -220,9 +221,14 @@ bool DxfReader::split() {
                 return fail(line, L"the group code \"" + widened(text.substr(0, 40)) +
                                       L"\" is not a number");
             }
+            if (code < INT16_MIN || code > INT16_MAX) {
+                return fail(line, L"the group code " + std::to_wstring(code) + L" is out of range");
+            }
         } else {
             if (code == 0) noteRecord(text);
-            groups_.push_back(Group{text.data(), static_cast<uint32_t>(text.size()), code});
+            groups_.push_back(Group{static_cast<uint32_t>(text.data() - bytes_.data()),
+                                    static_cast<uint16_t>(text.size()),
+                                    static_cast<int16_t>(code)});
         }
         codeLine = !codeLine;
         at = end + 1;
@@ -243,8 +249,9 @@ void DxfReader::noteRecord(std::string_view value) {
 }
 
 std::vector<DxfReader::Record> DxfReader::recordsOf(size_t first, size_t end) const {
-    std::vector<Record> records;
     auto start = std::lower_bound(starts_.begin(), starts_.end(), first);
+    std::vector<Record> records;
+    records.reserve(static_cast<size_t>(std::lower_bound(start, starts_.end(), end) - start));
     for (; start != starts_.end() && *start < end; ++start) {
         if (!records.empty()) records.back().end = *start;
         records.push_back(Record{*start, end});
@@ -269,8 +276,8 @@ bool DxfReader::sections() {
             continue;
         }
         if (g.code != 0) return fail(lineOf(g), L"a section or the end of file was expected");
-        if (trimmed(g.value()) == "EOF") break;
-        if (trimmed(g.value()) != "SECTION" || i + 1 >= groups_.size() ||
+        if (trimmed(valueOf(g)) == "EOF") break;
+        if (trimmed(valueOf(g)) != "SECTION" || i + 1 >= groups_.size() ||
             groups_[i + 1].code != 2) {
             return fail(lineOf(g), L"a section was expected");
         }
@@ -278,11 +285,11 @@ bool DxfReader::sections() {
         // first.
         while (mark < marks_.size() && marks_[mark] < i + 2) ++mark;
         const size_t end = mark < marks_.size() ? marks_[mark] : groups_.size();
-        if (end >= groups_.size() || trimmed(groups_[end].value()) != "ENDSEC") {
-            return fail(lineOf(g), L"the section " + widened(trimmed(groups_[i + 1].value())) +
+        if (end >= groups_.size() || trimmed(valueOf(groups_[end])) != "ENDSEC") {
+            return fail(lineOf(g), L"the section " + widened(trimmed(valueOf(groups_[i + 1]))) +
                                        L" never ends");
         }
-        found.push_back(Section{trimmed(groups_[i + 1].value()), i + 2, end});
+        found.push_back(Section{trimmed(valueOf(groups_[i + 1])), i + 2, end});
         i = end + 1;
     }
     for (const Section& s : found) {
@@ -304,7 +311,7 @@ bool DxfReader::sections() {
         } else if (s.name == "OBJECTS") {
             size_t first = s.first;
             while (first < s.end && groups_[first].code != 0) ++first;
-            rootDictionary = first < s.end && trimmed(groups_[first].value()) == "DICTIONARY";
+            rootDictionary = first < s.end && trimmed(valueOf(groups_[first])) == "DICTIONARY";
             ok = items(s.first, s.end, DxfSection::kObjects);
         } else {
             parts_->others.push_back(DxfFileParts::Section{std::string(s.name), {}});
@@ -319,8 +326,8 @@ bool DxfReader::sections() {
 bool DxfReader::header(size_t first, size_t end) {
     for (size_t i = first; i + 1 < end; ++i) {
         if (groups_[i].code != 9) continue;
-        std::string_view name = trimmed(groups_[i].value());
-        std::string_view value = trimmed(groups_[i + 1].value());
+        std::string_view name = trimmed(valueOf(groups_[i]));
+        std::string_view value = trimmed(valueOf(groups_[i + 1]));
         if (name == "$ACADVER") {
             int release = 0;
             if (value.size() != 6 || value.substr(0, 2) != "AC" ||
@@ -346,7 +353,7 @@ bool DxfReader::keptHeader(size_t first, size_t end) {
     bool skipped = true;
     for (size_t i = first; i < end; ++i) {
         if (groups_[i].code == 9) {
-            std::string_view name = trimmed(groups_[i].value());
+            std::string_view name = trimmed(valueOf(groups_[i]));
             skipped = name == "$ACADVER" || name == "$DWGCODEPAGE" || name == "$HANDSEED";
         }
         if (skipped) continue;
@@ -370,12 +377,12 @@ bool DxfReader::kept(size_t first, size_t end, std::vector<DxfGroup>& groups) {
 bool DxfReader::tables(size_t first, size_t end) {
     bool apps = false;
     for (const Record& record : recordsOf(first, end)) {
-        std::string_view kind = trimmed(groups_[record.first].value());
+        std::string_view kind = trimmed(valueOf(groups_[record.first]));
         bool ok = true;
         if (kind == "TABLE") {
             std::string_view table;
             for (size_t i = record.first + 1; i < record.end; ++i) {
-                if (groups_[i].code == 2) table = trimmed(groups_[i].value());
+                if (groups_[i].code == 2) table = trimmed(valueOf(groups_[i]));
             }
             apps = table == "APPID" && !appTable_;
             appTable_ = appTable_ || apps;
@@ -402,10 +409,10 @@ bool DxfReader::items(size_t first, size_t end, DxfSection section) {
 // Adds the record with its handle.
 bool DxfReader::add(Role role, DxfSection section, const Record& record) {
     Item item{role, section, record, 0, 0};
-    const int code = handleCodeOf(trimmed(groups_[record.first].value()));
+    const int code = handleCodeOf(trimmed(valueOf(groups_[record.first])));
     for (size_t i = record.first + 1; i < record.end; ++i) {
         if (groups_[i].code != code) continue;
-        if (!parseWhole(groups_[i].value(), item.handle, 16) || item.handle == 0) {
+        if (!parseWhole(valueOf(groups_[i]), item.handle, 16) || item.handle == 0) {
             return fail(lineOf(groups_[i]) + 1, L"the handle is not a hexadecimal number");
         }
         item.handleGroup = i;
@@ -425,7 +432,7 @@ size_t DxfReader::xdataStart(const Record& record) const {
 // before; escapes decoded in both. A code page not known here reads ASCII
 // only.
 bool DxfReader::decode(const Group& group, std::wstring& text) {
-    if (dxf_text::decode(group.value(), utf8_ ? dxf_text::kUtf8 : codePage_, text)) return true;
+    if (dxf_text::decode(valueOf(group), utf8_ ? dxf_text::kUtf8 : codePage_, text)) return true;
     if (utf8_) return fail(lineOf(group) + 1, L"the text is not UTF-8");
     const std::wstring page = L"the code page \"" + widened(codePageName_.substr(0, 40)) + L"\"";
     if (codePage_ == 0) {
@@ -437,15 +444,15 @@ bool DxfReader::decode(const Group& group, std::wstring& text) {
 
 // A value as the database keeps it, in UTF-8; most are plain ASCII, copied.
 bool DxfReader::keptValue(const Group& group, std::string& value) {
-    const bool escaped = group.value().find("\\U+") != std::string_view::npos;
-    const bool ascii = std::all_of(group.value().begin(), group.value().end(),
+    const bool escaped = valueOf(group).find("\\U+") != std::string_view::npos;
+    const bool ascii = std::all_of(valueOf(group).begin(), valueOf(group).end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!escaped && (ascii || utf8_)) {
         std::wstring checked;
-        if (!ascii && !utf8::decode(std::string(group.value()), checked)) {
+        if (!ascii && !utf8::decode(std::string(valueOf(group)), checked)) {
             return fail(lineOf(group) + 1, L"the text is not UTF-8");
         }
-        value.assign(group.value());
+        value.assign(valueOf(group));
         return true;
     }
     std::wstring text;
@@ -456,7 +463,7 @@ bool DxfReader::keptValue(const Group& group, std::string& value) {
 }
 
 bool DxfReader::real(size_t at, double& value) {
-    if (parseReal(groups_[at].value(), value)) return true;
+    if (parseReal(valueOf(groups_[at]), value)) return true;
     return fail(lineOf(groups_[at]) + 1, L"the value is not a number");
 }
 
@@ -468,7 +475,7 @@ bool DxfReader::ownValues(const Record& record, const DxfEntities::Kind& kind,
     const size_t end = xdataStart(record);
     size_t start = record.first + 1;
     for (size_t i = start; i < end; ++i) {
-        if (groups_[i].code == 100 && trimmed(groups_[i].value()) == kind.subclass) {
+        if (groups_[i].code == 100 && trimmed(valueOf(groups_[i])) == kind.subclass) {
             start = i + 1;
             break;
         }
@@ -530,7 +537,7 @@ bool DxfReader::appOf(const Item& item, std::unique_ptr<AcDbObject>& object,
 // one of a modelled kind with its geometry, or a plain entity or object; each
 // with the record's other groups kept.
 bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) {
-    const std::string_view kind = trimmed(groups_[item.record.first].value());
+    const std::string_view kind = trimmed(valueOf(groups_[item.record.first]));
     const bool drawn =
         (item.section == DxfSection::kEntities || item.section == DxfSection::kBlocks) &&
         kind != "BLOCK" && kind != "ENDBLK";
@@ -597,7 +604,7 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
             break;
         }
         case Payload::kChunk: {
-            std::string_view hex = trimmed(g.value());
+            std::string_view hex = trimmed(valueOf(g));
             parsed = hex.size() % 2 == 0 && hex.size() / 2 <= 0x7FFF;
             for (size_t i = 0; parsed && i < hex.size(); ++i) parsed = hexDigit(hex[i]) >= 0;
             if (!parsed) break;
@@ -612,25 +619,25 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
             break;
         }
         case Payload::kPoint:
-            parsed = parseReal(g.value(), value.rpoint[0]);
+            parsed = parseReal(valueOf(g), value.rpoint[0]);
             for (int axis = 1; parsed && axis < 3; ++axis) {
                 value.rpoint[axis] = 0.0;
                 if (at + 1 < end && groups_[at + 1].code == g.code + 10 * axis) {
                     ++at;
-                    if (!parseReal(groups_[at].value(), value.rpoint[axis])) {
+                    if (!parseReal(valueOf(groups_[at]), value.rpoint[axis])) {
                         return fail(lineOf(groups_[at]) + 1, L"the value is not a number");
                     }
                 }
             }
             break;
         case Payload::kReal:
-            parsed = parseReal(g.value(), value.rreal);
+            parsed = parseReal(valueOf(g), value.rreal);
             break;
         case Payload::kShort:
-            parsed = parseWhole(g.value(), value.rint);
+            parsed = parseWhole(valueOf(g), value.rint);
             break;
         case Payload::kLong:
-            parsed = parseWhole(g.value(), value.rlong);
+            parsed = parseWhole(valueOf(g), value.rlong);
             break;
         case Payload::kOther:
             break;
@@ -699,8 +706,7 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
     }
 
     for (const Item& item : items_) {
-        const char* start = groups_[item.record.first].text;
-        if (!advanced(1, static_cast<size_t>(start - bytes_.data()))) return Acad::eUserBreak;
+        if (!advanced(1, groups_[item.record.first].offset)) return Acad::eUserBreak;
         std::unique_ptr<AcDbObject> object;
         if (!recordOf(item, object)) return Acad::eBadDxfFile;
         const Acad::ErrorStatus kept = xdataOf(item.record, *object->xdata_);

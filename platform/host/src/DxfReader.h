@@ -39,19 +39,23 @@ class DxfReader {
     // the read), or eOutOfMemory.
     Acad::ErrorStatus read(AcDbDatabase& database);
 
-    // Longest line accepted, in bytes.
-    static constexpr size_t kMaxLineBytes = 65536;
+    // Longest line accepted, in bytes, and largest file.
+    static constexpr size_t kMaxLineBytes = UINT16_MAX;
+    static constexpr size_t kMaxFileBytes = UINT32_MAX;
 
   private:
     // The i-th group's code is on line 2i + 1 (lineOf). Its value is a line
-    // of the text, at most kMaxLineBytes long; kept as a pointer and a 32-bit
-    // length, since a file has millions of groups.
+    // of the text, at most kMaxLineBytes long, kept as where it starts in the
+    // text and its length: a file has millions of groups, and a group takes
+    // eight bytes so. A code fits 16 bits, as in a binary drawing file.
     struct Group {
-        const char* text;
-        uint32_t size;
-        int code;
-        std::string_view value() const { return {text, size}; }
+        uint32_t offset;
+        uint16_t size;
+        int16_t code;
     };
+    std::string_view valueOf(const Group& group) const {
+        return {bytes_.data() + group.offset, group.size};
+    }
     // One record: a 0 group and the groups up to the next one.
     struct Record {
         size_t first;

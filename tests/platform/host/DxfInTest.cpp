@@ -200,11 +200,13 @@ TEST_F(DxfInTest, ModelledEntitiesReadBackWithTheirGeometry) {
     }
 }
 
-// Xdata that breaks the rules for callers still opens as the file has it.
+// Xdata that breaks the rules for callers still opens as the file has it,
+// a string as long as the longest line too.
 TEST_F(DxfInTest, KeepsXdataThatBreaksTheCallersRules) {
+    constexpr size_t kLongestLine = 65535;
     std::string text =
         "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  5\nA\n1001\nUNREGISTERED\n1000\n" +
-        std::string(300, 'x') + "\n  0\nENDSEC\n  0\nEOF\n";
+        std::string(kLongestLine, 'x') + "\n  0\nENDSEC\n  0\nEOF\n";
     std::unique_ptr<AcDbDatabase> db = read(text, Acad::eOk);
     ASSERT_NE(db, nullptr) << message;
     AcDbObjectId id;
@@ -213,7 +215,7 @@ TEST_F(DxfInTest, KeepsXdataThatBreaksTheCallersRules) {
     ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForRead), Acad::eOk);
     Chain kept(object->xData(L"UNREGISTERED"));
     ASSERT_TRUE(kept);
-    EXPECT_EQ(std::wstring(kept->rbnext->resval.rstring), std::wstring(300, L'x'));
+    EXPECT_EQ(std::wstring(kept->rbnext->resval.rstring), std::wstring(kLongestLine, L'x'));
     object->close();
 }
 
@@ -722,6 +724,7 @@ TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
         {entities + "  0\nPOINT\n  5\n", L"line 7: the group code has no value"},
         {entities + "  0\nPOINT\n  5\nA\n", L"line 1: the section ENTITIES never ends"},
         {entities + "  x0\nPOINT\n" + end, L"line 5: the group code \"  x0\" is not a number"},
+        {entities + "40000\nPOINT\n" + end, L"line 5: the group code 40000 is out of range"},
         {entities + "  0\nPOINT\n  5\nZZ\n" + end, L"line 8: the handle is not a hexadecimal"},
         {entities + "  0\nPOINT\n  5\nFFFFFFFFFFFFFFFF\n" + end,
          L"no handle is left for the table of applications"},
@@ -737,8 +740,8 @@ TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
          L"line 10: the value does not fit its group code"},
         {entities + "  0\nPOINT\n1001\nAPP\n1020\n1\n" + end,
          L"line 9: the group code 1020 does not belong in xdata"},
-        {entities + "  0\nPOINT\n1001\nAPP\n1000\n" + std::string(70000, 'x') + "\n" + end,
-         L"line 10: the line is longer than 65536 bytes"},
+        {entities + "  0\nPOINT\n1001\nAPP\n1000\n" + std::string(65536, 'x') + "\n" + end,
+         L"line 10: the line is longer than 65535 bytes"},
         {"  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1032\n  0\nENDSEC\n" + entities +
              "  0\nPOINT\n1001\nAPP\n1000\n\xC3(\n" + end,
          L"line 20: the text is not UTF-8"},
