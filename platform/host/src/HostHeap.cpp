@@ -23,11 +23,12 @@
 #endif
 
 // Blocks of up to kLargestPooled bytes (nodes, short strings, a stored node
-// with its string) come from slabs that each serve one size, and go back on
-// that size's free list for reuse; larger blocks come from malloc. A release
-// finds out from the block's address alone whether it lies in a slab, so it
-// takes blocks from malloc too (strings from _wcsdup, byte blocks a caller
-// allocated), as the host's free() does.
+// with its string, a drawing file's xdata of one application) come from
+// slabs that each serve one size, and go back on that size's free list for
+// reuse; larger blocks come from malloc. A release finds out from the block's
+// address alone whether it lies in a slab, so it takes blocks from malloc too
+// (strings from _wcsdup, byte blocks a caller allocated), as the host's free()
+// does.
 //
 // In a build with AddressSanitizer a free block is poisoned, so a use of a
 // node after its release, or a second release, is reported at once, as it is
@@ -45,7 +46,7 @@ long liveNodeCount = 0;
 namespace {
 
 constexpr size_t kGrain = 16;  // malloc's alignment, and the step between sizes
-constexpr size_t kLargestPooled = 256;
+constexpr size_t kLargestPooled = HostHeap::kLargestPooled;
 constexpr size_t kSizes = kLargestPooled / kGrain;
 constexpr int kSlabShift = 16;
 constexpr size_t kSlabBytes = size_t{1} << kSlabShift;  // 64 KiB, also the slabs' alignment

@@ -52,7 +52,7 @@ TEST(HostHeapTest, BlocksOfEverySizeKeepTheirBytesThroughReuse) {
         fill(live.back());
     };
     for (int round = 0; round < 4; ++round) {
-        for (size_t size = 0; size <= 300; ++size) {
+        for (size_t size = 0; size <= HostHeap::kLargestPooled + 44; ++size) {
             for (int copies = 0; copies < 8; ++copies) make(size);
         }
         EXPECT_TRUE(std::all_of(live.begin(), live.end(), intact));
@@ -61,8 +61,8 @@ TEST(HostHeapTest, BlocksOfEverySizeKeepTheirBytesThroughReuse) {
         live.resize(live.size() / 2);
         EXPECT_TRUE(std::all_of(live.begin(), live.end(), intact));
     }
-    long pooled =
-        std::count_if(live.begin(), live.end(), [](const Block& b) { return b.size <= 256; });
+    long pooled = std::count_if(live.begin(), live.end(),
+                                [](const Block& b) { return b.size <= HostHeap::kLargestPooled; });
     EXPECT_EQ(HostHeap::livePooledBlocks(), pooledBefore + pooled);
     for (const Block& block : live) HostHeap::release(block.bytes);
     EXPECT_EQ(HostHeap::livePooledBlocks(), pooledBefore);
@@ -71,7 +71,7 @@ TEST(HostHeapTest, BlocksOfEverySizeKeepTheirBytesThroughReuse) {
 // A block from malloc, small or large, is freed by the host as its own are.
 TEST(HostHeapTest, ReleaseTakesBlocksFromMalloc) {
     long pooledBefore = HostHeap::livePooledBlocks();
-    for (size_t size : {1, 40, 256, 4096}) {
+    for (size_t size : {size_t{1}, size_t{40}, HostHeap::kLargestPooled, size_t{4096}}) {
         void* block = std::malloc(size);
         ASSERT_NE(block, nullptr);
         HostHeap::release(block);
