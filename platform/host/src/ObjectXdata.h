@@ -29,7 +29,8 @@ class ObjectXdata {
     // Keeps one application's nodes as a drawing file holds them, as replace
     // does with a chain of them, but by no rule: the reader takes only xdata
     // codes, and names stay as written, strings and size as long as they are.
-    // eOutOfMemory leaves the xdata as it was.
+    // Out of memory (eOutOfMemory, or std::bad_alloc thrown) it leaves the
+    // xdata as it was.
     Acad::ErrorStatus keepAsFound(const XdataBlock::Packer& packed);
 
     // The nodes of one application's xdata in order, from its 1001 node.
