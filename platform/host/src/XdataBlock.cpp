@@ -13,8 +13,11 @@ namespace {
 
 using host_codes::Payload;
 
-// A string's length and its characters start at offsets aligned for both.
+// A string's length in characters, its top bit set for a string kept a byte
+// a character. The length, and the characters of a string kept as wchar_t,
+// start at offsets aligned for both.
 using TextLength = uint32_t;
+constexpr TextLength kNarrowBit = TextLength{1} << 31;
 
 size_t alignedForText(size_t at) {
     constexpr size_t kAlign = std::max(alignof(wchar_t), alignof(TextLength));
@@ -48,6 +51,14 @@ size_t mostBytes(size_t dataBytes) {
            std::max(dataBytes, sizeof(ads_point));
 }
 
+// Whether a node's string is kept a byte a character: its characters, but
+// for the application's name, which the block hands out as it is kept.
+bool keptNarrow(int code, const wchar_t* text, size_t characters) {
+    if (code == host_codes::kAppName || characters > XdataBlock::kMostNarrow) return false;
+    return std::all_of(text, text + characters,
+                       [](wchar_t c) { return static_cast<uint32_t>(c) < 0x100; });
+}
+
 }  // namespace
 
 XdataBlock::XdataBlock(XdataBlock&& other) noexcept
@@ -71,12 +82,15 @@ void XdataBlock::Packer::add(const resbuf& node) {
     const void* data = nullptr;
     size_t dataBytes = 0;
     long length = 0;
+    const wchar_t* text = nullptr;
+    size_t characters = 0;
+    bool narrow = false;
     if (payload == Payload::kString) {
-        const wchar_t* text = node.resval.rstring != nullptr ? node.resval.rstring : L"";
-        size_t characters = 0;
+        text = node.resval.rstring != nullptr ? node.resval.rstring : L"";
         length = static_cast<long>(utf16::measure(text, characters));
+        narrow = keptNarrow(node.restype, text, characters);
         data = text;
-        dataBytes = (characters + 1) * sizeof(wchar_t);
+        dataBytes = narrow ? characters : (characters + 1) * sizeof(wchar_t);
     } else if (payload == Payload::kChunk) {
         data = node.resval.rbinary.buf;
         length = node.resval.rbinary.clen;
@@ -89,8 +103,12 @@ void XdataBlock::Packer::add(const resbuf& node) {
     switch (payload) {
         case Payload::kString:
             at = putValue(room, alignedForText(at),
-                          static_cast<TextLength>(dataBytes / sizeof(wchar_t) - 1));
-            at = putBytes(room, at, data, dataBytes);
+                          static_cast<TextLength>(characters | (narrow ? kNarrowBit : 0)));
+            if (narrow) {
+                for (size_t i = 0; i < characters; ++i) room[at++] = static_cast<char>(text[i]);
+            } else {
+                at = putBytes(room, at, data, dataBytes);
+            }
             break;
         case Payload::kChunk:
             at = putValue(room, at, node.resval.rbinary.clen);
@@ -130,11 +148,20 @@ bool XdataBlock::Nodes::next(resbuf& node) {
     at_ = getValue(bytes_, at_, node.restype);
     switch (host_codes::payloadOf(node.restype)) {
         case Payload::kString: {
-            TextLength characters = 0;
-            at_ = getValue(bytes_, alignedForText(at_), characters);
-            // The block is the host's; the node only lends it to the reader.
-            node.resval.rstring = reinterpret_cast<wchar_t*>(const_cast<char*>(bytes_ + at_));
-            at_ += (size_t{characters} + 1) * sizeof(wchar_t);
+            TextLength length = 0;
+            at_ = getValue(bytes_, alignedForText(at_), length);
+            const size_t characters = length & ~kNarrowBit;
+            if ((length & kNarrowBit) != 0) {
+                const auto* narrow = reinterpret_cast<const unsigned char*>(bytes_ + at_);
+                std::copy(narrow, narrow + characters, widened_);
+                widened_[characters] = L'\0';
+                node.resval.rstring = widened_;
+                at_ += characters;
+            } else {
+                // The block is the host's; the node only lends it to the reader.
+                node.resval.rstring = reinterpret_cast<wchar_t*>(const_cast<char*>(bytes_ + at_));
+                at_ += (characters + 1) * sizeof(wchar_t);
+            }
             break;
         }
         case Payload::kChunk: {

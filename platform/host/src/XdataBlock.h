@@ -7,9 +7,11 @@
 
 // One application's xdata packed in one host block, from its 1001 node on:
 // each node is its code, then its value (a string with its length in
-// characters and its terminator, aligned for both; a chunk with its length;
-// a point, real or integer as its bytes). A drawing file's xdata is kept so:
-// a file brings it by the hundred thousand objects, and a block per
+// characters; a chunk with its length; a point, real or integer as its
+// bytes). A string of up to kMostNarrow characters below U+0100, as most are,
+// takes a byte a character; any other string, and the application's name,
+// its characters and terminator as wchar_t. A drawing file's xdata is kept
+// so: a file brings it by the hundred thousand objects, and a block per
 // application takes far less memory than a block per node.
 class XdataBlock {
   public:
@@ -22,6 +24,8 @@ class XdataBlock {
     ~XdataBlock();
 
     bool isNull() const { return bytes_ == nullptr; }
+
+    static constexpr size_t kMostNarrow = 255;
 
     // Packs nodes one by one into room it keeps for the next group; a block
     // of what it holds is then made at its size.
@@ -43,7 +47,8 @@ class XdataBlock {
     };
 
     // Reads the nodes back in order, each into a node whose string or bytes
-    // point into the block; they stay valid while the block does.
+    // point into the block, or for a string kept a byte a character, into
+    // the reader's own room; they stay valid until the next node is read.
     class Nodes {
       public:
         // Fills node with the next one; false after the last.
@@ -55,6 +60,7 @@ class XdataBlock {
         const char* bytes_;
         size_t size_;
         size_t at_ = 0;
+        wchar_t widened_[kMostNarrow + 1];
     };
     Nodes nodes() const { return Nodes(bytes_, size_); }
 

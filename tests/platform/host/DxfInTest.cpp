@@ -219,6 +219,48 @@ TEST_F(DxfInTest, KeepsXdataThatBreaksTheCallersRules) {
     object->close();
 }
 
+// Strings of a file's xdata read back as the file gives them, and save and
+// open again so, whatever their characters and length: ASCII, Latin-1 and
+// beyond, empty, and either side of 255 characters.
+TEST_F(DxfInTest, XdataStringsOfAnyCharactersAndLengthReadBackAsGiven) {
+    const std::vector<std::wstring> strings = {L"plain",
+                                               L"",
+                                               L"caf\u00E9 \u00FF",
+                                               L"\u0100 past Latin-1",
+                                               L"\u4E2D\u6587",
+                                               L"\U0001F600 astral",
+                                               std::wstring(255, L'a'),
+                                               std::wstring(256, L'b'),
+                                               std::wstring(254, L'c') + L"\u00E9",
+                                               std::wstring(255, L'd') + L"\u0101"};
+    std::string file =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1032\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  5\nA\n1001\nAPP\n";
+    std::wstring expected = L"1001 \"APP\"\n";
+    for (const std::wstring& string : strings) {
+        file += "1000\n" + dxf_listing::utf8Of(string.c_str()) + "\n";
+        expected += L"1000 \"" + string + L"\"\n";
+    }
+    file += "  0\nENDSEC\n  0\nEOF\n";
+    std::unique_ptr<AcDbDatabase> db = read(file, Acad::eOk);
+    ASSERT_NE(db, nullptr) << message;
+    auto xdataOfA = [](AcDbDatabase& from) {
+        AcDbObjectId id;
+        EXPECT_EQ(from.getAcDbObjectId(id, AcDbHandle(0xA)), Acad::eOk);
+        AcDbObject* object = nullptr;
+        if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return std::wstring();
+        Chain xdata(object->xData(L"APP"));
+        object->close();
+        return describe(xdata.get());
+    };
+    EXPECT_EQ(xdataOfA(*db), expected);
+    const auto saved = folder / "saved.dxf";
+    std::unique_ptr<AcDbDatabase> again;
+    ASSERT_EQ(db->dxfOut(wide(saved).c_str(), AcDb::kDHL_1032), Acad::eOk);
+    ASSERT_EQ(AcDbDatabase::dxfIn(wide(saved).c_str(), again, &message), Acad::eOk) << message;
+    EXPECT_EQ(xdataOfA(*again), expected);
+}
+
 // A file's xdata, as the object keeps it, meets a caller's as the caller's
 // own would: an application given twice keeps its last nodes in the place of
 // its first, a lone name node removes, a caller replaces or removes what the
