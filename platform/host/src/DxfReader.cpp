@@ -647,6 +647,25 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
     return true;
 }
 
+// Packs one xdata node from the group at, which moves past the groups it
+// takes. A short string of ASCII without escapes, as most are, is packed
+// straight from its line.
+bool DxfReader::packNode(size_t& at, size_t end) {
+    const Group& g = groups_[at];
+    const std::string_view value = valueOf(g);
+    if (g.code != host_codes::kAppName && host_codes::isXdataCode(g.code) &&
+        host_codes::payloadOf(g.code) == Payload::kString &&
+        value.size() <= XdataBlock::kMostNarrow && dxf_text::readsAsItself(value)) {
+        packer_.addNarrow(g.code, value);
+        ++at;
+        return true;
+    }
+    resbuf node{};
+    if (!xdataNode(at, end, node)) return false;
+    packer_.add(node);
+    return true;
+}
+
 // The record's xdata: its groups from the first 1001 one on, which xdata
 // keeps application by application, packed as they come.
 Acad::ErrorStatus DxfReader::xdataOf(const Record& record, ObjectXdata& xdata) {
@@ -654,9 +673,7 @@ Acad::ErrorStatus DxfReader::xdataOf(const Record& record, ObjectXdata& xdata) {
     while (at < record.end) {
         packer_.clear();
         do {
-            resbuf node{};
-            if (!xdataNode(at, record.end, node)) return Acad::eBadDxfFile;
-            packer_.add(node);
+            if (!packNode(at, record.end)) return Acad::eBadDxfFile;
         } while (at < record.end && groups_[at].code != host_codes::kAppName);
         const Acad::ErrorStatus kept = xdata.keepAsFound(packer_);
         if (kept != Acad::eOk) return kept;

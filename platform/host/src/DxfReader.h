@@ -103,6 +103,7 @@ class DxfReader {
     bool recordOf(const Item& item, std::unique_ptr<AcDbObject>& object);
     Acad::ErrorStatus xdataOf(const Record& record, ObjectXdata& xdata);
     bool xdataNode(size_t& at, size_t end, resbuf& node);
+    bool packNode(size_t& at, size_t end);
     Acad::ErrorStatus fill(AcDbDatabase& database);
     unsigned long long highestKeptHandle() const;
 

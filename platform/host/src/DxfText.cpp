@@ -254,6 +254,12 @@ void appendEscapingLineBreaks(std::string& out, const wchar_t* text, unsigned co
     }
 }
 
+// Most values hold no backslash, so no escape.
+bool holdsNoEscape(std::string_view bytes) {
+    return bytes.empty() || std::memchr(bytes.data(), '\\', bytes.size()) == nullptr ||
+           bytes.find("\\U+") == std::string_view::npos;
+}
+
 }  // namespace
 
 unsigned codePageNamed(std::string_view name) {
@@ -293,11 +299,7 @@ void append(std::string& out, const wchar_t* text, unsigned codePage) {
 
 bool decode(std::string_view bytes, unsigned codePage, std::wstring& text) {
     if (widenedAscii(bytes, text)) {
-        // Most values hold no backslash, so no escape.
-        if (bytes.empty() || std::memchr(bytes.data(), '\\', bytes.size()) == nullptr ||
-            bytes.find("\\U+") == std::string_view::npos) {
-            return true;
-        }
+        if (holdsNoEscape(bytes)) return true;
     } else {
         text.clear();
         if (!widen(bytes, codePage, text)) {
@@ -307,6 +309,12 @@ bool decode(std::string_view bytes, unsigned codePage, std::wstring& text) {
     }
     if (text.find(L"\\U+") != std::wstring::npos) text = unescaped(text);
     return true;
+}
+
+bool readsAsItself(std::string_view bytes) {
+    unsigned seen = 0;
+    for (char byte : bytes) seen |= static_cast<unsigned char>(byte);
+    return seen < 0x80 && holdsNoEscape(bytes);
 }
 
 }  // namespace dxf_text

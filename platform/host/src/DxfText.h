@@ -38,4 +38,8 @@ void append(std::string& out, const wchar_t* text, unsigned codePage);
 // not known) only ASCII reads.
 bool decode(std::string_view bytes, unsigned codePage, std::wstring& text);
 
+// Whether bytes decode to themselves, a character each, in every code page:
+// ASCII without an escape, as most values are.
+bool readsAsItself(std::string_view bytes);
+
 }  // namespace dxf_text

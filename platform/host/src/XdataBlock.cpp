@@ -96,9 +96,7 @@ void XdataBlock::Packer::add(const resbuf& node) {
         length = node.resval.rbinary.clen;
         dataBytes = static_cast<size_t>(std::max<long>(0, length));
     }
-    const size_t needed = size_ + mostBytes(dataBytes);
-    if (needed > room_.size()) room_.resize(std::max(needed, 2 * room_.size()));
-    char* room = room_.data();
+    char* room = roomFor(mostBytes(dataBytes));
     size_t at = putValue(room, size_, node.restype);
     switch (payload) {
         case Payload::kString:
@@ -131,6 +129,20 @@ void XdataBlock::Packer::add(const resbuf& node) {
     }
     size_ = at;
     counted_ += host_codes::xdataBytes(payload, length);
+}
+
+void XdataBlock::Packer::addNarrow(int code, std::string_view text) {
+    char* room = roomFor(mostBytes(text.size()));
+    size_t at = putValue(room, size_, static_cast<int16_t>(code));
+    at = putValue(room, alignedForText(at), static_cast<TextLength>(text.size() | kNarrowBit));
+    size_ = putBytes(room, at, text.data(), text.size());
+    counted_ += host_codes::xdataBytes(Payload::kString, static_cast<long>(text.size()));
+}
+
+char* XdataBlock::Packer::roomFor(size_t bytes) {
+    const size_t needed = size_ + bytes;
+    if (needed > room_.size()) room_.resize(std::max(needed, 2 * room_.size()));
+    return room_.data();
 }
 
 XdataBlock XdataBlock::Packer::block() const {

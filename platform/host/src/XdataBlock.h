@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "resbuf.h"
@@ -35,12 +36,19 @@ class XdataBlock {
         // Packs node after those before it; throws std::bad_alloc when the
         // room cannot grow.
         void add(const resbuf& node);
+        // The same for a string node of code (not the application's name)
+        // whose characters are the bytes of text, each below U+0100, at most
+        // kMostNarrow of them: a file's value packed straight from its line.
+        void addNarrow(int code, std::string_view text);
         // A block of the nodes added; null when out of memory.
         XdataBlock block() const;
         // The bytes the nodes added count in an object's xdata (acdbXdSize).
         long counted() const { return counted_; }
 
       private:
+        // Room for one more node of at most bytes bytes.
+        char* roomFor(size_t bytes);
+
         std::vector<char> room_;
         size_t size_ = 0;
         long counted_ = 0;
