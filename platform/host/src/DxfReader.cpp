@@ -357,8 +357,9 @@ bool DxfReader::keptHeader(size_t first, size_t end) {
             skipped = name == "$ACADVER" || name == "$DWGCODEPAGE" || name == "$HANDSEED";
         }
         if (skipped) continue;
-        parts_->header.push_back(DxfGroup{groups_[i].code, {}});
-        if (!keptValue(groups_[i], parts_->header.back().value)) return false;
+        std::string_view value;
+        if (!keptValue(groups_[i], value)) return false;
+        parts_->header.push_back(DxfGroup{groups_[i].code, std::string(value)});
     }
     return true;
 }
@@ -366,8 +367,9 @@ bool DxfReader::keptHeader(size_t first, size_t end) {
 bool DxfReader::kept(size_t first, size_t end, std::vector<DxfGroup>& groups) {
     groups.reserve(end - first);
     for (size_t i = first; i < end; ++i) {
-        groups.push_back(DxfGroup{groups_[i].code, {}});
-        if (!keptValue(groups_[i], groups.back().value)) return false;
+        std::string_view value;
+        if (!keptValue(groups_[i], value)) return false;
+        groups.push_back(DxfGroup{groups_[i].code, std::string(value)});
     }
     return true;
 }
@@ -442,8 +444,10 @@ bool DxfReader::decode(const Group& group, std::wstring& text) {
     return fail(lineOf(group) + 1, L"the text does not read in " + page);
 }
 
-// A value as the database keeps it, in UTF-8; most are plain ASCII, copied.
-bool DxfReader::keptValue(const Group& group, std::string& value) {
+// A value as the database keeps it, in UTF-8: most are plain ASCII, the
+// file's text as it is; any other is converted into keptText_, valid until
+// the next value.
+bool DxfReader::keptValue(const Group& group, std::string_view& value) {
     const bool escaped = valueOf(group).find("\\U+") != std::string_view::npos;
     const bool ascii = std::all_of(valueOf(group).begin(), valueOf(group).end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -452,13 +456,14 @@ bool DxfReader::keptValue(const Group& group, std::string& value) {
         if (!ascii && !utf8::decode(std::string(valueOf(group)), checked)) {
             return fail(lineOf(group) + 1, L"the text is not UTF-8");
         }
-        value.assign(valueOf(group));
+        value = valueOf(group);
         return true;
     }
     std::wstring text;
     if (!decode(group, text)) return false;
-    value.clear();
-    dxf_text::append(value, text.c_str(), dxf_text::kUtf8);
+    keptText_.clear();
+    dxf_text::append(keptText_, text.c_str(), dxf_text::kUtf8);
+    value = keptText_;
     return true;
 }
 
@@ -560,7 +565,9 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
     // Room for the groups kept, not for the handle and values taken.
     const size_t own = end - item.record.first - 1;
     const bool ownHandle = item.handleGroup != 0 && item.handleGroup < end;
-    record->groups.reserve(own - taken.size() - (ownHandle ? 1 : 0));
+    size_t valueBytes = 0;
+    for (size_t i = item.record.first + 1; i < end; ++i) valueBytes += groups_[i].size;
+    record->groups.reserve(own - taken.size() - (ownHandle ? 1 : 0), valueBytes);
     for (size_t i = item.record.first + 1; i < end; ++i) {
         const auto size = static_cast<uint32_t>(record->groups.size());
         if (i == item.handleGroup) record->handleAt = size;
@@ -568,8 +575,9 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
         if (i == item.handleGroup || std::find(taken.begin(), taken.end(), i) != taken.end()) {
             continue;
         }
-        record->groups.push_back(DxfGroup{groups_[i].code, {}});
-        if (!keptValue(groups_[i], record->groups.back().value)) return false;
+        std::string_view value;
+        if (!keptValue(groups_[i], value)) return false;
+        record->groups.add(groups_[i].code, value);
     }
     if (taken.empty()) record->ownAt = static_cast<uint32_t>(record->groups.size());
 

@@ -95,7 +95,7 @@ class DxfReader {
     size_t xdataStart(const Record& record) const;
     std::vector<Record> recordsOf(size_t first, size_t end) const;
     bool decode(const Group& group, std::wstring& text);
-    bool keptValue(const Group& group, std::string& value);
+    bool keptValue(const Group& group, std::string_view& value);
     bool real(size_t at, double& value);
     bool ownValues(const Record& record, const DxfEntities::Kind& kind, DxfEntities::Values& values,
                    std::vector<size_t>& taken);
@@ -125,6 +125,9 @@ class DxfReader {
     // serves the next.
     std::wstring text_;
     std::string chunk_;
+    // The value of the kept group being read when it is converted to UTF-8;
+    // its room serves the next.
+    std::string keptText_;
     XdataBlock::Packer packer_;
     // The groups of the record being read that its object's values took; its
     // room serves the next record.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "DxfKeptGroups.h"
+
 // One group of a drawing file as the database keeps it: its code and its
 // value as text, in UTF-8 (escapes of the file decoded, a lone surrogate kept
 // as its escape), so that it is written back in either release's encoding.
@@ -28,7 +30,7 @@ struct DxfRecord {
     // are written.
     uint32_t handleAt = 0;
     uint32_t ownAt = 0;
-    std::vector<DxfGroup> groups;
+    DxfKeptGroups groups;
 };
 
 // What a drawing file holds beside its objects: the header's variables (but

@@ -56,10 +56,13 @@ char lower(char c) {
 }
 
 const std::vector<DxfGroup> kNoGroups;
+const DxfKeptGroups kNoKeptGroups;
 
-bool hasGroup(const std::vector<DxfGroup>& groups, int code) {
-    return std::any_of(groups.begin(), groups.end(),
-                       [code](const DxfGroup& g) { return g.code == code; });
+bool hasGroup(const DxfKeptGroups& groups, int code) {
+    for (const DxfKeptGroups::Group& g : groups) {
+        if (g.code == code) return true;
+    }
+    return false;
 }
 
 // Whether a record read from a file has its subclass markers, as files of
@@ -69,7 +72,7 @@ bool hasSubclassMarker(const DxfRecord& kept) {
 }
 
 // Names of ASCII letters, matched ignoring their case.
-bool sameNameIgnoringCase(const std::string& a, const char* b) {
+bool sameNameIgnoringCase(std::string_view a, const char* b) {
     return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
                       [](char x, char y) { return lower(x) == lower(y); });
 }
@@ -83,7 +86,7 @@ std::string folded(std::string name) {
 // Whether a kept record names its owner: a 330 group among its common
 // groups, those before its first subclass marker.
 bool givesOwner(const DxfRecord& kept) {
-    for (const DxfGroup& g : kept.groups) {
+    for (const DxfKeptGroups::Group& g : kept.groups) {
         if (g.code == 100) return false;
         if (g.code == 330) return true;
     }
@@ -91,16 +94,17 @@ bool givesOwner(const DxfRecord& kept) {
 }
 
 // A kept value without the spaces around it.
-std::string trimmed(const std::string& value) {
+std::string trimmed(std::string_view value) {
     const size_t first = value.find_first_not_of(' ');
     const size_t last = value.find_last_not_of(' ');
-    return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+    return first == std::string_view::npos ? std::string()
+                                           : std::string(value.substr(first, last - first + 1));
 }
 
 // Whether a kept entity lies in paper space: a 67 group of 1 among its common
 // groups.
 bool inPaperSpace(const DxfRecord& kept) {
-    for (const DxfGroup& g : kept.groups) {
+    for (const DxfKeptGroups::Group& g : kept.groups) {
         if (g.code == 100) return false;
         if (g.code == 67) return trimmed(g.value) == "1";
     }
@@ -109,7 +113,7 @@ bool inPaperSpace(const DxfRecord& kept) {
 
 // The name a kept record gives (its first 2 group), or empty.
 std::string nameOf(const DxfRecord& kept) {
-    for (const DxfGroup& g : kept.groups) {
+    for (const DxfKeptGroups::Group& g : kept.groups) {
         if (g.code == 2) return trimmed(g.value);
     }
     return std::string();
@@ -204,20 +208,20 @@ void DxfWriter::group(int groupCode, const char* value) {
 // A carriage return goes as its escape: one that ended the value would be
 // read again as part of the line end, and a name such as a section's or a
 // record's kind would change its meaning.
-void DxfWriter::appendKept(const std::string& value) {
+void DxfWriter::appendKept(std::string_view value) {
     const bool utf8File = version_ != AcDb::kDHL_1015;
     const bool asItIs = std::none_of(value.begin(), value.end(), [&](char c) {
         return c == '\r' || (!utf8File && static_cast<unsigned char>(c) >= 0x80);
     });
     std::wstring text;
-    if (asItIs || !utf8::decode(value, text)) {
+    if (asItIs || !utf8::decode(std::string(value), text)) {
         out_ += value;
     } else {
         dxf_text::append(out_, text.c_str(), utf8File ? dxf_text::kUtf8 : database_.dwgCodePage());
     }
 }
 
-void DxfWriter::keptGroup(int groupCode, const std::string& value) {
+void DxfWriter::keptGroup(int groupCode, std::string_view value) {
     code(groupCode);
     appendKept(value);
     out_ += '\n';
@@ -402,7 +406,7 @@ AcDbHandle DxfWriter::keptBlockRecord(const char* name) const {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
         const DxfRecord* kept = object.dxfRecord_.get();
         if (kept == nullptr || kept->kind != "BLOCK_RECORD") continue;
-        for (const DxfGroup& g : kept->groups) {
+        for (const DxfKeptGroups::Group& g : kept->groups) {
             if (g.code == 2 && sameNameIgnoringCase(g.value, name)) {
                 return object.objectHandle();
             }
@@ -566,8 +570,8 @@ void DxfWriter::appIds() {
         record(table);
     } else {
         beginTable("APPID", table.objectHandle(), table.numRecords());
-        for (const DxfGroup& own : head != nullptr ? head->groups : kNoGroups) {
-            if (own.code != 2) group(own);  // its name is APPID
+        for (const DxfKeptGroups::Group& own : head != nullptr ? head->groups : kNoKeptGroups) {
+            if (own.code != 2) keptGroup(own.code, own.value);  // its name is APPID
         }
         xdataOf(table);
     }
@@ -580,9 +584,9 @@ void DxfWriter::appIds() {
         }
         beginRecord("APPID", record.objectHandle(), table.objectHandle(), "AcDbRegAppTableRecord");
         group(2, record.name());
-        const std::vector<DxfGroup>& own = kept != nullptr ? kept->groups : kNoGroups;
+        const DxfKeptGroups& own = kept != nullptr ? kept->groups : kNoKeptGroups;
         if (!hasGroup(own, 70)) group(70, 0);
-        for (const DxfGroup& g : own) group(g);
+        for (const DxfKeptGroups::Group& g : own) keptGroup(g.code, g.value);
         xdataOf(record);
     }
     group(0, "ENDTAB");
@@ -820,13 +824,15 @@ void DxfWriter::record(const AcDbObject& object, const std::vector<const AcDbObj
     const bool app = isRegApp(object);
     keptGroup(0, kept.kind);
     if (!owner.isNull() && givesOwner(kept)) owner = AcDbHandle();
-    const size_t count = kept.groups.size();
-    for (size_t i = 0; i <= count; ++i) {
+    auto next = kept.groups.begin();
+    for (size_t i = 0; i <= kept.groups.size(); ++i, ++next) {
         if (i == kept.handleAt) group(kept.handleCode, object.objectHandle());
         if (i == kept.handleAt && !owner.isNull()) group(330, owner);
         if (kind != nullptr && i == kept.ownAt) ownGroups(object, *kind);
         if (app && i == kept.ownAt) appGroup(object);
-        if (i < count) group(kept.groups[i]);
+        if (i == kept.groups.size()) break;
+        const DxfKeptGroups::Group g = *next;
+        keptGroup(g.code, g.value);
     }
     if (named != nullptr) entries(*named);
     xdataOf(object);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -105,8 +106,8 @@ class DxfWriter {
     void code(int groupCode);
     void group(int groupCode, const char* value);
     void group(const DxfGroup& kept);
-    void appendKept(const std::string& value);
-    void keptGroup(int groupCode, const std::string& value);
+    void appendKept(std::string_view value);
+    void keptGroup(int groupCode, std::string_view value);
     void group(int groupCode, const wchar_t* value);
     void group(int groupCode, AcDbHandle handle);
     void group(int groupCode, int value);

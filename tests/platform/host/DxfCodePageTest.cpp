@@ -54,6 +54,21 @@ class DxfCodePageTest : public ::testing::Test {
     std::wstring message;
 };
 
+// A record kept as its groups keeps a value whose UTF-8 outgrows the longest
+// line: saved in its code page again, the value is the file's to the byte.
+TEST_F(DxfCodePageTest, AKeptValueLongerInUtf8ThanALineIsKeptWhole) {
+    const std::string value(40000, '\xE9');
+    const std::string text =
+        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  9\n$DWGCODEPAGE\n  3\n"
+        "ANSI_1252\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nTHING\n  5\nA\n  1\n" +
+        value + "\n  0\nENDSEC\n  0\nEOF\n";
+    std::unique_ptr<AcDbDatabase> db = read(text, Acad::eOk);
+    ASSERT_NE(db, nullptr);
+    const auto saved = folder / "saved.dxf";
+    ASSERT_EQ(db->dxfOut(saved.wstring().c_str(), AcDb::kDHL_1015), Acad::eOk);
+    EXPECT_NE(TempFolder::read(saved).find("\n" + value + "\n"), std::string::npos);
+}
+
 // Text of several scripts, characters the code page lacks or holds only as a
 // look-alike, characters beyond the BMP: the file holds the code page's bytes
 // and escapes, in the application's name as in the xdata, and every node
