@@ -19,7 +19,7 @@ class DxfKeptGroups {
     // Adds a group after the others; its code fits 16 bits, as a file's
     // does. Throws std::bad_alloc when memory runs out.
     void add(int code, std::string_view value);
-    // Room for groups more groups, with values of valueBytes in all.
+    // Room for that many more groups, their values valueBytes long in all.
     void reserve(size_t groups, size_t valueBytes) {
         packed_.reserve(packed_.size() + groups * kHeadBytes + valueBytes);
     }

@@ -59,6 +59,16 @@ bool keptNarrow(int code, const wchar_t* text, size_t characters) {
                        [](wchar_t c) { return static_cast<uint32_t>(c) < 0x100; });
 }
 
+// Puts a string's length and its characters (a byte each when narrow, else
+// as wchar_t with the terminator) at at; the offset after them.
+size_t putText(char* room, size_t at, const wchar_t* text, size_t characters, bool narrow) {
+    at = putValue(room, alignedForText(at),
+                  static_cast<TextLength>(characters | (narrow ? kNarrowBit : 0)));
+    if (!narrow) return putBytes(room, at, text, (characters + 1) * sizeof(wchar_t));
+    for (size_t i = 0; i < characters; ++i) room[at++] = static_cast<char>(text[i]);
+    return at;
+}
+
 }  // namespace
 
 XdataBlock::XdataBlock(XdataBlock&& other) noexcept
@@ -79,9 +89,8 @@ XdataBlock::~XdataBlock() {
 
 void XdataBlock::Packer::add(const resbuf& node) {
     const Payload payload = host_codes::payloadOf(node.restype);
-    const void* data = nullptr;
     size_t dataBytes = 0;
-    long length = 0;
+    long length = 0;  // as xdata counts it
     const wchar_t* text = nullptr;
     size_t characters = 0;
     bool narrow = false;
@@ -89,10 +98,8 @@ void XdataBlock::Packer::add(const resbuf& node) {
         text = node.resval.rstring != nullptr ? node.resval.rstring : L"";
         length = static_cast<long>(utf16::measure(text, characters));
         narrow = keptNarrow(node.restype, text, characters);
-        data = text;
         dataBytes = narrow ? characters : (characters + 1) * sizeof(wchar_t);
     } else if (payload == Payload::kChunk) {
-        data = node.resval.rbinary.buf;
         length = node.resval.rbinary.clen;
         dataBytes = static_cast<size_t>(std::max<long>(0, length));
     }
@@ -100,17 +107,11 @@ void XdataBlock::Packer::add(const resbuf& node) {
     size_t at = putValue(room, size_, node.restype);
     switch (payload) {
         case Payload::kString:
-            at = putValue(room, alignedForText(at),
-                          static_cast<TextLength>(characters | (narrow ? kNarrowBit : 0)));
-            if (narrow) {
-                for (size_t i = 0; i < characters; ++i) room[at++] = static_cast<char>(text[i]);
-            } else {
-                at = putBytes(room, at, data, dataBytes);
-            }
+            at = putText(room, at, text, characters, narrow);
             break;
         case Payload::kChunk:
             at = putValue(room, at, node.resval.rbinary.clen);
-            at = putBytes(room, at, data, dataBytes);
+            at = putBytes(room, at, node.resval.rbinary.buf, dataBytes);
             break;
         case Payload::kPoint:
             at = putValue(room, at, node.resval.rpoint);

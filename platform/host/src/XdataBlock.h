@@ -26,6 +26,7 @@ class XdataBlock {
 
     bool isNull() const { return bytes_ == nullptr; }
 
+    // The most characters of a string kept a byte a character.
     static constexpr size_t kMostNarrow = 255;
 
     // Packs nodes one by one into room it keeps for the next group; a block
