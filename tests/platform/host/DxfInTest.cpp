@@ -111,6 +111,15 @@ class DxfInTest : public ::testing::Test {
         ASSERT_EQ(AcDbDatabase::dxfIn(wide(made).c_str(), db, &message), Acad::eOk) << message;
     }
 
+    // The object under handle A, opened in mode; null when it cannot be.
+    static AcDbObject* openA(AcDbDatabase& db, AcDb::OpenMode mode) {
+        AcDbObjectId id;
+        AcDbObject* object = nullptr;
+        EXPECT_EQ(db.getAcDbObjectId(id, AcDbHandle(0xA)), Acad::eOk);
+        EXPECT_EQ(acdbOpenObject(object, id, mode), Acad::eOk);
+        return object;
+    }
+
     std::unique_ptr<AcDbDatabase> read(const std::string& bytes, Acad::ErrorStatus expected) {
         const auto file = folder / "in.dxf";
         TempFolder::write(file, bytes);
@@ -209,10 +218,8 @@ TEST_F(DxfInTest, KeepsXdataThatBreaksTheCallersRules) {
         std::string(kLongestLine, 'x') + "\n  0\nENDSEC\n  0\nEOF\n";
     std::unique_ptr<AcDbDatabase> db = read(text, Acad::eOk);
     ASSERT_NE(db, nullptr) << message;
-    AcDbObjectId id;
-    ASSERT_EQ(db->getAcDbObjectId(id, AcDbHandle(0xA)), Acad::eOk);
-    AcDbObject* object = nullptr;
-    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForRead), Acad::eOk);
+    AcDbObject* object = openA(*db, AcDb::kForRead);
+    ASSERT_NE(object, nullptr);
     Chain kept(object->xData(L"UNREGISTERED"));
     ASSERT_TRUE(kept);
     EXPECT_EQ(std::wstring(kept->rbnext->resval.rstring), std::wstring(kLongestLine, L'x'));
@@ -245,10 +252,8 @@ TEST_F(DxfInTest, XdataStringsOfAnyCharactersAndLengthReadBackAsGiven) {
     std::unique_ptr<AcDbDatabase> db = read(file, Acad::eOk);
     ASSERT_NE(db, nullptr) << message;
     auto xdataOfA = [](AcDbDatabase& from) {
-        AcDbObjectId id;
-        EXPECT_EQ(from.getAcDbObjectId(id, AcDbHandle(0xA)), Acad::eOk);
-        AcDbObject* object = nullptr;
-        if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk) return std::wstring();
+        AcDbObject* object = openA(from, AcDb::kForRead);
+        if (object == nullptr) return std::wstring();
         Chain xdata(object->xData(L"APP"));
         object->close();
         return describe(xdata.get());
@@ -277,10 +282,8 @@ TEST_F(DxfInTest, AFilesXdataIsReplacedRemovedAndCountedAsACallersIs) {
         "  0\nENDSEC\n  0\nEOF\n";
     std::unique_ptr<AcDbDatabase> db = read(file, Acad::eOk);
     ASSERT_NE(db, nullptr) << message;
-    AcDbObjectId id;
-    ASSERT_EQ(db->getAcDbObjectId(id, AcDbHandle(0xA)), Acad::eOk);
-    AcDbObject* object = nullptr;
-    ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForWrite), Acad::eOk);
+    AcDbObject* object = openA(*db, AcDb::kForWrite);
+    ASSERT_NE(object, nullptr);
     Chain all(object->xData());
     ASSERT_TRUE(all);
     EXPECT_EQ(describe(all->rbnext),
