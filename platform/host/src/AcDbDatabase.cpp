@@ -1,12 +1,15 @@
 #include "AcDbDatabase.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
 #include "AcRxClass.h"
 #include "DatabaseFault.h"
+#include "DxfBinary.h"
+#include "DxfBinarySink.h"
 #include "DxfReader.h"
 #include "DxfRecord.h"
 #include "DxfText.h"
@@ -92,15 +95,23 @@ Acad::ErrorStatus AcDbDatabase::setDwgCodePage(unsigned codePage) {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion version) const {
+Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion version,
+                                       DxfForm form) const {
     if (fileName == nullptr) return Acad::eNullPtr;
     if (version != AcDb::kDHL_1015 && version != AcDb::kDHL_1032) return Acad::eNotApplicable;
     // The host reports running out of memory by its status, never by throwing.
     try {
         DxfWriter writer(*this, version);
         if (!writer.hasHandles()) return Acad::eHandlesExhausted;
-        bool saved = host_file::replaceAtomically(
-            fileName, [&writer](const host_file::Sink& sink) { return writer.write(sink); });
+        bool unfit = false;
+        bool saved = host_file::replaceAtomically(fileName, [&](const host_file::Sink& sink) {
+            if (form == DxfForm::kText) return writer.write(sink);
+            DxfBinarySink binary(sink);
+            const bool written = writer.write(std::ref(binary));
+            unfit = binary.unfit();
+            return written;
+        });
+        if (unfit) return Acad::eInvalidInput;
         return saved ? Acad::eOk : Acad::eFileAccessErr;
     } catch (const std::bad_alloc&) {
         return Acad::eOutOfMemory;
@@ -127,9 +138,15 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
             said = L"the file cannot be read";
             return Acad::eFileAccessErr;
         }
+        // A binary file is read as the text it stands for.
+        dxf_binary::Places places;
+        if (dxf_binary::isBinary(bytes) && !dxf_binary::toText(bytes, places, said)) {
+            return Acad::eBadDxfFile;
+        }
         // Filled apart, so that a file that fails leaves no database behind.
         std::unique_ptr<AcDbDatabase> filled(new AcDbDatabase(Empty{}));
-        Acad::ErrorStatus status = DxfReader(bytes, said, progress).read(*filled);
+        Acad::ErrorStatus status =
+            DxfReader(bytes, said, progress, places.empty() ? nullptr : &places).read(*filled);
         if (status == Acad::eOk) database = std::move(filled);
         return status;
     } catch (const std::bad_alloc&) {

@@ -141,10 +141,11 @@ std::wstring widened(std::string_view text) {
 }  // namespace
 
 DxfReader::DxfReader(const std::string& bytes, std::wstring& message,
-                     const AcDbDatabase::DxfInProgress& progress)
+                     const AcDbDatabase::DxfInProgress& progress, const dxf_binary::Places* places)
     : bytes_(bytes),
       message_(message),
       progress_(progress),
+      places_(places),
       nextReport_(progress ? AcDbDatabase::kDxfInProgressStep
                            : std::numeric_limits<uint64_t>::max()),
       parts_(std::make_unique<DxfFileParts>()) {}
@@ -164,8 +165,13 @@ size_t DxfReader::lineOf(const Group& group) const {
     return 2 * static_cast<size_t>(&group - groups_.data()) + 1;
 }
 
+std::wstring DxfReader::place(size_t line) const {
+    if (places_ != nullptr) return L"byte offset " + std::to_wstring((*places_)[line - 1]);
+    return L"line " + std::to_wstring(line);
+}
+
 bool DxfReader::fail(size_t line, const std::wstring& why) {
-    message_ = line > 0 ? L"line " + std::to_wstring(line) + L": " + why : why;
+    message_ = line > 0 ? place(line) + L": " + why : why;
     return false;
 }
 
@@ -438,8 +444,9 @@ bool DxfReader::decode(const Group& group, std::wstring& text) {
     if (utf8_) return fail(lineOf(group) + 1, L"the text is not UTF-8");
     const std::wstring page = L"the code page \"" + widened(codePageName_.substr(0, 40)) + L"\"";
     if (codePage_ == 0) {
-        return fail(lineOf(group) + 1, L"the text is not ASCII, and " + page + L" named on line " +
-                                           std::to_wstring(codePageLine_) + L" is not known");
+        return fail(lineOf(group) + 1, L"the text is not ASCII, and " + page +
+                                           (places_ != nullptr ? L" named at " : L" named on ") +
+                                           place(codePageLine_) + L" is not known");
     }
     return fail(lineOf(group) + 1, L"the text does not read in " + page);
 }

@@ -9,6 +9,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcadErrorStatus.h"
+#include "DxfBinary.h"
 #include "DxfEntities.h"
 #include "DxfRecord.h"
 #include "XdataBlock.h"
@@ -25,15 +26,19 @@ class ObjectXdata;
 // header and the sections not known here, to be written back unchanged.
 //
 // Every check is made before the database gets anything: a file that fails
-// leaves the database empty, and message names the line at fault.
+// leaves the database empty, and message names the line at fault (or, for a
+// text made of a binary file, where the line's bytes are in that file).
 //
 // The reader passes over the text twice, splitting it into groups, then
 // making the objects; progress (if it is not empty) is told how far it has
 // come in bytes of both passes.
 class DxfReader {
   public:
+    // places, when not null, tells where the lines of bytes, made of a binary
+    // file by dxf_binary::toText, are in that file.
     DxfReader(const std::string& bytes, std::wstring& message,
-              const AcDbDatabase::DxfInProgress& progress);
+              const AcDbDatabase::DxfInProgress& progress,
+              const dxf_binary::Places* places = nullptr);
 
     // eOk, or eBadDxfFile (message says why), eUserBreak (progress stopped
     // the read), or eOutOfMemory.
@@ -84,6 +89,8 @@ class DxfReader {
     void noteRecord(std::string_view value);
     // The line of a group's code, from 1; group is one of groups_.
     size_t lineOf(const Group& group) const;
+    // A line of the text, as a message names it.
+    std::wstring place(size_t line) const;
     bool fail(size_t line, const std::wstring& why);
     bool sections();
     bool header(size_t first, size_t end);
@@ -110,6 +117,7 @@ class DxfReader {
     const std::string& bytes_;
     std::wstring& message_;
     const AcDbDatabase::DxfInProgress& progress_;
+    const dxf_binary::Places* places_;
     // How far the read is to come before progress is next told; never, when
     // there is no progress to tell.
     uint64_t nextReport_;

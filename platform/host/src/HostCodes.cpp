@@ -13,49 +13,78 @@ struct CodeRule {
     int last;
     Payload payload;
     bool xdata;  // accepted in an object's xdata
+    FileValue file;
 };
 
-// Ranges are inclusive; a code in none keeps Payload::kOther and is refused
-// in xdata. Only the xdata rows name the plain kinds: the host reads them
-// nowhere else.
+// Ranges are inclusive; a code in none keeps Payload::kOther, is refused in
+// xdata and is a string in a file. Only the xdata rows name the plain kinds of
+// a node: the host reads them nowhere else. A file stores a point as a real
+// per axis, each under its own code.
 constexpr CodeRule kCodeRules[] = {
-    {0, 9, Payload::kString, false},
-    {100, 102, Payload::kString, false},
-    {105, 105, Payload::kString, false},
-    {110, 112, Payload::kString, false},
-    {300, 309, Payload::kString, false},
-    {410, 419, Payload::kString, false},
-    {999, 999, Payload::kString, false},
-    {1000, 1003, Payload::kString, true},
-    {kBinaryChunk, kBinaryChunk, Payload::kChunk, true},
-    {1005, 1005, Payload::kString, true},
-    {1006, 1009, Payload::kString, false},
-    {1010, 1013, Payload::kPoint, true},
-    {1040, 1042, Payload::kReal, true},
-    {1070, 1070, Payload::kShort, true},
-    {1071, 1071, Payload::kLong, true},
-    {-4, -4, Payload::kString, false},
-    {RTSTR, RTSTR, Payload::kString, false},
+    {0, 9, Payload::kString, false, FileValue::kText},
+    {10, 59, Payload::kOther, false, FileValue::kReal},
+    {60, 79, Payload::kOther, false, FileValue::kInt16},
+    {90, 99, Payload::kOther, false, FileValue::kInt32},
+    {100, 102, Payload::kString, false, FileValue::kText},
+    {105, 105, Payload::kString, false, FileValue::kText},
+    {110, 112, Payload::kString, false, FileValue::kReal},
+    {113, 149, Payload::kOther, false, FileValue::kReal},
+    {160, 169, Payload::kOther, false, FileValue::kInt64},
+    {170, 179, Payload::kOther, false, FileValue::kInt16},
+    {210, 239, Payload::kOther, false, FileValue::kReal},
+    {270, 289, Payload::kOther, false, FileValue::kInt16},
+    {290, 299, Payload::kOther, false, FileValue::kFlag},
+    {300, 309, Payload::kString, false, FileValue::kText},
+    {310, 319, Payload::kOther, false, FileValue::kChunk},
+    {370, 389, Payload::kOther, false, FileValue::kInt16},
+    {400, 409, Payload::kOther, false, FileValue::kInt16},
+    {410, 419, Payload::kString, false, FileValue::kText},
+    {420, 429, Payload::kOther, false, FileValue::kInt32},
+    {440, 459, Payload::kOther, false, FileValue::kInt32},
+    {460, 469, Payload::kOther, false, FileValue::kReal},
+    {999, 999, Payload::kString, false, FileValue::kText},
+    {1000, 1003, Payload::kString, true, FileValue::kText},
+    {kBinaryChunk, kBinaryChunk, Payload::kChunk, true, FileValue::kChunk},
+    {1005, 1005, Payload::kString, true, FileValue::kText},
+    {1006, 1009, Payload::kString, false, FileValue::kText},
+    {1010, 1013, Payload::kPoint, true, FileValue::kReal},
+    {1014, 1039, Payload::kOther, false, FileValue::kReal},
+    {1040, 1042, Payload::kReal, true, FileValue::kReal},
+    {1043, 1059, Payload::kOther, false, FileValue::kReal},
+    {1060, 1069, Payload::kOther, false, FileValue::kInt16},
+    {1070, 1070, Payload::kShort, true, FileValue::kInt16},
+    {1071, 1071, Payload::kLong, true, FileValue::kInt32},
+    {-4, -4, Payload::kString, false, FileValue::kText},
+    {RTSTR, RTSTR, Payload::kString, false, FileValue::kText},
 };
 
 constexpr int kRuleCount = static_cast<int>(sizeof(kCodeRules) / sizeof(kCodeRules[0]));
 
-// A code's rule in one byte: its payload, and whether xdata accepts it.
+// A code's rule in one byte: its payload in the low bits, its value in a
+// file above them, and whether xdata accepts it in the high bit.
+constexpr uint8_t kPayloadBits = 0x07;
+constexpr int kFileShift = 3;
 constexpr uint8_t kXdataBit = 0x80;
+static_assert(static_cast<int>(Payload::kLong) <= kPayloadBits, "a payload fits its bits");
+static_assert((static_cast<int>(FileValue::kChunk) << kFileShift) < kXdataBit,
+              "a file's value fits below the xdata bit");
 
 constexpr uint8_t packedByRanges(int code) {
     for (int i = 0; i < kRuleCount; ++i) {
         const CodeRule& rule = kCodeRules[i];
         if (code >= rule.first && code <= rule.last) {
             return static_cast<uint8_t>(static_cast<uint8_t>(rule.payload) |
+                                        (static_cast<uint8_t>(rule.file) << kFileShift) |
                                         (rule.xdata ? kXdataBit : 0));
         }
     }
-    return static_cast<uint8_t>(Payload::kOther);
+    return static_cast<uint8_t>(static_cast<uint8_t>(Payload::kOther) |
+                                (static_cast<uint8_t>(FileValue::kText) << kFileShift));
 }
 
-// Every node of a chain asks: the rules above resolved for the codes up to
-// the last xdata code, so that these take one look-up.
+// Every node of a chain and every group of a binary file asks: the rules
+// above resolved for the codes up to the last xdata code, so that these take
+// one look-up.
 constexpr int kFirstResolved = -4;
 constexpr int kLastResolved = 1071;
 
@@ -71,7 +100,8 @@ struct ResolvedRules {
 
 constexpr ResolvedRules kResolved;
 
-uint8_t packedRuleOf(int code) {
+// Asked for every node of a chain, so kept small enough to be inlined.
+inline uint8_t packedRuleOf(int code) {
     unsigned offset = static_cast<unsigned>(code) - static_cast<unsigned>(kFirstResolved);
     return offset <= static_cast<unsigned>(kLastResolved - kFirstResolved)
                ? kResolved.packed[offset]
@@ -81,11 +111,15 @@ uint8_t packedRuleOf(int code) {
 }  // namespace
 
 Payload payloadOf(int code) {
-    return static_cast<Payload>(packedRuleOf(code) & ~kXdataBit);
+    return static_cast<Payload>(packedRuleOf(code) & kPayloadBits);
 }
 
 bool isXdataCode(int code) {
     return (packedRuleOf(code) & kXdataBit) != 0;
+}
+
+FileValue fileValueOf(int code) {
+    return static_cast<FileValue>((packedRuleOf(code) & ~kXdataBit) >> kFileShift);
 }
 
 long xdataBytes(Payload payload, long length) {

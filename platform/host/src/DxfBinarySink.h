@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "HostFile.h"
+
+// Takes the pieces of a drawing file in the text form, as the writer makes
+// them, and hands each on to a sink in the binary form (dxf_binary), the
+// sentinel first. A group whose lines a piece cuts is held until its next
+// piece brings the rest.
+class DxfBinarySink {
+  public:
+    explicit DxfBinarySink(const host_file::Sink& sink) : sink_(sink) {}
+
+    // False when the sink refused a piece, or a value does not fit the form
+    // its code's kind takes in a binary file (unfit says so): a number kept
+    // as text that does not read as one or is out of its size's range, a
+    // chunk of more than 255 bytes or of text that is not hexadecimal, a
+    // string holding a zero byte.
+    bool operator()(const char* bytes, size_t count);
+    bool unfit() const { return unfit_; }
+
+  private:
+    bool encode(std::string_view text, size_t& taken);
+    bool encodeValue(int code, std::string_view value);
+
+    const host_file::Sink& sink_;
+    bool started_ = false;
+    bool unfit_ = false;
+    // The lines of a group that the last piece cut, and the bytes made of a
+    // piece; their room serves the next.
+    std::string rest_;
+    std::string out_;
+};
