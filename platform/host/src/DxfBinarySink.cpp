@@ -97,37 +97,30 @@ bool DxfBinarySink::operator()(const char* bytes, size_t count) {
         out_.assign(dxf_binary::kSentinel, dxf_binary::kSentinelBytes);
         started_ = true;
     }
-    std::string_view text(bytes, count);
-    if (!rest_.empty()) {
-        rest_.append(text);
-        text = rest_;
-    }
-    size_t taken = 0;
-    if (!encode(text, taken)) {
+    if (!encode(std::string_view(bytes, count))) {
         unfit_ = true;
         return false;
     }
-    rest_ = std::string(text.substr(taken));
     return sink_(out_.data(), out_.size());
 }
 
-// Encodes the whole groups of text; taken is where the first group that text
-// cuts begins.
-bool DxfBinarySink::encode(std::string_view text, size_t& taken) {
-    for (;;) {
-        const size_t codeEnd = text.find('\n', taken);
-        if (codeEnd == std::string_view::npos) return true;
-        const size_t valueEnd = text.find('\n', codeEnd + 1);
-        if (valueEnd == std::string_view::npos) return true;
+// Encodes the groups of text, a code line and a value line each.
+bool DxfBinarySink::encode(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t codeEnd = text.find('\n', at);
+        const size_t valueEnd =
+            codeEnd == std::string_view::npos ? codeEnd : text.find('\n', codeEnd + 1);
         int code = 0;
-        if (!parsed(text.substr(taken, codeEnd - taken), code) || code < INT16_MIN ||
-            code > INT16_MAX) {
+        if (valueEnd == std::string_view::npos || !parsed(text.substr(at, codeEnd - at), code) ||
+            code < INT16_MIN || code > INT16_MAX) {
             return false;
         }
         put(out_, static_cast<uint16_t>(static_cast<int16_t>(code)));
         if (!encodeValue(code, text.substr(codeEnd + 1, valueEnd - codeEnd - 1))) return false;
-        taken = valueEnd + 1;
+        at = valueEnd + 1;
     }
+    return true;
 }
 
 bool DxfBinarySink::encodeValue(int code, std::string_view value) {

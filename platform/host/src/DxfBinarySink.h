@@ -6,10 +6,9 @@
 
 #include "HostFile.h"
 
-// Takes the pieces of a drawing file in the text form, as the writer makes
-// them, and hands each on to a sink in the binary form (dxf_binary), the
-// sentinel first. A group whose lines a piece cuts is held until its next
-// piece brings the rest.
+// Takes the pieces of a drawing file in the text form, as the writer hands
+// them (each ends with a whole group, its value's line end included), and
+// hands each on to a sink in the binary form (dxf_binary), the sentinel first.
 class DxfBinarySink {
   public:
     explicit DxfBinarySink(const host_file::Sink& sink) : sink_(sink) {}
@@ -23,14 +22,12 @@ class DxfBinarySink {
     bool unfit() const { return unfit_; }
 
   private:
-    bool encode(std::string_view text, size_t& taken);
+    bool encode(std::string_view text);
     bool encodeValue(int code, std::string_view value);
 
     const host_file::Sink& sink_;
     bool started_ = false;
     bool unfit_ = false;
-    // The lines of a group that the last piece cut, and the bytes made of a
-    // piece; their room serves the next.
-    std::string rest_;
+    // The bytes made of a piece; their room serves the next.
     std::string out_;
 };

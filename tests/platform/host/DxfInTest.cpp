@@ -95,19 +95,11 @@ class DxfInTest : public ::testing::Test {
         return {TempFolder::read(first), TempFolder::read(second)};
     }
 
-    // Has the independent writer write its drawing of release to file: its
-    // exit status, 0 when it wrote it.
-    static int makeByEzdxf(const std::filesystem::path& file, const char* release) {
-        const std::string command = std::string("/usr/bin/python3 ") + CADUTIL_DXF_MAKER + " \"" +
-                                    file.string() + "\" " + release;
-        return std::system(command.c_str());
-    }
-
     // Has the independent writer write its drawing of release to made and
     // opens that into db.
     void openMadeByEzdxf(const std::filesystem::path& made, const char* release,
                          std::unique_ptr<AcDbDatabase>& db) {
-        ASSERT_EQ(makeByEzdxf(made, release), 0);
+        ASSERT_EQ(dxf_listing::makeByEzdxf(made, release), 0);
         ASSERT_EQ(AcDbDatabase::dxfIn(wide(made).c_str(), db, &message), Acad::eOk) << message;
     }
 
@@ -913,7 +905,7 @@ TEST_F(DxfInTest, OpensWhatTheIndependentWriterWrites) {
     for (const char* release : {"R2000", "R2018"}) {
         SCOPED_TRACE(release);
         const auto file = folder / "made.dxf";
-        ASSERT_EQ(makeByEzdxf(file, release), 0);
+        ASSERT_EQ(dxf_listing::makeByEzdxf(file, release), 0);
         std::unique_ptr<AcDbDatabase> db;
         ASSERT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), db, &message), Acad::eOk) << message;
         std::string expected = dxf_listing::withoutKinds(dxf_listing::readByEzdxf(file, folder));
@@ -938,7 +930,7 @@ TEST_F(DxfInTest, AnotherProgramsDrawingSavedAgainLosesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.release);
         const auto made = folder / "made.dxf";
-        ASSERT_EQ(makeByEzdxf(made, c.release), 0);
+        ASSERT_EQ(dxf_listing::makeByEzdxf(made, c.release), 0);
         std::unique_ptr<AcDbDatabase> db;
         ASSERT_EQ(AcDbDatabase::dxfIn(wide(made).c_str(), db, &message), Acad::eOk) << message;
         auto [first, second] = writeReadWrite(*db, c.version);

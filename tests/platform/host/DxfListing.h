@@ -165,6 +165,15 @@ inline std::string readByEzdxf(const std::filesystem::path& file, const TempFold
     return TempFolder::read(listing);
 }
 
+// Has the independent writer write its drawing of release to file, in the
+// binary form when binary is set: its exit status, 0 when it wrote it.
+inline int makeByEzdxf(const std::filesystem::path& file, const char* release,
+                       bool binary = false) {
+    const std::string command = std::string("/usr/bin/python3 ") + CADUTIL_DXF_MAKER + " \"" +
+                                file.string() + "\" " + release + (binary ? " --binary" : "");
+    return std::system(command.c_str());
+}
+
 inline AcDbObjectId registerApp(AcDbDatabase& db, const wchar_t* name) {
     AcDbRegAppTable* table = nullptr;
     AcDbObjectId id;

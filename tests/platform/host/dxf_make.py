@@ -2,7 +2,7 @@
 xdata of several applications. Arguments: the file, the release (R12, R2000 or
 R2018) and, optionally, the header's name of the code page of the text
 (ANSI_936, say), which adds an application of Chinese name and text to the
-first entity."""
+first entity; with --binary, in the binary form of the file."""
 
 import sys
 
@@ -20,7 +20,7 @@ def xdata_of(index):
     }
 
 
-def main(path, release, codepage=None):
+def main(path, release, codepage=None, binary=False):
     doc = ezdxf.new(release)
     r12 = release == "R12"  # no LWPOLYLINE, MTEXT or OBJECTS
     if codepage:
@@ -60,8 +60,8 @@ def main(path, release, codepage=None):
         doc.appids.new("\u5e94\u7528")
         made[0].set_xdata("\u5e94\u7528", [(1000, "\u4e2d\u6587 \u0416 \u00fc"),
                                             (1000, "Vi\u1ec7t \U0001f600")])
-    doc.saveas(path)
+    doc.saveas(path, fmt="bin" if binary else "asc")
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:])
+    main(*[arg for arg in sys.argv[1:] if arg != "--binary"], binary="--binary" in sys.argv[2:])
