@@ -10,6 +10,7 @@
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbPoint.h"
+#include "DxfFaultLoop.h"
 #include "DxfListing.h"
 #include "TempFolder.h"
 #include "TestChains.h"
@@ -433,6 +434,15 @@ TEST_F(DxfBinaryTest, TheIndependentReaderReadsABinarySave) {
         EXPECT_NE(expected.find(" LWPOLYLINE "), std::string::npos);
         EXPECT_EQ(dxf_listing::readByEzdxf(saved, folder, true), expected);
     }
+}
+
+// Every allocation of a binary save and of opening it fails in turn: the
+// status says so, the old file stays as it was, no database is handed out,
+// nothing leaks.
+TEST_F(DxfBinaryTest, RunningOutOfMemoryGivesTheStatusAndLeavesNothingBehind) {
+    AcDbDatabase db;
+    dxf_listing::fillWithEveryKind(db);
+    dxf_fault_loop::saveAndOpen(db, folder, Form::kBinary);
 }
 
 }  // namespace

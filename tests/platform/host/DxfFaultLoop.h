@@ -14,17 +14,21 @@
 
 namespace dxf_fault_loop {
 
-// Fails every allocation of saving db to target.dxf in folder in turn: the
-// status says so, the old file stays as it was, nothing leaks, no other file
-// is left, and a run without a fault writes saved.
-inline void save(const AcDbDatabase& db, const TempFolder& folder, const std::string& saved) {
+using Form = AcDbDatabase::DxfForm;
+
+// Fails every allocation of saving db to target.dxf in folder in form in
+// turn: the status says so, the old file stays as it was, nothing leaks, no
+// other file is left, and a run without a fault writes saved.
+inline void save(const AcDbDatabase& db, const TempFolder& folder, const std::string& saved,
+                 Form form = Form::kText) {
     const auto target = folder / "target.dxf";
     const std::wstring targetName = target.wstring();
     std::set<std::string> names = folder.names();
     names.insert("target.dxf");
     fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
         TempFolder::write(target, "old");
-        Acad::ErrorStatus status = point.run([&] { return db.dxfOut(targetName.c_str()); });
+        Acad::ErrorStatus status =
+            point.run([&] { return db.dxfOut(targetName.c_str(), AcDb::kDHL_1015, form); });
         EXPECT_EQ(status, point.faulted() ? Acad::eOutOfMemory : Acad::eOk);
         EXPECT_EQ(TempFolder::read(target), point.faulted() ? "old" : saved);
         // The file calls allocate too: when every allocation from the fault on
@@ -39,17 +43,17 @@ inline void save(const AcDbDatabase& db, const TempFolder& folder, const std::st
     });
 }
 
-// Fails every allocation of saving db and of opening what it saved in turn:
-// the status says so, the old file stays as it was, no database is handed
-// out, nothing leaks, and what a run without a fault gives is what a plain
-// run gives. folder holds nothing yet.
-inline void saveAndOpen(AcDbDatabase& db, const TempFolder& folder) {
+// Fails every allocation of saving db in form and of opening what it saved in
+// turn: the status says so, the old file stays as it was, no database is
+// handed out, nothing leaks, and what a run without a fault gives is what a
+// plain run gives. folder holds nothing yet.
+inline void saveAndOpen(AcDbDatabase& db, const TempFolder& folder, Form form = Form::kText) {
     const auto file = folder / "drawing.dxf";
-    ASSERT_EQ(db.dxfOut(file.wstring().c_str()), Acad::eOk);
+    ASSERT_EQ(db.dxfOut(file.wstring().c_str(), AcDb::kDHL_1015, form), Acad::eOk);
     const std::string saved = TempFolder::read(file);
     const std::string listing = dxf_listing::xdataListing(db);
     const std::wstring fileName = file.wstring();
-    save(db, folder, saved);
+    save(db, folder, saved, form);
     fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
         std::unique_ptr<AcDbDatabase> opened;
         Acad::ErrorStatus status =
@@ -64,7 +68,7 @@ inline void saveAndOpen(AcDbDatabase& db, const TempFolder& folder) {
     // the bytes of the file.
     std::unique_ptr<AcDbDatabase> opened;
     ASSERT_EQ(AcDbDatabase::dxfIn(fileName.c_str(), opened), Acad::eOk);
-    save(*opened, folder, saved);
+    save(*opened, folder, saved, form);
 }
 
 }  // namespace dxf_fault_loop

@@ -1,8 +1,11 @@
 // libFuzzer entry for the drawing reader: each input is opened as a file
-// through dxfIn. A refused file leaves no database and says why; a read one
-// saves in both releases (unless its handles leave none for the save), and
-// each saved file opens again with the same xdata under the same handles. A broken rule aborts
-// with its description, so the fuzzer keeps the input.
+// through dxfIn, in the text form or, when it begins with the binary form's
+// sentinel, in that form. A refused file leaves no database and says why; a
+// read one saves in both releases and both forms (unless its handles leave
+// none for the save, or, in the binary form, a value kept as text does not
+// fit its code's binary kind), and each saved file opens again with the same
+// xdata under the same handles. A broken rule aborts with its description, so
+// the fuzzer keeps the input.
 
 #include <unistd.h>
 
@@ -80,16 +83,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // for the tables and dictionaries it adds.
     const uint64_t seed = db->handseed().value();
     const bool handlesLeft = seed != 0 && seed < ~uint64_t{0} - 64;
-    for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
-        Acad::ErrorStatus saved = db->dxfOut(scratch("out").wstring().c_str(), version);
-        if (saved == Acad::eHandlesExhausted && !handlesLeft) return 0;
-        if (saved != Acad::eOk) broken("a drawing read cannot be saved", message);
-        std::unique_ptr<AcDbDatabase> again;
-        if (AcDbDatabase::dxfIn(scratch("out").wstring().c_str(), again, &message) != Acad::eOk) {
-            broken("a saved drawing does not open", message);
-        }
-        if (xdataByHandle(*again) != xdataByHandle(*db)) {
-            broken("a saved drawing does not hold the same xdata under the same handles", message);
+    using Form = AcDbDatabase::DxfForm;
+    for (Form form : {Form::kText, Form::kBinary}) {
+        for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+            Acad::ErrorStatus saved = db->dxfOut(scratch("out").wstring().c_str(), version, form);
+            if (saved == Acad::eHandlesExhausted && !handlesLeft) return 0;
+            if (saved == Acad::eInvalidInput && form == Form::kBinary) break;
+            if (saved != Acad::eOk) broken("a drawing read cannot be saved", message);
+            std::unique_ptr<AcDbDatabase> again;
+            if (AcDbDatabase::dxfIn(scratch("out").wstring().c_str(), again, &message) !=
+                Acad::eOk) {
+                broken("a saved drawing does not open", message);
+            }
+            if (xdataByHandle(*again) != xdataByHandle(*db)) {
+                broken("a saved drawing does not hold the same xdata under the same handles",
+                       message);
+            }
         }
     }
     return 0;
