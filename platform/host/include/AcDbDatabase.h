@@ -66,49 +66,51 @@ class AcDbDatabase : public AcRxObject {
     // file has no name for or that the system cannot convert; eOutOfMemory.
     Acad::ErrorStatus setDwgCodePage(unsigned codePage);
 
-    // Writes the database as a drawing exchange (DXF) file of version, in form
-    // (lines of ASCII text, or binary), replacing fileName only once the whole
-    // file is written. Points, lines,
-    // circles and texts are written with their geometry; what was read from a
-    // file is written back as the file had it (the header, tables, blocks and
+    // The form of a drawing exchange (DXF) file: lines of ASCII text, or
+    // binary, where each group's value takes the binary kind of its code.
+    enum class DxfForm { kText, kBinary };
+
+    // Writes the database as a DXF file of version in form, replacing
+    // fileName only once the whole file is written. Points, lines, circles
+    // and texts are written with their geometry; what was read from a file is
+    // written back as the file had it (the header, tables, blocks and
     // dictionaries it gave included); an entity of another class made in
     // memory is written as a point at the origin, another object as an empty
     // record of the root dictionary; each with its xdata. A database made in
     // memory gets the tables, blocks and dictionaries every drawing has.
     // Text is in the code page dwgCodePage for release 2000, a character it
     // cannot hold written as \U+XXXX escapes of its UTF-16 units; in UTF-8
-    // for 2018. The binary form holds the groups of the text form, each value
-    // in the binary kind of its code. eNullPtr for a null name, eNotApplicable
-    // for another version, eFileAccessErr when the file cannot be written (an
-    // existing file is then left as it was), eOutOfMemory, eHandlesExhausted
-    // when the handles above the database's largest run out before the tables
-    // and dictionaries the file adds have theirs (nothing is written then),
-    // eInvalidInput (nothing written) when the binary form cannot hold a value
-    // (a value a file gave as text that is no number of its code's size, a
-    // chunk of more than 255 bytes).
-    enum class DxfForm { kText, kBinary };
+    // for 2018. Both forms hold the same groups. eNullPtr for a null name,
+    // eNotApplicable for another version, eFileAccessErr when the file cannot
+    // be written (an existing file is then left as it was), eOutOfMemory,
+    // eHandlesExhausted when the handles above the database's largest run out
+    // before the tables and dictionaries the file adds have theirs (nothing is
+    // written then), eInvalidInput when the binary form cannot hold a value (a
+    // value a file gave as text that is no number of its code's size, a chunk
+    // of more than 255 bytes; the file is then left as it was).
     Acad::ErrorStatus dxfOut(const wchar_t* fileName, AcDb::DwgVersion version = AcDb::kDHL_1015,
                              DxfForm form = DxfForm::kText) const;
 
-    // Reads a DXF file (releases 12 to 2018, ASCII or binary) into a new
-    // database: every table record, block, entity and object under the file's handle,
-    // each with its xdata node for node as the file has it (even where it
-    // breaks the rules for setXData), and the code page its header names
-    // (dwgCodePage). Registered applications, points, lines,
-    // circles and texts are objects of their classes; every other record is
-    // kept as its groups, to be written back unchanged, as are the header and
-    // the sections not known here. database is the new one, or null on
-    // failure, when message (if given) names the line at fault (the byte
-    // offset in a binary file): eNullPtr for a null name, eFileAccessErr when
-    // the file cannot be read, eBadDxfFile for a binary drawing file (not DXF), a
-    // binary file that ends inside a group, or bad text, eOutOfMemory.
+    // Reads a DXF file of either form (releases 12 to 2018) into a new
+    // database: every table record, block, entity and object under the file's
+    // handle, each with its xdata node for node as the file has it (even where
+    // it breaks the rules for setXData), and the code page its header names
+    // (dwgCodePage). Registered applications, points, lines, circles and
+    // texts are objects of their classes; every other record is kept as its
+    // groups, to be written back unchanged, as are the header and the
+    // sections not known here. database is the new one, or null on failure,
+    // when message (if given) names the line at fault (in a binary file, the
+    // byte offset): eNullPtr for a null name, eFileAccessErr when the file
+    // cannot be read, eBadDxfFile for a binary drawing file that is no DXF
+    // file, a binary file that ends inside a group, or bad text, eOutOfMemory.
     static Acad::ErrorStatus dxfIn(const wchar_t* fileName, std::unique_ptr<AcDbDatabase>& database,
                                    std::wstring* message = nullptr);
 
     // Told how far a read has come: done of total, both in bytes of the file
     // read (of the text a binary file stands for; total is that size times
-    // the passes the reader makes over it). Called at most once per 256 KiB read, with done
-    // growing, and last with done equal to total; returning false stops the read.
+    // the passes the reader makes over it). Called at most once per 256 KiB
+    // read, with done growing, and last with done equal to total; returning
+    // false stops the read.
     using DxfInProgress = std::function<bool(uint64_t done, uint64_t total)>;
     static constexpr uint64_t kDxfInProgressStep = 256 * 1024;
 
