@@ -19,9 +19,11 @@
 // its top-level tables become the document's (see below), a missing file
 // fails with "file not found", and one that cannot be read as a document
 // (not a zip file, no document part, malformed XML, a part larger than
-// 64 MiB unpacked) with cannotOpen. SaveAs2 writes the document as a .docx
-// file: a document made from a file keeps every other part of that package
-// as it was, and changes only its tables' cell texts and added rows (each a
+// 64 MiB unpacked, a member named twice) with cannotOpen. SaveAs2 writes the
+// document as a .docx file: a document made from a file keeps every other
+// part of that package as it was, and changes only its tables' cell texts
+// (in place of the texts of a cell's paragraphs and content controls, every
+// bookmark, proofing mark and other element kept) and added rows (each a
 // copy of the row it was inserted above, or of the last row when added at
 // the end); any other document saves as a minimal package of its tables. A
 // name it cannot write fails with cannotSave. The Windows build has no file

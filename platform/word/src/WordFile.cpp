@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -94,16 +95,20 @@ struct EntryCloser {
 };
 
 // Reads every entry of the archive, within the limits; false for an entry
-// that cannot be read whole or is too large.
+// that cannot be read whole or is too large, and for a name given twice: the
+// package is then not one document (readers differ on which entry is meant),
+// and it could not be saved as it was read.
 bool readEntries(zip_t* archive, std::vector<Entry>& entries) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     zip_uint64_t total = 0;
+    std::set<std::string> names;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
             (stat.valid & (ZIP_STAT_NAME | ZIP_STAT_SIZE)) != (ZIP_STAT_NAME | ZIP_STAT_SIZE) ||
-            stat.size > partLimit || (total += stat.size) > packageLimit)
+            stat.size > partLimit || (total += stat.size) > packageLimit ||
+            !names.insert(stat.name).second)
             return false;
         std::unique_ptr<zip_file_t, EntryCloser> file(
             zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0));
