@@ -36,9 +36,15 @@
 // its own (usually empty) text, saved in it as written. An added row copies
 // the merge marks of the row it copies: one added inside a vertical merge
 // lengthens it. Rows and cells wrapped in other elements (content controls)
-// are not read and stay as they are. Every member goes through control(), which counts references
-// and injects faults by member name ("Rows.Add", "Documents.Add", ...;
-// "Create" for starting the server).
+// are not read and stay as they are.
+//
+// A member failing with one of the word processor's own codes (below) leaves
+// error information on the calling thread that describes the failure
+// (GetErrorInfo takes it), as the real program does; every member clears the
+// thread's information first, so a failure of another kind leaves none.
+// Every member goes through control(), which counts references and injects
+// faults by member name ("Rows.Add", "Documents.Add", ...; "Create" for
+// starting the server).
 class WordServer {
   public:
     static constexpr CLSID clsid = systemGuid(0x000209FF);
