@@ -80,7 +80,8 @@ with zipfile.ZipFile(sys.argv[2], "w") as package:
 
 // Outlines the first cell of every row of the first table, as python-docx
 // reads it: each element but the properties, a run as its text in quotes
-// (python-docx's), a bookmark with its name, a proofing mark with its kind, a
+// (python-docx's) and the names of its properties in braces (a style's with
+// its value), a bookmark with its name, a proofing mark with its kind, a
 // content control showing its placeholder with a star.
 const char* const outlineCells = R"(
 import sys, docx
@@ -91,7 +92,10 @@ def inner(element):
 def outline(element):
     tag = element.tag.split("}")[1]
     if tag == "r":
-        return repr(Run(element, None).text)
+        properties = element.find(qn("w:rPr"))
+        names = [p.tag.split("}")[1] + ("=" + p.get(qn("w:val")) if p.get(qn("w:val")) else "")
+                 for p in (properties if properties is not None else [])]
+        return repr(Run(element, None).text) + ("{" + ",".join(names) + "}" if names else "")
     if tag in ("bookmarkStart", "proofErr"):
         return tag + ":" + (element.get(qn("w:name")) or element.get(qn("w:type")))
     if tag == "sdt":
@@ -197,19 +201,19 @@ TEST_F(CWord9_FFileTest, CellsKeepTheirMarksAndControlsAroundTheTextFilledIn) {
          L"a\rb", L"one", "p[bookmarkStart:two 'one' bookmarkEnd]"},
         {"<w:p><w:bookmarkStart w:id='2' w:name='grow'/><w:r><w:rPr><w:b/></w:rPr><w:t>{g}</w:t>"
          "</w:r><w:bookmarkEnd w:id='2'/></w:p>",
-         L"{g}", L"x\ry", "p[bookmarkStart:grow 'x'] p['y' bookmarkEnd]"},
+         L"{g}", L"x\ry", "p[bookmarkStart:grow 'x'{b}] p['y'{b} bookmarkEnd]"},
         {"<w:p><w:sdt><w:sdtPr/><w:sdtContent><w:r><w:t>a</w:t></w:r></w:sdtContent></w:sdt>"
          "<w:r><w:rPr><w:b/></w:rPr><w:t>b</w:t></w:r></w:p><w:p/>",
-         L"ab", L"x\ry", "p[sdt['x']] p['y']"},
-        {"<w:sdt><w:sdtPr><w:showingPlcHdr/></w:sdtPr><w:sdtContent><w:p><w:r><w:rPr>"
-         "<w:rStyle w:val='PlaceholderText'/></w:rPr><w:t>Click here</w:t></w:r></w:p>"
-         "</w:sdtContent></w:sdt>",
-         L"Click here", L"filled", "sdt[p['filled']]"},
+         L"ab", L"x\ry", "p[sdt['x']] p['y'{b}]"},
+        {"<w:sdt><w:sdtPr><w:rPr><w:b/></w:rPr><w:showingPlcHdr/></w:sdtPr><w:sdtContent>"
+         "<w:p><w:r><w:rPr><w:rStyle w:val='PlaceholderText'/></w:rPr><w:t>Click here</w:t>"
+         "</w:r></w:p></w:sdtContent></w:sdt>",
+         L"Click here", L"filled", "sdt[p['filled'{b}]]"},
         {"<w:p><w:sdt><w:sdtPr><w:alias w:val='Part'/></w:sdtPr><w:sdtContent><w:r>"
          "<w:t>{part}</w:t></w:r></w:sdtContent></w:sdt></w:p>",
          L"{part}", L"7", "p[sdt['7']]"},
         {"<w:p><w:r><w:rPr><w:i/><w:br/></w:rPr><w:t>{br}</w:t></w:r></w:p>", L"{br}", L"no break",
-         "p['no break']"},
+         "p['no break'{i,br}]"},
     };
     std::string body;
     CMapStringToString map;
