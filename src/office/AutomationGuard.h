@@ -3,6 +3,7 @@
 #include "CException.h"
 #include "CMemoryException.h"
 #include "CString.h"
+#include "ErrorInfoApi.h"
 #include "IDispatch.h"
 #include "MessageBoxApi.h"
 #include "_com_error.h"
@@ -16,9 +17,13 @@
 namespace automation {
 
 // Raises an automation error with hr unless it is S_OK (positive results
-// fail too).
+// fail too), carrying the error information the failed call left on the
+// thread, if any.
 inline void check(HRESULT hr) {
-    if (hr != S_OK) throw _com_error(hr);
+    if (hr == S_OK) return;
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) != S_OK) info = nullptr;
+    throw _com_error(hr, info);
 }
 
 // The interface behind reference; an automation error E_POINTER when it is
@@ -65,10 +70,19 @@ inline void report(const wchar_t* text) {
 
 constexpr const wchar_t* unexpectedFailure = L"不能处理的异常!";
 
+// The text that tells the user why an automation error happened: the
+// description its error information gives, else its message text.
+inline const wchar_t* reason(const _com_error& error) {
+    const wchar_t* description = error.Description();
+    return description != nullptr ? description : error.ErrorMessage();
+}
+
 // Runs body; an automation error leaving it is reported with describe(error),
 // any other exception with otherText, and failure is returned after the box.
 template <class Result, class Body, class Describe>
 Result guardedWith(Body&& body, Result failure, Describe&& describe, const wchar_t* otherText) {
+    // Information left on the thread by an earlier call is not this body's.
+    SetErrorInfo(0, nullptr);
     try {
         return body();
     } catch (const _com_error& error) {
@@ -83,12 +97,12 @@ Result guardedWith(Body&& body, Result failure, Describe&& describe, const wchar
 }
 
 // The guarded region of every operation but Init: an automation error shows
-// its message text.
+// its reason.
 template <class Result, class Body>
 Result guarded(Body&& body, Result failure) {
     return guardedWith(
-        std::forward<Body>(body), failure,
-        [](const _com_error& error) { return error.ErrorMessage(); }, unexpectedFailure);
+        std::forward<Body>(body), failure, [](const _com_error& error) { return reason(error); },
+        unexpectedFailure);
 }
 
 }  // namespace automation

@@ -115,7 +115,7 @@ bool CWord9_F::Init(bool visible) {
         false,
         [](const _com_error& error) {
             CString text = installPrefixText();
-            if (const wchar_t* message = error.ErrorMessage()) text += message;
+            if (const wchar_t* message = automation::reason(error)) text += message;
             return text;
         },
         L"运行 Word!");

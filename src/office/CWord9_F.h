@@ -14,8 +14,9 @@ struct Documents;
 // Puts tabular data into the word processor through its dual interfaces:
 // connects to it, makes documents from templates, hands out their tables, and
 // grows and fills those tables. Every failing call inside an operation is
-// shown in a report box (caption "错误") and turns into the operation's
-// failure value; an argument that is not of the kind asked for is a quiet
+// shown in a report box (caption "错误": the description the word processor
+// gives the failure, else the system's text for its code) and turns into the
+// operation's failure value; an argument that is not of the kind asked for is a quiet
 // failure. Only a failing question for an argument's interface (other than
 // E_NOINTERFACE) leaves an operation, as _com_error.
 class CADUTIL_API CWord9_F {

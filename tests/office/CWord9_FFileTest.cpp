@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CWord9_F.h"
 #include "ComRuntime.h"
@@ -58,6 +59,51 @@ print("parts:", sorted(before.namelist()) == sorted(after.namelist()))
 for name in before.namelist():
     if name != "word/document.xml" and before.read(name) != after.read(name):
         print("changed:", name)
+)";
+
+// Writes a package of one document part, given as its file's path, at the
+// path after it: the relationship to the part and its content type only.
+const char* const makePackage = R"(
+import sys, zipfile
+types = ('<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+    '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+    '<Override PartName="/word/document.xml" ContentType="application/'
+    'vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>')
+relationships = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+    '<Relationship Id="rId1" Target="word/document.xml" Type="http://schemas.openxmlformats.org/'
+    'officeDocument/2006/relationships/officeDocument"/></Relationships>')
+with zipfile.ZipFile(sys.argv[2], "w") as package:
+    package.writestr("[Content_Types].xml", types)
+    package.writestr("_rels/.rels", relationships)
+    package.writestr("word/document.xml", open(sys.argv[1], encoding="utf-8").read())
+)";
+
+// Outlines the first cell of every row of the first table, as python-docx
+// reads it: each element but the properties, a run as its text in quotes
+// (python-docx's) and the names of its properties in braces (a style's with
+// its value), a bookmark with its name, a proofing mark with its kind, a
+// content control showing its placeholder with a star.
+const char* const outlineCells = R"(
+import sys, docx
+from docx.oxml.ns import qn
+from docx.text.run import Run
+def inner(element):
+    return " ".join(outline(child) for child in element if not child.tag.endswith("Pr"))
+def outline(element):
+    tag = element.tag.split("}")[1]
+    if tag == "r":
+        properties = element.find(qn("w:rPr"))
+        names = [p.tag.split("}")[1] + ("=" + p.get(qn("w:val")) if p.get(qn("w:val")) else "")
+                 for p in (properties if properties is not None else [])]
+        return repr(Run(element, None).text) + ("{" + ",".join(names) + "}" if names else "")
+    if tag in ("bookmarkStart", "proofErr"):
+        return tag + ":" + (element.get(qn("w:name")) or element.get(qn("w:type")))
+    if tag == "sdt":
+        placeholder = element.find(qn("w:sdtPr") + "/" + qn("w:showingPlcHdr")) is not None
+        return "sdt" + ("*" if placeholder else "") + "[" + inner(element.find(qn("w:sdtContent"))) + "]"
+    return tag + "[" + inner(element) + "]" if tag == "p" or len(element) else tag
+for row in docx.Document(sys.argv[1]).tables[0].rows:
+    print(inner(row._tr.tc_lst[0]))
 )";
 
 class CWord9_FFileTest : public ::testing::Test {
@@ -132,6 +178,80 @@ TEST_F(CWord9_FFileTest, ATemplateFilledByRowColumnKeysAndNewRowsReadsBackAround
               "  plain two/lines | /\n"
               "nested: inner\n"
               "parts: True\n");
+}
+
+// Cells as templates have them, each filled through its key: the cell's text
+// as read must be the key, every mark around the text stays where it was, no
+// paragraph is added, and the saved file, opened again, reads the value.
+TEST_F(CWord9_FFileTest, CellsKeepTheirMarksAndControlsAroundTheTextFilledIn) {
+    const struct {
+        const char* cell;  // the cell's XML after its properties
+        const wchar_t* key;
+        const wchar_t* value;
+        const char* outline;  // of the saved cell
+    } cases[] = {
+        {"<w:p><w:bookmarkStart w:id='0' w:name='qty'/><w:r><w:t>{qty}</w:t></w:r></w:p>"
+         "<w:bookmarkEnd w:id='0'/>",
+         L"{qty}", L"42", "p[bookmarkStart:qty '42'] bookmarkEnd"},
+        {"<w:p><w:proofErr w:type='spellStart'/><w:r><w:t>{nme}</w:t></w:r>"
+         "<w:proofErr w:type='spellEnd'/></w:p><w:proofErr w:type='gramEnd'/>",
+         L"{nme}", L"Bob", "p[proofErr:spellStart 'Bob' proofErr:spellEnd] proofErr:gramEnd"},
+        {"<w:p><w:bookmarkStart w:id='1' w:name='two'/><w:r><w:t>a</w:t></w:r></w:p>"
+         "<w:p><w:r><w:t>b</w:t></w:r><w:bookmarkEnd w:id='1'/></w:p>",
+         L"a\rb", L"one", "p[bookmarkStart:two 'one' bookmarkEnd]"},
+        {"<w:p><w:bookmarkStart w:id='2' w:name='grow'/><w:r><w:rPr><w:b/></w:rPr><w:t>{g}</w:t>"
+         "</w:r><w:bookmarkEnd w:id='2'/></w:p>",
+         L"{g}", L"x\ry", "p[bookmarkStart:grow 'x'{b}] p['y'{b} bookmarkEnd]"},
+        {"<w:p><w:sdt><w:sdtPr/><w:sdtContent><w:r><w:t>a</w:t></w:r></w:sdtContent></w:sdt>"
+         "<w:r><w:rPr><w:b/></w:rPr><w:t>b</w:t></w:r></w:p><w:p/>",
+         L"ab", L"x\ry", "p[sdt['x']] p['y'{b}]"},
+        {"<w:sdt><w:sdtPr><w:rPr><w:b/></w:rPr><w:showingPlcHdr/></w:sdtPr><w:sdtContent>"
+         "<w:p><w:r><w:rPr><w:rStyle w:val='PlaceholderText'/></w:rPr><w:t>Click here</w:t>"
+         "</w:r></w:p></w:sdtContent></w:sdt>",
+         L"Click here", L"filled", "sdt[p['filled'{b}]]"},
+        {"<w:p><w:sdt><w:sdtPr><w:alias w:val='Part'/></w:sdtPr><w:sdtContent><w:r>"
+         "<w:t>{part}</w:t></w:r></w:sdtContent></w:sdt></w:p>",
+         L"{part}", L"7", "p[sdt['7']]"},
+        {"<w:p><w:r><w:rPr><w:i/><w:br/></w:rPr><w:t>{br}</w:t></w:r></w:p>", L"{br}", L"no break",
+         "p['no break'{i,br}]"},
+    };
+    std::string body;
+    CMapStringToString map;
+    for (const auto& c : cases) {
+        body += std::string("<w:tr><w:tc><w:tcPr/>") + c.cell + "</w:tc></w:tr>";
+        map.SetAt(c.key, c.value);
+    }
+    const std::string part = (folder / "document.xml").string();
+    TempFolder::write(part,
+                      "<w:document xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/"
+                      "2006/main'><w:body><w:tbl><w:tblGrid><w:gridCol/></w:tblGrid>" +
+                          body + "</w:tbl><w:p/></w:body></w:document>");
+    const std::string templatePath = (folder / "template.docx").string();
+    const std::string savedPath = (folder / "filled.docx").string();
+    bool ok = false;
+    const std::string made = runPython(folder, makePackage, {part, templatePath}, ok);
+    ASSERT_TRUE(ok) << made;
+
+    CWord9_F word;
+    ASSERT_TRUE(word.Init(false));
+    com_ptr<IDispatch> document = newDocumentFrom(word, templatePath);
+    ASSERT_TRUE(document);
+    com_ptr<IDispatch> table;
+    table.attach(word.GetTable(document.get(), 1));
+    ASSERT_TRUE(word.SetDataToTable(table.get(), map));
+    ASSERT_EQ(saveDocumentAs(document.get(), savedPath), S_OK);
+
+    const std::string outlines = runPython(folder, outlineCells, {savedPath}, ok);
+    ASSERT_TRUE(ok) << outlines;
+    std::string expected;
+    for (const auto& c : cases) expected += std::string(c.outline) + "\n";
+    EXPECT_EQ(outlines, expected);
+    com_ptr<IDispatch> reopened = newDocumentFrom(word, savedPath);
+    ASSERT_TRUE(reopened);
+    const auto& read = WordServer::documents().back()->tables[0]->rows;
+    ASSERT_EQ(read.size(), std::size(cases));
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i]->cells, std::vector<std::wstring>{cases[i].value}) << cases[i].outline;
 }
 
 }  // namespace

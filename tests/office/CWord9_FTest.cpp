@@ -7,11 +7,14 @@
 
 #include "CWord9_F.h"
 #include "ComRuntime.h"
+#include "ErrorInfoApi.h"
 #include "FaultLoop.h"
 #include "FaultSites.h"
 #include "MessageBoxRecorder.h"
+#include "TempFolder.h"
 #include "WordServer.h"
 #include "_com_error.h"
+#include "com_ptr.h"
 
 namespace {
 
@@ -167,7 +170,34 @@ TEST_F(CWord9_FTest, NewDocMakesDocumentsFromTemplates) {
     expectOnlyHeldReferences();
 
     EXPECT_EQ(word->NewDoc(L"missing"), nullptr);
-    EXPECT_EQ(boxes.texts(), std::vector<std::wstring>{message(WordServer::fileNotFound)});
+    EXPECT_EQ(boxes.texts(), std::vector<std::wstring>{L"This file could not be found."});
+    expectOnlyHeldReferences();
+}
+
+// The box says why the word processor failed, as its error information
+// describes it; a failure it does not describe shows the system's text, not
+// what an earlier call left on the thread.
+TEST_F(CWord9_FTest, AFailureShowsTheDescriptionTheWordProcessorGivesIt) {
+    connect();
+    TempFolder folder;
+    TempFolder::write(folder / "text.docx", "not a document");
+    const std::string path = (folder / "text.docx").string();
+    EXPECT_EQ(word->NewDoc(std::wstring(path.begin(), path.end()).c_str()), nullptr);
+    EXPECT_EQ(boxes.texts(),
+              std::vector<std::wstring>{
+                  L"This file could not be opened as a document: it is damaged or of another "
+                  L"kind."});
+
+    com_ptr<ICreateErrorInfo> created;
+    com_ptr<IErrorInfo> left;
+    ASSERT_EQ(CreateErrorInfo(created.put()), S_OK);
+    ASSERT_EQ(created->SetDescription(const_cast<LPOLESTR>(L"left behind")), S_OK);
+    ASSERT_EQ(created.query(IID_IErrorInfo, left), S_OK);
+    SetErrorInfo(0, left.get());
+    WordExport unconnected;
+    WordServer::uninstall();
+    EXPECT_FALSE(unconnected.Init(true));
+    EXPECT_EQ(boxes.texts().back(), installPrefix + message(CO_E_CLASSSTRING));
     expectOnlyHeldReferences();
 }
 

@@ -67,6 +67,9 @@ _com_error& _com_error::operator=(const _com_error& other) noexcept {
     if (info_ != nullptr) info_->Release();
     std::free(message_);
     message_ = nullptr;
+    SysFreeString(description_);
+    description_ = nullptr;
+    described_ = false;
     hr_ = other.hr_;
     info_ = other.info_;
     return *this;
@@ -75,6 +78,7 @@ _com_error& _com_error::operator=(const _com_error& other) noexcept {
 _com_error::~_com_error() {
     if (info_ != nullptr) info_->Release();
     std::free(message_);
+    SysFreeString(description_);
 }
 
 IErrorInfo* _com_error::ErrorInfo() const noexcept {
@@ -89,4 +93,16 @@ const wchar_t* _com_error::ErrorMessage() const noexcept {
         if (!found) message_ = fallbackText(hr_);
     }
     return message_;
+}
+
+const wchar_t* _com_error::Description() const noexcept {
+    if (!described_ && info_ != nullptr) {
+        described_ = true;
+        BSTR description = nullptr;
+        if (info_->GetDescription(&description) == S_OK)
+            description_ = description;
+        else
+            SysFreeString(description);
+    }
+    return SysStringLen(description_) > 0 ? description_ : nullptr;
 }

@@ -19,9 +19,11 @@
 // its top-level tables become the document's (see below), a missing file
 // fails with "file not found", and one that cannot be read as a document
 // (not a zip file, no document part, malformed XML, a part larger than
-// 64 MiB unpacked) with cannotOpen. SaveAs2 writes the document as a .docx
-// file: a document made from a file keeps every other part of that package
-// as it was, and changes only its tables' cell texts and added rows (each a
+// 64 MiB unpacked, a member named twice) with cannotOpen. SaveAs2 writes the
+// document as a .docx file: a document made from a file keeps every other
+// part of that package as it was, and changes only its tables' cell texts
+// (in place of the texts of a cell's paragraphs and content controls, every
+// bookmark, proofing mark and other element kept) and added rows (each a
 // copy of the row it was inserted above, or of the last row when added at
 // the end); any other document saves as a minimal package of its tables. A
 // name it cannot write fails with cannotSave. The Windows build has no file
@@ -34,9 +36,15 @@
 // its own (usually empty) text, saved in it as written. An added row copies
 // the merge marks of the row it copies: one added inside a vertical merge
 // lengthens it. Rows and cells wrapped in other elements (content controls)
-// are not read and stay as they are. Every member goes through control(), which counts references
-// and injects faults by member name ("Rows.Add", "Documents.Add", ...;
-// "Create" for starting the server).
+// are not read and stay as they are.
+//
+// A member failing with one of the word processor's own codes (below) leaves
+// error information on the calling thread that describes the failure
+// (GetErrorInfo takes it), as the real program does; every member clears the
+// thread's information first, so a failure of another kind leaves none.
+// Every member goes through control(), which counts references and injects
+// faults by member name ("Rows.Add", "Documents.Add", ...; "Create" for
+// starting the server).
 class WordServer {
   public:
     static constexpr CLSID clsid = systemGuid(0x000209FF);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -37,16 +38,32 @@ struct WordPackage {
     // The element and attribute names of the main namespace, with the
     // prefix the document gives it.
     struct Names {
-        std::string body, tbl, tr, tc, p, pPr, r, rPr, t, tab, br, type, txbxContent;
+        std::string body, tbl, tr, tc, p, pPr, r, rPr, t, tab, br, cr, type, txbxContent, sdt,
+            sdtPr, sdtEndPr, sdtContent, showingPlcHdr;
     };
     Names names;
     std::vector<Table> tables;
 
     void setPrefix(const std::string& prefix) {
-        names = {prefix + "body",       prefix + "tbl", prefix + "tr", prefix + "tc",
-                 prefix + "p",          prefix + "pPr", prefix + "r",  prefix + "rPr",
-                 prefix + "t",          prefix + "tab", prefix + "br", prefix + "type",
-                 prefix + "txbxContent"};
+        names = {prefix + "body",
+                 prefix + "tbl",
+                 prefix + "tr",
+                 prefix + "tc",
+                 prefix + "p",
+                 prefix + "pPr",
+                 prefix + "r",
+                 prefix + "rPr",
+                 prefix + "t",
+                 prefix + "tab",
+                 prefix + "br",
+                 prefix + "cr",
+                 prefix + "type",
+                 prefix + "txbxContent",
+                 prefix + "sdt",
+                 prefix + "sdtPr",
+                 prefix + "sdtEndPr",
+                 prefix + "sdtContent",
+                 prefix + "showingPlcHdr"};
     }
 };
 
@@ -78,16 +95,20 @@ struct EntryCloser {
 };
 
 // Reads every entry of the archive, within the limits; false for an entry
-// that cannot be read whole or is too large.
+// that cannot be read whole or is too large, and for a name given twice: the
+// package is then not one document (readers differ on which entry is meant),
+// and it could not be saved as it was read.
 bool readEntries(zip_t* archive, std::vector<Entry>& entries) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     zip_uint64_t total = 0;
+    std::set<std::string> names;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
             (stat.valid & (ZIP_STAT_NAME | ZIP_STAT_SIZE)) != (ZIP_STAT_NAME | ZIP_STAT_SIZE) ||
-            stat.size > partLimit || (total += stat.size) > packageLimit)
+            stat.size > partLimit || (total += stat.size) > packageLimit ||
+            !names.insert(stat.name).second)
             return false;
         std::unique_ptr<zip_file_t, EntryCloser> file(
             zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0));
@@ -154,9 +175,17 @@ pugi::xml_node nextInOrder(pugi::xml_node node, pugi::xml_node scope, bool skipC
     return pugi::xml_node();
 }
 
+// Whether node holds properties (of a paragraph, a run, a content control):
+// never text, whatever elements they hold.
+bool isProperties(const WordPackage::Names& names, pugi::xml_node node) {
+    const char* name = node.name();
+    return name == names.pPr || name == names.rPr || name == names.sdtPr || name == names.sdtEndPr;
+}
+
 // The text of one paragraph as the word processor's ranges give it: runs'
-// text, tabs, and manual line and page breaks ("\v", "\f"). Deleted text,
-// field codes, and the paragraphs of text boxes inside it are not its text.
+// text, tabs, and manual line and page breaks ("\v", "\f"), those of its
+// content controls included. Properties, deleted text, field codes, and the
+// paragraphs of text boxes inside it are not its text.
 std::wstring paragraphText(const WordPackage& package, pugi::xml_node paragraph) {
     const WordPackage::Names& names = package.names;
     std::string utf8;
@@ -171,7 +200,8 @@ std::wstring paragraphText(const WordPackage& package, pugi::xml_node paragraph)
             utf8 += std::string(node.attribute(package.names.type.c_str()).value()) == "page"
                         ? '\f'
                         : '\v';
-        } else if (name == names.txbxContent || std::strcmp(name, "mc:Fallback") == 0) {
+        } else if (name == names.txbxContent || std::strcmp(name, "mc:Fallback") == 0 ||
+                   isProperties(names, node)) {
             skip = true;
         }
         node = nextInOrder(node, paragraph, skip);
@@ -179,12 +209,24 @@ std::wstring paragraphText(const WordPackage& package, pugi::xml_node paragraph)
     return pugi::as_wide(utf8);
 }
 
-// A cell's text: its own paragraphs' texts joined by "\r" (a table nested in
-// the cell is not part of it).
+// A cell's own paragraphs in order: its direct ones and those of the content
+// controls around them, not those of a table nested in it.
+std::vector<pugi::xml_node> cellParagraphs(const WordPackage& package, pugi::xml_node cell) {
+    const WordPackage::Names& names = package.names;
+    std::vector<pugi::xml_node> paragraphs;
+    for (pugi::xml_node node = cell.first_child(); node;) {
+        const bool control = node.name() == names.sdt || node.name() == names.sdtContent;
+        if (node.name() == names.p) paragraphs.push_back(node);
+        node = nextInOrder(node, cell, !control);
+    }
+    return paragraphs;
+}
+
+// A cell's text: its paragraphs' texts joined by "\r".
 std::wstring cellText(const WordPackage& package, pugi::xml_node cell) {
     std::wstring joined;
     bool first = true;
-    for (pugi::xml_node paragraph : cell.children(package.names.p.c_str())) {
+    for (pugi::xml_node paragraph : cellParagraphs(package, cell)) {
         if (!first) joined += L'\r';
         joined += paragraphText(package, paragraph);
         first = false;
@@ -242,14 +284,9 @@ bool allowedInXml(wchar_t c) {
     return code >= 0x20 && !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFE && code != 0xFFFF;
 }
 
-// Appends one paragraph's text as a run with the given run properties: tabs
-// and breaks become their elements. An empty text keeps a run only to keep
-// the properties.
-void appendRun(const WordPackage& package, pugi::xml_node paragraph, pugi::xml_node runProperties,
-               const std::wstring& text) {
-    if (text.empty() && !runProperties) return;
-    pugi::xml_node run = paragraph.append_child(package.names.r.c_str());
-    if (runProperties) run.append_copy(runProperties);
+// Appends text to run as the elements of a run's text: tabs and breaks
+// become their elements.
+void appendText(const WordPackage& package, pugi::xml_node run, const std::wstring& text) {
     std::wstring pending;
     const auto flush = [&] {
         if (pending.empty()) return;
@@ -271,33 +308,155 @@ void appendRun(const WordPackage& package, pugi::xml_node paragraph, pugi::xml_n
     flush();
 }
 
-// Replaces a cell's paragraphs by those of text ("\r" between paragraphs),
-// each with the first paragraph's paragraph properties and its first run's
-// run properties; the cell's properties and anything else in it (a nested
-// table) stay. A cell ends with a paragraph, as the format requires.
+bool isTextElement(const WordPackage::Names& names, pugi::xml_node node) {
+    const char* name = node.name();
+    return name == names.t || name == names.tab || name == names.br || name == names.cr;
+}
+
+// Removes the text of run; true when nothing but its properties is left.
+bool removeText(const WordPackage& package, pugi::xml_node run) {
+    bool onlyProperties = true;
+    for (pugi::xml_node child = run.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        if (isTextElement(package.names, child))
+            run.remove_child(child);
+        else if (child.type() == pugi::node_element && child.name() != package.names.rPr)
+            onlyProperties = false;
+        child = next;
+    }
+    return onlyProperties;
+}
+
+// The runs of a paragraph, those inside its content controls, links and
+// other wrappers included, in order; not those of text boxes in a run.
+std::vector<pugi::xml_node> paragraphRuns(const WordPackage& package, pugi::xml_node paragraph) {
+    std::vector<pugi::xml_node> runs;
+    for (pugi::xml_node node = paragraph.first_child(); node;) {
+        const bool run = node.name() == package.names.r;
+        if (run) runs.push_back(node);
+        node = nextInOrder(node, paragraph, run || isProperties(package.names, node));
+    }
+    return runs;
+}
+
+// A content control around run, within cell, that shows its placeholder no
+// longer does once run holds text: the run takes the properties the control
+// gives its content.
+void leavePlaceholders(const WordPackage& package, pugi::xml_node run, pugi::xml_node cell) {
+    const WordPackage::Names& names = package.names;
+    for (pugi::xml_node node = run.parent(); node && node != cell; node = node.parent()) {
+        pugi::xml_node properties = node.child(names.sdtPr.c_str());
+        if (node.name() != names.sdt || !properties.remove_child(names.showingPlcHdr.c_str()))
+            continue;
+        run.remove_child(names.rPr.c_str());
+        if (const pugi::xml_node own = properties.child(names.rPr.c_str())) run.prepend_copy(own);
+    }
+}
+
+// Removes the text of a paragraph's runs, and the runs left with nothing but
+// their properties; the first of those stays when keepFirst is set, and is
+// returned (null when there is none).
+pugi::xml_node removeParagraphText(const WordPackage& package, pugi::xml_node paragraph,
+                                   bool keepFirst) {
+    pugi::xml_node kept;
+    for (pugi::xml_node run : paragraphRuns(package, paragraph)) {
+        if (!removeText(package, run)) continue;
+        if (keepFirst && !kept)
+            kept = run;
+        else
+            run.parent().remove_child(run);
+    }
+    return kept;
+}
+
+// Puts text in place of a paragraph's text, in its first run that holds text
+// or nothing (a new one at its end, with the given run properties, when there
+// is none); its other runs lose their text, and those left empty go. Every
+// other element of the paragraph stays where it was. The run written, or
+// null when there is none.
+pugi::xml_node writeParagraph(const WordPackage& package, pugi::xml_node paragraph,
+                              pugi::xml_node runProperties, const std::wstring& text,
+                              pugi::xml_node cell) {
+    pugi::xml_node written = removeParagraphText(package, paragraph, true);
+    if (!written && (!text.empty() || runProperties)) {
+        written = paragraph.append_child(package.names.r.c_str());
+        if (runProperties) written.append_copy(runProperties);
+    }
+    if (!written) return written;
+    appendText(package, written, text);
+    if (!text.empty()) leavePlaceholders(package, written, cell);
+    return written;
+}
+
+// The child of paragraph that holds node (node itself when it is one).
+pugi::xml_node childHolding(pugi::xml_node paragraph, pugi::xml_node node) {
+    while (node && node.parent() != paragraph) node = node.parent();
+    return node;
+}
+
+// Moves the children of from that follow after (all of them when after is
+// null), properties excepted, to the end of to.
+void moveChildren(const WordPackage& package, pugi::xml_node from, pugi::xml_node after,
+                  pugi::xml_node to) {
+    for (pugi::xml_node child = after ? after.next_sibling() : from.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        if (!isProperties(package.names, child)) to.append_move(child);
+        child = next;
+    }
+}
+
+// Writes the paragraphs of text ("\r" between them) into a cell, paragraph
+// by paragraph in place of the texts of the cell's paragraphs (those of its
+// content controls included): every other element (properties, bookmarks,
+// proofing marks, controls, a nested table) stays where it was. Surplus
+// paragraphs go, their other elements moved to the end of the last one
+// written; further paragraphs follow the last one, with its properties and
+// its run's, and take the elements that followed its text. A cell ends with a
+// paragraph after a nested table, as the format requires.
 void writeCell(const WordPackage& package, pugi::xml_node cell, const std::wstring& text) {
-    const std::string p = package.names.p;
-    std::vector<pugi::xml_node> old;
-    for (pugi::xml_node paragraph : cell.children(p.c_str())) old.push_back(paragraph);
-    const pugi::xml_node first = old.empty() ? pugi::xml_node() : old.front();
-    const pugi::xml_node paragraphProperties = first.child(package.names.pPr.c_str());
+    const WordPackage::Names& names = package.names;
+    std::vector<pugi::xml_node> paragraphs = cellParagraphs(package, cell);
+    if (paragraphs.empty()) paragraphs.push_back(cell.append_child(names.p.c_str()));
+    // A copy: the run it comes from may go when its paragraph is written.
+    pugi::xml_document firstRun;
     const pugi::xml_node runProperties =
-        first.child(package.names.r.c_str()).child(package.names.rPr.c_str());
+        firstRun.append_copy(paragraphs.front().child(names.r.c_str()).child(names.rPr.c_str()));
+    size_t index = 0;
     size_t start = 0;
+    pugi::xml_node paragraph;
+    pugi::xml_node run;
     for (;;) {
         const size_t end = text.find(L'\r', start);
-        pugi::xml_node paragraph =
-            first ? cell.insert_child_before(p.c_str(), first) : cell.append_child(p.c_str());
-        if (paragraphProperties) paragraph.append_copy(paragraphProperties);
-        appendRun(package, paragraph, runProperties,
-                  text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        const std::wstring line =
+            text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (index < paragraphs.size()) {
+            paragraph = paragraphs[index];
+            run = writeParagraph(package, paragraph, runProperties, line, cell);
+        } else {
+            const pugi::xml_node previous = paragraph;
+            const pugi::xml_node previousRun = run;
+            paragraph = previous.parent().insert_child_after(names.p.c_str(), previous);
+            if (const pugi::xml_node properties = previous.child(names.pPr.c_str()))
+                paragraph.append_copy(properties);
+            const pugi::xml_node properties =
+                previousRun ? previousRun.child(names.rPr.c_str()) : runProperties;
+            run = writeParagraph(package, paragraph, properties, line, cell);
+            if (previousRun)
+                moveChildren(package, previous, childHolding(previous, previousRun), paragraph);
+        }
+        ++index;
         if (end == std::wstring::npos) break;
         start = end + 1;
     }
-    for (pugi::xml_node paragraph : old) cell.remove_child(paragraph);
+    for (; index < paragraphs.size(); ++index) {
+        removeParagraphText(package, paragraphs[index], false);
+        moveChildren(package, paragraphs[index], pugi::xml_node(), paragraph);
+        paragraphs[index].parent().remove_child(paragraphs[index]);
+    }
     pugi::xml_node last = cell.last_child();
-    while (last && last.type() != pugi::node_element) last = last.previous_sibling();
-    if (!last || last.name() != p) cell.append_child(p.c_str());
+    while (last && last.name() != names.p && last.name() != names.tbl && last.name() != names.sdt)
+        last = last.previous_sibling();
+    if (!last || last.name() == names.tbl) cell.append_child(names.p.c_str());
 }
 
 std::vector<pugi::xml_node> cellsOf(const WordPackage& package, pugi::xml_node row) {

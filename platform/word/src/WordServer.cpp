@@ -6,6 +6,7 @@
 
 #include "ClassRegistry.h"
 #include "ComRuntime.h"
+#include "ErrorInfoApi.h"
 #include "StandInObject.h"
 #include "Utf8.h"
 #include "WordFile.h"
@@ -63,10 +64,49 @@ std::wstring templateKey(const std::wstring& name) {
         return entered;                                         \
     }
 
+// The word processor's own failures, each with the description its error
+// information gives the caller.
+struct Failure {
+    HRESULT code;
+    const wchar_t* description;
+};
+constexpr Failure failures[] = {
+    {WordServer::fileNotFound, L"This file could not be found."},
+    {WordServer::cannotOpen,
+     L"This file could not be opened as a document: it is damaged or of another kind."},
+    {WordServer::cannotSave, L"The document could not be saved under this name."},
+    {WordServer::noSuchMember, L"The requested member of the collection does not exist."},
+};
+
+// Returns code, leaving error information that describes it on the thread
+// when it is one of the word processor's own failures (none when that
+// information cannot be made).
+HRESULT fail(HRESULT code) {
+    const auto* failure = std::find_if(std::begin(failures), std::end(failures),
+                                       [&](const Failure& f) { return f.code == code; });
+    com_ptr<ICreateErrorInfo> created;
+    com_ptr<IErrorInfo> info;
+    if (failure != std::end(failures) && CreateErrorInfo(created.put()) == S_OK &&
+        created->SetSource(const_cast<LPOLESTR>(L"Word.Application")) == S_OK &&
+        created->SetDescription(const_cast<LPOLESTR>(failure->description)) == S_OK &&
+        created.query(IID_IErrorInfo, info) == S_OK)
+        SetErrorInfo(0, info.get());
+    return code;
+}
+
 template <class Interface>
 class WordObject : public StandInObject<Interface> {
   protected:
     explicit WordObject(REFIID iid) : StandInObject<Interface>(state().control, iid) {}
+
+    // Called by every member first: clears the thread's error information, so
+    // that a failure without its own leaves none; S_OK to go on, else the
+    // result to give.
+    HRESULT enter(const char* member) const {
+        SetErrorInfo(0, nullptr);
+        const HRESULT entered = StandInObject<Interface>::enter(member);
+        return entered == S_OK ? S_OK : fail(entered);
+    }
 };
 
 // Where row is now in table, starting from hint, where it was last found, and
@@ -168,7 +208,7 @@ class CellsObject : public WordObject<Word::Cells> {
     HRESULT Item(long index, Word::Cell** cell) override {
         WORD_MEMBER("Cells.Item");
         if (index < 1 || static_cast<size_t>(index) > places_.size())
-            return WordServer::noSuchMember;
+            return fail(WordServer::noSuchMember);
         const Place& place = places_[static_cast<size_t>(index - 1)];
         return handOut(new CellObject(table_, place.row, place.column, place.rowIndex), cell);
     }
@@ -221,12 +261,12 @@ class RowsObject : public WordObject<Word::Rows> {
     HRESULT Item(long index, Word::Row** row) override {
         WORD_MEMBER("Rows.Item");
         if (index < 1 || static_cast<size_t>(index) > table_->rows.size())
-            return WordServer::noSuchMember;
+            return fail(WordServer::noSuchMember);
         return handOutRow(static_cast<size_t>(index - 1), row);
     }
     HRESULT get_Last(Word::Row** row) override {
         WORD_MEMBER("Rows.Last");
-        if (table_->rows.empty()) return WordServer::noSuchMember;
+        if (table_->rows.empty()) return fail(WordServer::noSuchMember);
         return handOutRow(table_->rows.size() - 1, row);
     }
     HRESULT Add(VARIANT* beforeRow, Word::Row** row) override {
@@ -309,7 +349,7 @@ class ColumnsObject : public WordObject<Word::Columns> {
     HRESULT Item(long index, Word::Column** column) override {
         WORD_MEMBER("Columns.Item");
         if (index < 1 || static_cast<size_t>(index) > columnCount(*table_))
-            return WordServer::noSuchMember;
+            return fail(WordServer::noSuchMember);
         return handOut(new ColumnObject(table_, static_cast<size_t>(index - 1)), column);
     }
 
@@ -335,7 +375,7 @@ class TableObject : public WordObject<Word::Table> {
         const auto& rows = table_->rows;
         if (row < 1 || static_cast<size_t>(row) > rows.size() || column < 1 ||
             static_cast<size_t>(column) > rows[static_cast<size_t>(row - 1)]->cells.size())
-            return WordServer::noSuchMember;
+            return fail(WordServer::noSuchMember);
         const size_t index = static_cast<size_t>(row - 1);
         return handOut(new CellObject(table_, rows[index], static_cast<size_t>(column - 1), index),
                        cell);
@@ -359,7 +399,7 @@ class TablesObject : public WordObject<Word::Tables> {
     HRESULT Item(long index, Word::Table** table) override {
         WORD_MEMBER("Tables.Item");
         if (index < 1 || static_cast<size_t>(index) > document_->tables.size())
-            return WordServer::noSuchMember;
+            return fail(WordServer::noSuchMember);
         return handOut(new TableObject(document_->tables[static_cast<size_t>(index - 1)]), table);
     }
 
@@ -383,7 +423,7 @@ class DocumentObject : public WordObject<Word::_Document> {
         std::string path;
         if (fileName->bstrVal == nullptr || !utf8::encode(fileName->bstrVal, path) ||
             !saveWordFile(*document_, path))
-            return WordServer::cannotSave;
+            return fail(WordServer::cannotSave);
         return S_OK;
     }
 
@@ -432,7 +472,7 @@ class DocumentsObject : public WordObject<Word::Documents> {
         if (index == nullptr) return E_POINTER;
         if (index->vt != VT_I4) return DISP_E_TYPEMISMATCH;
         if (index->lVal < 1 || static_cast<size_t>(index->lVal) > process_->documents.size())
-            return WordServer::noSuchMember;
+            return fail(WordServer::noSuchMember);
         return handOut(
             new DocumentObject(process_->documents[static_cast<size_t>(index->lVal - 1)]),
             document);
@@ -452,7 +492,7 @@ class DocumentsObject : public WordObject<Word::Documents> {
         if (templateName->vt == VT_BSTR && SysStringLen(templateName->bstrVal) > 0) {
             made->templateName.assign(templateName->bstrVal, SysStringLen(templateName->bstrVal));
             const HRESULT read = readTemplate(*made);
-            if (read != S_OK) return read;
+            if (read != S_OK) return fail(read);
         }
         process_->documents.push_back(made);
         return handOut(new DocumentObject(made), document);

@@ -171,6 +171,11 @@ for name, parts in packages.items():
     with zipfile.ZipFile(folder + "/" + name + ".docx", "w", zipfile.ZIP_STORED) as package:
         for part, text in parts.items():
             package.writestr(part, text)
+# Two members of one name: which one is the document part is anyone's guess.
+with zipfile.ZipFile(folder + "/twice.docx", "w") as package:
+    for part, text in [("_rels/.rels", relationships), ("word/document.xml", good),
+                       ("word/document.xml", good.replace("<w:p/>", "<w:p><w:r><w:t>x</w:t></w:r></w:p>"))]:
+        package.writestr(part, text)
 path = folder + "/big.docx"
 data = bytearray(open(path, "rb").read())
 local = data.find(b"word/big.xml") - 30
@@ -192,6 +197,7 @@ open(path, "wb").write(data)
         {"malformed.docx", WordServer::cannotOpen},
         {"other-namespace.docx", WordServer::cannotOpen},
         {"big.docx", WordServer::cannotOpen},
+        {"twice.docx", WordServer::cannotOpen},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(add((folder / c.name).string(), document), c.expected) << c.name;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "ComRuntime.h"
+#include "ErrorInfoApi.h"
+#include "FaultSites.h"
 #include "OptionalArgumentValue.h"
 #include "WordServer.h"
 #include "com_ptr.h"
@@ -107,6 +109,44 @@ TEST_F(WordServerTest, RowsAreAddedOnlyAboveRowsOfTheirOwnTable) {
     EXPECT_EQ(rows->Item(5, added.put()), WordServer::noSuchMember);
 }
 
+// The description the thread's error information gives, taken from it; empty
+// when there is none.
+std::wstring takenDescription() {
+    com_ptr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.put()) != S_OK) return L"";
+    unique_bstr description;
+    EXPECT_EQ(info->GetDescription(description.put()), S_OK);
+    return std::wstring(description.get(), SysStringLen(description.get()));
+}
+
+TEST_F(WordServerTest, TheWordProcessorsOwnFailuresAreDescribedAndOthersAreNot) {
+    com_ptr<Word::Tables> tables;
+    com_ptr<Word::Table> table;
+    {
+        com_ptr<Word::_Document> document;
+        unique_variant name;
+        VARIANT* value = name.put();
+        value->bstrVal = SysAllocString(L"ragged");
+        value->vt = VT_BSTR;
+        VARIANT omitted = omittedArgument();
+        ASSERT_EQ(documents->Add(value, &omitted, document.put()), S_OK);
+        ASSERT_EQ(document->get_Tables(tables.put()), S_OK);
+    }
+    EXPECT_EQ(tables->Item(3, table.put()), WordServer::noSuchMember);
+    EXPECT_EQ(takenDescription(), L"The requested member of the collection does not exist.");
+    // A call that succeeds, or fails with a code of another kind, leaves
+    // nothing, whatever an earlier call left.
+    EXPECT_EQ(tables->Item(3, table.put()), WordServer::noSuchMember);
+    EXPECT_EQ(tables->Item(1, table.put()), S_OK);
+    EXPECT_EQ(takenDescription(), L"");
+    EXPECT_EQ(tables->Item(3, table.put()), WordServer::noSuchMember);
+    FaultSites::failAt("word.Tables.Count", 1, FaultSites::Mode::once, E_FAIL);
+    long count = 0;
+    EXPECT_EQ(tables->get_Count(&count), E_FAIL);
+    FaultSites::reset();
+    EXPECT_EQ(takenDescription(), L"");
+}
+
 TEST_F(WordServerTest, AnUnknownTemplateFailsWithTheWordProcessorsOwnCode) {
     unique_variant name;
     VARIANT* value = name.put();
@@ -116,6 +156,7 @@ TEST_F(WordServerTest, AnUnknownTemplateFailsWithTheWordProcessorsOwnCode) {
     com_ptr<Word::_Document> document;
     EXPECT_EQ(documents->Add(value, &omitted, document.put()), WordServer::fileNotFound);
     EXPECT_FALSE(document);
+    EXPECT_EQ(takenDescription(), L"This file could not be found.");
 }
 
 }  // namespace
