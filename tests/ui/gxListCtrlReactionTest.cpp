@@ -14,7 +14,7 @@
 namespace {
 
 enum class Reaction { destroyList, destroyDialog, moveFocus, openBox, deleteRows };
-enum class Ending { enter, tab, shiftTab, down, up, pageDown, pageUp, escape, click };
+enum class Ending { enter, tab, shiftTab, down, up, pageDown, pageUp, escape, click, scroll };
 
 const char* nameOf(Reaction reaction) {
     static const char* const names[] = {"DestroyList", "DestroyDialog", "MoveFocus", "OpenBox",
@@ -23,8 +23,8 @@ const char* nameOf(Reaction reaction) {
 }
 
 const char* nameOf(Ending ending) {
-    static const char* const names[] = {"Enter",    "Tab",    "ShiftTab", "Down", "Up",
-                                        "PageDown", "PageUp", "Escape",   "Click"};
+    static const char* const names[] = {"Enter",    "Tab",    "ShiftTab", "Down",  "Up",
+                                        "PageDown", "PageUp", "Escape",   "Click", "Scroll"};
     return names[static_cast<int>(ending)];
 }
 
@@ -94,7 +94,7 @@ class ListInDialogFixture : public ListFixture {
         ListFixture::TearDown();
     }
 
-    // Ends the edit of the box open at (2, 1) as the user would.
+    // Ends the edit of the box open as the user would.
     void end(Ending ending) {
         switch (ending) {
             case Ending::enter:
@@ -115,6 +115,8 @@ class ListInDialogFixture : public ListFixture {
                 return UserInput::press(VK_ESCAPE);
             case Ending::click:
                 return clickCell(4, 0);
+            case Ending::scroll:  // to the left edge, where the list is already
+                return UserInput::scroll(list->m_hWnd, WM_HSCROLL, SB_LEFT);
         }
     }
 
@@ -202,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          Reaction::moveFocus, Reaction::openBox,
                                          Reaction::deleteRows),
                        ::testing::Values(Ending::enter, Ending::tab, Ending::shiftTab, Ending::down,
-                                         Ending::up, Ending::escape, Ending::click)),
+                                         Ending::up, Ending::escape, Ending::click,
+                                         Ending::scroll)),
     [](const ::testing::TestParamInfo<std::tuple<Reaction, Ending>>& info) {
         return std::string(nameOf(std::get<0>(info.param))) + "On" +
                nameOf(std::get<1>(info.param));
@@ -213,9 +216,9 @@ using DeletedRowTest = ListInDialogFixture;
 // A box whose row is deleted under it writes nothing, whatever ends it, and
 // its text never comes back in a row added later.
 TEST_F(DeletedRowTest, ABoxWhoseRowWasDeletedEndsAsEscapeDoes) {
-    const Ending endings[] = {Ending::enter,  Ending::tab,    Ending::shiftTab,
-                              Ending::down,   Ending::up,     Ending::pageDown,
-                              Ending::pageUp, Ending::escape, Ending::click};
+    const Ending endings[] = {Ending::enter, Ending::tab,      Ending::shiftTab, Ending::down,
+                              Ending::up,    Ending::pageDown, Ending::pageUp,   Ending::escape,
+                              Ending::click, Ending::scroll};
     for (bool every : {false, true}) {
         for (Ending ending : endings) {
             const std::string name =
