@@ -149,8 +149,9 @@ TEST_F(DialogTest, MessagesOutsideTheDialogAreNotItsOwn) {
     DestroyWindow(other);
 
     // A message for the dialog itself is dispatched to it.
-    MSG own{dialog, WM_USER, 5, 0, 0, {0, 0}};
+    MSG own{dialog, WM_COMMAND, 42, 0, 0, {0, 0}};
     EXPECT_TRUE(IsDialogMessageW(dialog, &own));
+    EXPECT_EQ(commands, std::vector<WPARAM>{42});
 }
 
 }  // namespace
