@@ -11,16 +11,28 @@ namespace {
 constexpr int widenMargin = 5;
 constexpr int lastTabColumn = 2;
 
-// The box being created by Open, told when it is deleted meanwhile: a window
-// destroyed during its creation deletes its box.
+// The boxes being created by Open, innermost first, each told when it is
+// deleted meanwhile: a window destroyed during its creation deletes its box,
+// and a box's creation may open another (through the parent's reaction to the
+// notification of the box that loses the focus) that destroys the first.
 struct CreationWatch {
     const gxEditCell* box;
     bool deleted;
+    CreationWatch* outer;
 };
 thread_local CreationWatch* creationWatch = nullptr;
 
 bool held(int key) {
     return GetKeyState(key) < 0;
+}
+
+// Runs the action on each box of the list.
+template <typename Action>
+void forEachBox(HWND list, Action action) {
+    for (HWND child = GetWindow(list, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (auto* box = dynamic_cast<gxEditCell*>(CWnd::FromHandlePermanent(child))) action(*box);
+    }
 }
 
 bool movesBox(WPARAM key) {
@@ -54,20 +66,22 @@ gxEditCell::gxEditCell(gxListCtrl* list, int item, int subItem, CString initText
       m_iItem(item),
       m_iSubItem(subItem),
       m_strInitText(initText),
-      m_bEscape(FALSE) {}
+      m_bEscape(FALSE),
+      m_bRowDeleted(false) {}
 
 gxEditCell::~gxEditCell() {
-    if (creationWatch != nullptr && creationWatch->box == this) creationWatch->deleted = true;
+    for (CreationWatch* watch = creationWatch; watch != nullptr; watch = watch->outer) {
+        if (watch->box == this) watch->deleted = true;
+    }
 }
 
 gxEditCell* gxEditCell::Open(gxListCtrl* list, int item, int subItem, DWORD style,
                              const RECT& rect) {
     auto* box = new gxEditCell(list, item, subItem, list->GetItemText(item, subItem));
-    CreationWatch watch{box, false};
-    CreationWatch* outer = creationWatch;
+    CreationWatch watch{box, false, creationWatch};
     creationWatch = &watch;
     const BOOL created = box->Create(style, rect, list, controlId);
-    creationWatch = outer;
+    creationWatch = watch.outer;
     if (created) return box;
     if (!watch.deleted) delete box;  // it never had a window to delete it
     return nullptr;
@@ -86,15 +100,20 @@ int gxEditCell::OnCreate(CREATESTRUCTW* lpCreateStruct) {
     if (CEdit::OnCreate(lpCreateStruct) == -1) return -1;
     SendMessage(WM_SETFONT, static_cast<WPARAM>(m_pListCtrl->SendMessage(WM_GETFONT)), TRUE);
     SetWindowText(m_strInitText);
+    // Taking the focus closes the box open before, and the parent's reaction
+    // to its notification may destroy this one: then its creation fails.
+    const HWND self = m_hWnd;
     SetFocus();
+    if (!::IsWindow(self)) return -1;
     SetSel(0, -1);
     return 0;
 }
 
 void gxEditCell::OnKillFocus(CWnd* pNewWnd) {
     CEdit::OnKillFocus(pNewWnd);
+    const HWND self = m_hWnd;
     SendEndLabelEdit();
-    DestroyWindow();
+    if (::IsWindow(self)) ::DestroyWindow(self);  // unless the parent's reaction did
 }
 
 void gxEditCell::OnNcDestroy() {
@@ -118,7 +137,8 @@ void gxEditCell::SendEndLabelEdit() {
     record.item.mask = LVIF_TEXT;
     record.item.iItem = m_iItem;
     record.item.iSubItem = m_iSubItem;
-    record.item.pszText = m_bEscape ? nullptr : const_cast<LPWSTR>(text.GetString());
+    const bool written = !m_bEscape && !m_bRowDeleted;
+    record.item.pszText = written ? const_cast<LPWSTR>(text.GetString()) : nullptr;
     record.item.cchTextMax = text.GetLength();
     ::SendMessageW(::GetParent(list), WM_NOTIFY, static_cast<WPARAM>(::GetDlgCtrlID(list)),
                    reinterpret_cast<LPARAM>(&record));
@@ -127,15 +147,44 @@ void gxEditCell::SendEndLabelEdit() {
 void gxEditCell::MoveByTab() {
     if (!held(VK_SHIFT)) {
         if (m_iSubItem < lastTabColumn) {
-            m_pListCtrl->EditSubItem(m_iItem, m_iSubItem + 1);
+            MoveTo(m_iItem, m_iSubItem + 1);
         } else {
-            m_pListCtrl->EditSubItem(m_iItem + 1, 0);
+            MoveTo(m_iItem + 1, 0);
         }
     } else if (m_iSubItem > 0) {
-        m_pListCtrl->EditSubItem(m_iItem, m_iSubItem - 1);
+        MoveTo(m_iItem, m_iSubItem - 1);
     } else if (m_iItem > 0) {
-        m_pListCtrl->EditSubItem(m_iItem - 1, lastTabColumn);
+        MoveTo(m_iItem - 1, lastTabColumn);
     }
+}
+
+void gxEditCell::MoveTo(int row, int column) {
+    if (m_bRowDeleted) {
+        EndAsEscape();
+    } else {
+        m_pListCtrl->EditSubItem(row, column);
+    }
+}
+
+void gxEditCell::EndAsEscape() {
+    m_bEscape = TRUE;
+    m_pListCtrl->SetFocus();
+}
+
+void gxEditCell::RowInserted(HWND list, int row) {
+    forEachBox(list, [row](gxEditCell& box) {
+        if (row <= box.m_iItem) ++box.m_iItem;
+    });
+}
+
+void gxEditCell::RowDeleted(HWND list, int row) {
+    forEachBox(list, [row](gxEditCell& box) {
+        if (row == -1 || row == box.m_iItem) {
+            box.m_bRowDeleted = true;
+        } else if (row < box.m_iItem) {
+            --box.m_iItem;
+        }
+    });
 }
 
 void gxEditCell::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
@@ -143,13 +192,18 @@ void gxEditCell::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
         case VK_TAB:
             MoveByTab();
             return;
-        case VK_RETURN:
+        case VK_RETURN: {
+            if (m_bRowDeleted) {
+                EndAsEscape();
+                return;
+            }
+            const HWND self = m_hWnd;
             SendEndLabelEdit();
-            m_pListCtrl->EditSubItem(m_iItem + 1, 0);
+            if (::IsWindow(self)) MoveTo(m_iItem + 1, 0);  // unless the parent's reaction ended it
             return;
+        }
         case VK_ESCAPE:
-            m_bEscape = TRUE;
-            m_pListCtrl->SetFocus();
+            EndAsEscape();
             return;
         default:
             CEdit::OnChar(nChar, nRepCnt, nFlags);
@@ -162,17 +216,17 @@ void gxEditCell::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     switch (nChar) {
         case VK_END:
             if (!held(VK_CONTROL)) break;
-            m_pListCtrl->EditSubItem(m_pListCtrl->GetItemCount() - 1, m_iSubItem);
+            MoveTo(m_pListCtrl->GetItemCount() - 1, m_iSubItem);
             return;
         case VK_HOME:
             if (!held(VK_CONTROL)) break;
-            m_pListCtrl->EditSubItem(0, m_iSubItem);
+            MoveTo(0, m_iSubItem);
             return;
         case VK_UP:
-            if (m_iItem > 0) m_pListCtrl->EditSubItem(m_iItem - 1, m_iSubItem);
+            if (m_iItem > 0) MoveTo(m_iItem - 1, m_iSubItem);
             return;
         case VK_DOWN:
-            m_pListCtrl->EditSubItem(m_iItem + 1, m_iSubItem);
+            MoveTo(m_iItem + 1, m_iSubItem);
             return;
         default:
             break;
@@ -185,13 +239,13 @@ void gxEditCell::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
     switch (nChar) {
         case VK_PRIOR: {
             const int row = m_iItem - page;
-            m_pListCtrl->EditSubItem(row > 0 ? row : 0, m_iSubItem);
+            MoveTo(row > 0 ? row : 0, m_iSubItem);
             return;
         }
         case VK_NEXT: {
             const int count = m_pListCtrl->GetItemCount();
             const int row = m_iItem + page;
-            m_pListCtrl->EditSubItem(row < count ? row : count - 1, m_iSubItem);
+            MoveTo(row < count ? row : count - 1, m_iSubItem);
             return;
         }
         default:

@@ -10,7 +10,13 @@ class gxListCtrl;
 // list's parent and destroys its window, and on the window's last message
 // deletes itself. Keys that move it (Tab, Enter, Escape, the arrows, Page Up
 // and Down, Ctrl with Home or End) act through the list's EditSubItem: after
-// that call the box may be gone, so nothing of it is touched afterwards.
+// that call the box may be gone, so nothing of it is touched afterwards. The
+// same holds after every other call out (the notification, a focus change):
+// the parent's reaction may destroy the box, its list or the dialog.
+//
+// The box keeps to its row while rows are inserted or deleted; a box whose
+// row was deleted ends as Escape ends it (no cell is written), at the first
+// key that would move it or when it loses the focus.
 class gxEditCell : public CEdit {
   public:
     static constexpr UINT controlId = 1001;
@@ -26,6 +32,11 @@ class gxEditCell : public CEdit {
     // Keys that move the box, and any key while Ctrl is held, are translated
     // and dispatched at once, ahead of the dialog's keyboard handling.
     BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // The list's rows changed: a row was inserted at row, or deleted at row
+    // (-1: every row). Moves the row of each box of the list along.
+    static void RowInserted(HWND list, int row);
+    static void RowDeleted(HWND list, int row);
 
   protected:
     void OnKillFocus(CWnd* pNewWnd);
@@ -43,6 +54,11 @@ class gxEditCell : public CEdit {
     void SendEndLabelEdit();
     // Tab and Shift+Tab: the next or previous of columns 0 to 2.
     void MoveByTab();
+    // Opens the box on another cell; a box whose row was deleted ends as
+    // Escape ends it instead.
+    void MoveTo(int row, int column);
+    // Closes the box without writing its text: the focus goes to the list.
+    void EndAsEscape();
     // Widens the box to its text after a character was typed.
     void FitText();
 
@@ -51,4 +67,5 @@ class gxEditCell : public CEdit {
     int m_iSubItem;
     CString m_strInitText;
     BOOL m_bEscape;
+    bool m_bRowDeleted;
 };

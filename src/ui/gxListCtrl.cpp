@@ -55,6 +55,22 @@ int previousRow(int row) {
     return row > INT_MIN ? row - 1 : INT_MIN;
 }
 
+// How far to scroll right (negative: left) a column whose left edge lies
+// outside the client area: so that all of it shows when it fits, else so that
+// its left edge comes to the client area's left edge.
+int scrollIntoView(int left, int width, int clientWidth) {
+    if (left >= 0 && width <= clientWidth) return left + width - clientWidth;
+    return left;
+}
+
+// Takes the focus for the list, which closes an open box; false when the
+// parent's reaction to the box's notification destroyed the list.
+bool focusSurvived(CWnd& list) {
+    const HWND window = list.m_hWnd;
+    if (CWnd::GetFocus() != &list) list.SetFocus();
+    return ::IsWindow(window) != FALSE;
+}
+
 DWORD editAlignment(int columnFormat) {
     switch (columnFormat & LVCFMT_JUSTIFYMASK) {
         case LVCFMT_LEFT:
@@ -73,6 +89,9 @@ ON_WM_HSCROLL()
 ON_WM_VSCROLL()
 ON_NOTIFY_REFLECT(LVN_ENDLABELEDITW, OnEndLabelEdit)
 ON_WM_LBUTTONDOWN()
+ON_MESSAGE(LVM_INSERTITEMW, OnInsertItem)
+ON_MESSAGE(LVM_DELETEITEM, OnDeleteItem)
+ON_MESSAGE(LVM_DELETEALLITEMS, OnDeleteAllItems)
 END_MESSAGE_MAP()
 
 gxListCtrl::gxListCtrl(CString text) : m_newItemText(text) {}
@@ -119,10 +138,9 @@ CEdit* gxListCtrl::EditSubItem(int nItem, int nCol) {
     CRect client;
     GetClientRect(&client);
 
-    // Scrolls just far enough to bring the column's left edge into view.
     const int edge = rect.left + offset;
-    if (edge < 0 || edge > client.right) {
-        Scroll(CSize(edge < 0 ? edge : edge - client.right, 0));
+    if (edge < 0 || edge >= client.right) {
+        Scroll(CSize(scrollIntoView(edge, GetColumnWidth(nCol), client.right), 0));
         CRect scrolled;
         GetItemRect(nItem, &scrolled, LVIR_BOUNDS);
         rect.left = scrolled.left;
@@ -171,18 +189,38 @@ void gxListCtrl::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
 }
 
 void gxListCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    if (GetFocus() != this) SetFocus();
-    CListCtrl::OnHScroll(nSBCode, nPos, pScrollBar);
+    if (focusSurvived(*this)) CListCtrl::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
 void gxListCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    if (GetFocus() != this) SetFocus();
-    CListCtrl::OnVScroll(nSBCode, nPos, pScrollBar);
+    if (focusSurvived(*this)) CListCtrl::OnVScroll(nSBCode, nPos, pScrollBar);
 }
 
 void gxListCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+    // The control's handling takes the focus, which closes an open box: the
+    // parent's reaction may destroy the list or send the focus elsewhere.
+    const HWND self = m_hWnd;
     CListCtrl::OnLButtonDown(nFlags, point);
+    if (::GetFocus() != self) return;
     int column = 0;
     const int row = HitTestEx(point, &column);
     if (row != -1 && (GetStyle() & LVS_EDITLABELS) != 0) EditSubItem(row, column);
+}
+
+LRESULT gxListCtrl::OnInsertItem(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    const LRESULT row = Default();
+    if (row >= 0) gxEditCell::RowInserted(m_hWnd, static_cast<int>(row));
+    return row;
+}
+
+LRESULT gxListCtrl::OnDeleteItem(WPARAM wParam, LPARAM /*lParam*/) {
+    const LRESULT deleted = Default();
+    if (deleted != FALSE) gxEditCell::RowDeleted(m_hWnd, static_cast<int>(wParam));
+    return deleted;
+}
+
+LRESULT gxListCtrl::OnDeleteAllItems(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    const LRESULT deleted = Default();
+    if (deleted != FALSE) gxEditCell::RowDeleted(m_hWnd, -1);
+    return deleted;
 }

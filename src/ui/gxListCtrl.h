@@ -19,6 +19,10 @@
 // then writes the text. With a parent that does not, the text reaches the
 // parent only.
 //
+// The list's parent may react to the notification as it likes (close the
+// dialog, destroy the list, move the focus, open another box, delete rows):
+// the list and its box touch nothing that the reaction may have freed.
+//
 // Everything runs on the thread that owns the window, inside its message loop.
 class CADUTIL_API gxListCtrl : public CListCtrl {
   public:
@@ -62,8 +66,14 @@ class CADUTIL_API gxListCtrl : public CListCtrl {
     // Scrolling takes the focus first, which closes an open box.
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    // The control's own click handling, then a box over the cell clicked.
+    // The control's own click handling, then a box over the cell clicked,
+    // unless that handling closed a box whose parent moved the focus on.
     void OnLButtonDown(UINT nFlags, CPoint point);
+    // Rows inserted and deleted: the control's own handling, then an open
+    // box's row moves along, or the box learns that its row is gone.
+    LRESULT OnInsertItem(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeleteItem(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeleteAllItems(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

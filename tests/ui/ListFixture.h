@@ -29,6 +29,21 @@ struct Record {
     int length;
 };
 
+inline Record recordOf(WPARAM wParam, LPARAM lParam) {
+    const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
+    const bool hasText = info->item.pszText != nullptr;
+    return {info->hdr.code,
+            info->hdr.hwndFrom,
+            info->hdr.idFrom,
+            wParam,
+            info->item.mask,
+            info->item.iItem,
+            info->item.iSubItem,
+            hasText,
+            hasText ? info->item.pszText : L"",
+            info->item.cchTextMax};
+}
+
 // A top-level window holding the list: records every notification, then hands
 // it back to the list as the class library's windows do (or, with reflect
 // off, keeps it).
@@ -39,11 +54,7 @@ class RecordingParent : public CWnd {
 
   protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
-        const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
-        const bool hasText = info->item.pszText != nullptr;
-        records.push_back({info->hdr.code, info->hdr.hwndFrom, info->hdr.idFrom, wParam,
-                           info->item.mask, info->item.iItem, info->item.iSubItem, hasText,
-                           hasText ? info->item.pszText : L"", info->item.cchTextMax});
+        records.push_back(recordOf(wParam, lParam));
         if (!reflect) return TRUE;
         return CWnd::OnNotify(wParam, lParam, result);
     }
@@ -93,10 +104,11 @@ class ListFixture : public ::testing::Test {
         UserInput::pump();
     }
 
+    // Makes the list in the window (the fixture's parent when null).
     void makeList(gxListCtrl& target, const std::vector<int>& widths, int rows,
-                  DWORD style = LVS_REPORT | LVS_EDITLABELS) {
+                  DWORD style = LVS_REPORT | LVS_EDITLABELS, CWnd* in = nullptr) {
         ASSERT_TRUE(target.Create(WS_CHILD | WS_VISIBLE | style, CRect(0, 0, width, height),
-                                  &parent, listId));
+                                  in != nullptr ? in : &parent, listId));
         static const int formats[] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_CENTER};
         for (std::size_t c = 0; c < widths.size(); ++c) {
             target.InsertColumn(static_cast<int>(c), L"H", formats[c % 3], widths[c]);

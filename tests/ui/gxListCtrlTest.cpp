@@ -427,30 +427,41 @@ TEST_F(ListCtrlTest, AParentThatKeepsTheNotificationKeepsTheText) {
     EXPECT_EQ(parent.records[0].text, L"kept");
 }
 
-TEST_F(ListCtrlTest, EditingAColumnOutOfViewScrollsJustFarEnough) {
-    gxListCtrl wide;
-    makeList(wide, {200, 200, 200}, 3);
-    CEdit* edit = wide.EditSubItem(0, 2);
-    ASSERT_NE(edit, nullptr);
-    RECT row{};
-    wide.GetItemRect(0, &row, LVIR_BOUNDS);
-    EXPECT_EQ(row.left, -100) << "column 2's left edge lands on the client's right edge";
-    RECT rect{};
-    GetWindowRect(edit->m_hWnd, &rect);
-    MapWindowPoints(nullptr, wide.m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-    EXPECT_EQ(rect.left, 304);
-    EXPECT_EQ(rect.right, 304) << "clamped to the client area, nothing of the box is left";
-
-    UserInput::scroll(wide.m_hWnd, WM_HSCROLL, SB_RIGHT);
-    wide.GetItemRect(0, &row, LVIR_BOUNDS);
-    ASSERT_EQ(row.left, -300);
-    edit = wide.EditSubItem(1, 0);
-    ASSERT_NE(edit, nullptr);
-    wide.GetItemRect(0, &row, LVIR_BOUNDS);
-    EXPECT_EQ(row.left, 0) << "column 0's left edge comes back to 0";
-    GetWindowRect(edit->m_hWnd, &rect);
-    MapWindowPoints(nullptr, wide.m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
-    EXPECT_EQ(CRect(rect), CRect(4, header + rowHeight, 201, header + 2 * rowHeight));
+// A column whose left edge lies outside the client area (300 pixels wide) is
+// scrolled into view: all of it when it fits, else its left edge to 0. One
+// whose left edge shows stays where it is.
+TEST_F(ListCtrlTest, EditingAColumnOutOfViewScrollsItIntoView) {
+    const struct {
+        std::vector<int> widths;
+        bool scrolledRight;  // to the end, before the edit
+        int column;
+        int rowLeft;  // afterwards
+        int boxLeft;
+        int boxRight;
+    } cases[] = {
+        {{200, 200, 200}, false, 2, -300, 104, 300},  // its right edge to the client's
+        {{200, 100, 250}, false, 2, -250, 54, 300},   // its left edge on the client's right edge
+        {{300, 400, 50}, false, 1, -300, 4, 300},     // wider than the client area
+        {{200, 200, 200}, true, 0, 0, 4, 201},        // left of the client area
+        {{200, 200, 200}, false, 1, 0, 204, 300},     // partly shown: no scroll
+    };
+    for (const auto& c : cases) {
+        const auto index = &c - cases;
+        gxListCtrl wide;
+        makeList(wide, c.widths, 3);
+        if (c.scrolledRight) UserInput::scroll(wide.m_hWnd, WM_HSCROLL, SB_RIGHT);
+        CEdit* edit = wide.EditSubItem(1, c.column);
+        ASSERT_NE(edit, nullptr) << "case " << index;
+        RECT row{};
+        wide.GetItemRect(0, &row, LVIR_BOUNDS);
+        EXPECT_EQ(row.left, c.rowLeft) << "case " << index;
+        RECT rect{};
+        GetWindowRect(edit->m_hWnd, &rect);
+        MapWindowPoints(nullptr, wide.m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_EQ(CRect(rect),
+                  CRect(c.boxLeft, header + rowHeight, c.boxRight, header + 2 * rowHeight))
+            << "case " << index;
+    }
 }
 
 TEST_F(ListCtrlTest, ResizeFillsTheParentsCorner) {

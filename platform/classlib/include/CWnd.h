@@ -79,7 +79,8 @@ class CWnd : public CObject {
 
   protected:
     // Looks the message up in the maps and runs the handler found; FALSE
-    // when none handles it. WM_NOTIFY goes to OnNotify first.
+    // when none handles it. WM_NOTIFY goes to OnNotify first, WM_COMMAND to
+    // OnCommand.
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The window's own procedure, as it was before this object took over.
@@ -90,6 +91,9 @@ class CWnd : public CObject {
     // (hdr.hwndFrom), which handles it in its map as a reflected
     // notification; TRUE when it did.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A WM_COMMAND: TRUE when this window dealt with it; by default FALSE,
+    // which leaves it to the window's default handling.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // A notification handed back by the parent: TRUE when this window's map
     // handles it.
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -221,6 +221,10 @@ int CWnd::GetWindowTextLength() const {
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message == WM_NOTIFY && OnNotify(wParam, lParam, result)) return TRUE;
+    if (message == WM_COMMAND && OnCommand(wParam, lParam)) {
+        *result = 0;
+        return TRUE;
+    }
     UINT code = 0;
     if (message == WM_REFLECT_BASE + WM_NOTIFY && lParam != 0) {
         code = reinterpret_cast<const NMHDR*>(lParam)->code;
@@ -261,6 +265,10 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return OnWndMsg(WM_REFLECT_BASE + message, wParam, lParam, result);
+}
+
+BOOL CWnd::OnCommand(WPARAM /*wParam*/, LPARAM /*lParam*/) {
+    return FALSE;
 }
 
 void CWnd::PostNcDestroy() {}

@@ -18,8 +18,8 @@
 // width or height is taken as 0.
 
 // Registers a window class; fails (returns 0) for a name already registered.
-// The list-view ("SysListView32"), header ("SysHeader32") and edit ("Edit")
-// classes are there from the start.
+// The list-view ("SysListView32"), header ("SysHeader32"), edit ("Edit") and
+// dialog ("#32770", DialogApi.h) classes are there from the start.
 ATOM RegisterClassW(const WNDCLASSW* windowClass);
 
 // Creates a window: runs the thread's WH_CBT hooks with HCBT_CREATEWND, then
@@ -40,6 +40,9 @@ BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 
 HWND GetParent(HWND window);
+// GW_CHILD: the window's first child (in creation order); GW_HWNDNEXT: the
+// sibling created after it. Null when there is none.
+HWND GetWindow(HWND window, UINT relation);
 // The child of parent with the control identifier, or null.
 HWND GetDlgItem(HWND parent, int id);
 int GetDlgCtrlID(HWND window);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ControlProcs.h"
+#include "DialogApi.h"
 #include "EditApi.h"
 #include "FaultSites.h"
 #include "ListViewApi.h"
@@ -52,6 +53,7 @@ struct WindowSystem {
         classes.push_back({WC_LISTVIEWW, listViewProc});
         classes.push_back({WC_HEADERW, headerProc});
         classes.push_back({WC_EDITW, editProc});
+        classes.push_back({WC_DIALOGW, DefDlgProcW});
     }
 
     std::vector<WindowClass> classes;
@@ -280,6 +282,19 @@ BOOL IsWindow(HWND window) {
 HWND GetParent(HWND window) {
     Window* record = find(window);
     return record != nullptr ? record->parent : nullptr;
+}
+
+HWND GetWindow(HWND window, UINT relation) {
+    Window* record = find(window);
+    if (record == nullptr) return nullptr;
+    if (relation == GW_CHILD) {
+        return record->children.empty() ? nullptr : record->children.front();
+    }
+    Window* parent = relation == GW_HWNDNEXT ? find(record->parent) : nullptr;
+    if (parent == nullptr) return nullptr;
+    auto& siblings = parent->children;
+    auto next = std::find(siblings.begin(), siblings.end(), window) + 1;
+    return next < siblings.end() ? *next : nullptr;
 }
 
 HWND GetDlgItem(HWND parent, int id) {

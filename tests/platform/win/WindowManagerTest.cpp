@@ -303,6 +303,21 @@ TEST_F(WindowManagerTest, TheChildUnderAPointIsTheOneCreatedLast) {
     EXPECT_EQ(ChildWindowFromPoint(parent, {100, 10}), nullptr);
 }
 
+TEST_F(WindowManagerTest, ChildrenAreWalkedInCreationOrder) {
+    HWND parent = make();
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), nullptr);
+    HWND a = make(parent, 1);
+    HWND b = make(parent, 2);
+    HWND c = make(parent, 3);
+    EXPECT_EQ(GetWindow(parent, GW_CHILD), a);
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+    EXPECT_EQ(GetWindow(c, GW_HWNDNEXT), nullptr);
+    EXPECT_EQ(GetWindow(parent, GW_HWNDNEXT), nullptr) << "a window without parent";
+    DestroyWindow(b);
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), c);
+    EXPECT_EQ(GetWindow(b, GW_CHILD), nullptr);
+}
+
 TEST_F(WindowManagerTest, StylesAreReadAndChangedWithNotice) {
     HWND window = make(nullptr, 0, {0, 0, 10, 10}, WS_BORDER);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), WS_BORDER);
