@@ -58,6 +58,9 @@ constexpr const wchar_t* kUsage =
     L"rules); 1 when --check found a place that breaks them; 2 when a file\n"
     L"cannot be read or the arguments are wrong.\n";
 
+// A binary chunk's code, which is also its host data type.
+constexpr int kBinaryChunk = 1004;
+
 // Objects shown between two progress lines.
 constexpr int kProgressStep = 1000;
 
@@ -219,7 +222,6 @@ std::wstring itemsOf(ArxDbgAppXdataX& store, const resbuf* chain, std::vector<Ta
 void showApplication(ArxDbgAppXdataX& store) {
     unique_resbuf chain(store.allocResbufChain());
     say(std::wstring(L"application ") + store.getAppName());
-    StatusLine::clearBeforeOutput();
     ArxRbOper::printResbufChain(chain.get());
     say(L"\n");
     std::vector<TaggedItem> items;
@@ -250,11 +252,16 @@ std::wstring jsonValueOf(const resbuf& node) {
                    JsonText::number(node.resval.rpoint[2]) + L"]";
         case RTSTR:
             return JsonText::quoted(node.resval.rstring);
+        case kBinaryChunk: {
+            CString hex;
+            return JsonText::quoted(
+                ArxRbOper::bytesToHexStr(node.resval.rbinary.buf, node.resval.rbinary.clen, hex));
+        }
         default:
             break;
     }
-    // Binary chunks and whatever else xdata cannot hold: as text, the way
-    // the dotted pairs show the value.
+    // Whatever else xdata cannot hold: as text, the way the dotted pairs show
+    // the value.
     CString code;
     CString value;
     ArxRbOper::dxfToStr(&node, code, value);

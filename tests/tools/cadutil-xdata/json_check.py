@@ -62,7 +62,8 @@ def check_listing(command, folder):
              for i in files[2]["objects"][0]["applications"][0]["items"]}
     wanted = {"TEXT": ("string", TEXT), "TENTH": ("real", 0.1), "HUGE": ("real", 1e300),
               "WHERE": ("position", [0.5, -2, 1e-7]), "BY": ("handle", "2A"),
-              "SIZE": ("distance", 12.5), "COUNT": ("integer", -7)}
+              "SIZE": ("distance", 12.5), "COUNT": ("integer", -7),
+              "BYTES": ("binary", "00AB7F")}
     if items != wanted:
         failures.append("the items of texts and numbers: %r" % items)
     return failures
