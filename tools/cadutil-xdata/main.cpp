@@ -334,8 +334,24 @@ std::wstring jsonApplicationOf(ArxDbgAppXdataX& store) {
 // How an object's xdata came out of a listing.
 enum class Listed { kNoXdata, kNoneWanted, kShown };
 
+// The head of an object's listing: a line, or the opening of its JSON object
+// (after a comma unless it is the file's first).
+void sayObjectHead(const Options& options, const AcDbObject& object, bool first) {
+    if (!options.json) {
+        say(L"\nobject " + handleOf(object) + L" " + kindOf(object) + L"\n");
+        return;
+    }
+    const char* record = recordOf(object);
+    std::wstring recordText;
+    const bool named = record != nullptr && utf8::decode(record, recordText);
+    say(std::wstring(first ? L"\n" : L",\n") + L"{\"handle\": " +
+        JsonText::quoted(handleOf(object)) + L", \"record\": " +
+        (named ? JsonText::quoted(recordText) : L"null") + L", \"class\": " +
+        JsonText::quoted(object.isA()->name()) + L", \"applications\": [");
+}
+
 // Lists the object's xdata of the wanted applications, as text or as a JSON
-// object (after a comma unless it is the file's first).
+// object.
 Listed listObject(const Options& options, AcDbObject& object, bool first) {
     ArxDbgAppXdataXList list(&object);
     if (list.entries() == 0) return Listed::kNoXdata;
@@ -343,21 +359,10 @@ Listed listObject(const Options& options, AcDbObject& object, bool first) {
     for (int i = 0; i < list.entries(); ++i) {
         ArxDbgAppXdataX* store = list.at(i);
         if (!wanted(options, store->getAppName())) continue;
-        if (listed != Listed::kShown && options.json) {
-            const char* record = recordOf(object);
-            std::wstring recordText;
-            say(std::wstring(first ? L"\n" : L",\n") + L"{\"handle\": " +
-                JsonText::quoted(handleOf(object)) + L", \"record\": " +
-                (record != nullptr && utf8::decode(record, recordText)
-                     ? JsonText::quoted(recordText)
-                     : L"null") +
-                L", \"class\": " + JsonText::quoted(object.isA()->name()) +
-                L", \"applications\": [");
-        } else if (listed != Listed::kShown) {
-            say(L"\nobject " + handleOf(object) + L" " + kindOf(object) + L"\n");
-        }
+        const bool firstShown = listed != Listed::kShown;
+        if (firstShown) sayObjectHead(options, object, first);
         if (options.json) {
-            say((listed == Listed::kShown ? L", " : L"") + jsonApplicationOf(*store));
+            say((firstShown ? L"" : L", ") + jsonApplicationOf(*store));
         } else {
             showApplication(*store);
         }
