@@ -47,6 +47,25 @@ cadutil_install_packages() {
     echo "installed ($(cadutil_since $started))"
 }
 
+# cadutil_usage <script> [argument...]: with --help (or -h), prints what the
+# script does (its opening comment) and exits; any other argument is refused.
+cadutil_usage() {
+    local script=$1
+    shift
+    for arg in "$@"; do
+        case "$arg" in
+        -h | --help)
+            sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$script" | sed '/^#!/d'
+            exit 0
+            ;;
+        *)
+            echo "$(basename "$script"): unknown argument $arg (--help says what it does)" >&2
+            exit 2
+            ;;
+        esac
+    done
+}
+
 # cadutil_since <start>: the time since start (a value of SECONDS), e.g. "1 min 5 s".
 cadutil_since() {
     local seconds=$((SECONDS - $1))
@@ -70,16 +89,17 @@ cadutil_quietly() {
     fi
 }
 
-# cadutil_build <folder> [--target <target>] <cmake options...>: configures and
-# builds one tree (everything, or the target named), and says so in one line.
+# cadutil_build <folder> [--target <target>]... <cmake options...>: configures
+# and builds one tree (everything, or the targets named), and says so in one
+# line.
 cadutil_build() {
     local folder=$1
     shift
     local targets=()
-    if [ "${1:-}" = "--target" ]; then
-        targets=(--target "$2")
+    while [ "${1:-}" = "--target" ]; do
+        targets+=(--target "$2")
         shift 2
-    fi
+    done
     local tree="$CADUTIL_ROOT/build/$folder" started=$SECONDS
     mkdir -p "$tree"
     cadutil_quietly "$tree/configure.log" cmake -S "$CADUTIL_ROOT" -B "$tree" "$@"

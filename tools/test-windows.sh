@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds the module, its stand-ins and its tests for 64-bit Windows with
-# mingw-w64 and runs the whole suite under Wine. Run alone, or as the last
-# stage of tools/test.sh. A line per step with its time; a step's own output
-# only when it fails.
+# tools/test-windows.sh [--help]
+# Installs the Debian packages the build needs when any is missing (with
+# apt-get, as root or through sudo), builds the module, its stand-ins and its
+# tests for 64-bit Windows with mingw-w64 in build/windows and runs the whole
+# suite under Wine, the client built against the install included. Run alone,
+# or as the last stage of tools/test.sh. A line per step with its time; a
+# step's own output only when it fails.
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
+cadutil_usage "$0" "$@"
 cadutil_install_packages
 
 started=$SECONDS

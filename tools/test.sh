@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Checks the formatting, runs the whole suite (client modules built against the
-# installed package and with add_subdirectory included) in a normal build and
-# in an AddressSanitizer + UndefinedBehaviorSanitizer build (leaks fail the
-# run), both optimised, then fuzzes the xdata store and the drawing reader
-# briefly in a clang build,
-# then builds for Windows and runs the suite under Wine (tools/test-windows.sh,
-# which runs that part alone).
+# tools/test.sh [--help]
+# Installs the Debian packages the build and the tests need when any is
+# missing (with apt-get, as root or through sudo; about 7 GB of disk with the
+# builds), checks the formatting, runs the whole suite (client modules built
+# against the installed package and with add_subdirectory included) in a
+# normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build
+# (leaks fail the run), both optimised, then fuzzes the xdata store and the
+# drawing reader briefly in a clang build, then builds for Windows and runs the
+# suite under Wine (tools/test-windows.sh, which runs that part alone). The
+# builds go to build/release, build/asan, build/fuzz and build/windows.
 # A line per stage with its time; a stage's own output only when it fails.
+# CADUTIL_JOBS sets how many compilers run at once (all cores by default).
 set -euo pipefail
 source "$(dirname "$0")/setup.sh"
+cadutil_usage "$0" "$@"
 started=$SECONDS
 cadutil_install_packages
 

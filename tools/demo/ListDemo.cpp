@@ -132,7 +132,10 @@ void showListEditing() {
     UserInput::type(L"spring washer");
     step(list, frame, "A click on the last row and typing widen the box:");
     UserInput::press(VK_RETURN);
-    step(list, frame, "Enter past the last row writes the text and adds a numbered row:");
+    step(list, frame,
+         "Enter past the last row writes the text and adds a numbered row; the parent gets the\n"
+         "record twice, as the control sends it after Enter: once for the key, once more when\n"
+         "the box on the new row takes the focus and the old box closes:");
     UserInput::type(L"pin");
     UserInput::press(VK_ESCAPE);
     step(list, frame, "Typing \"pin\", then Escape: the cell keeps its text:");

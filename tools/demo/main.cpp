@@ -315,22 +315,29 @@ bool saveActiveWorkbook(COleDispatchDriver& application, const std::filesystem::
     return true;
 }
 
-// The same parts into "sheet1" of a new workbook, three texts to a row;
-// saved as parts.xlsx.
+// The parts of the document's table, its total row too, into the first sheet
+// of a new workbook, three texts to a row; the export trims each text, so
+// " Nut M8 " arrives as "Nut M8". Saved as parts.xlsx.
 bool showExcel(const std::filesystem::path& folder) {
+    constexpr long kColumns = 3;
     CExcelOper excel;
     if (excel.InitExcel() != 1 || excel.AddWorkBook() != 1) return false;
-    CStringArray values = textsOf(
-        {L"Part", L"Material", L"Count", L"Bolt M8", L"Steel", L"24", L" Nut M8 ", L"Brass", L"6"});
-    excel.WriteToExcel(3, values);
+    CStringArray values =
+        textsOf({L"Part", L"Material", L"Count", L"Bolt M8", L"Steel", L"24", L" Nut M8 ", L"Brass",
+                 L"6", L"Washer", L"Nylon", L"30", L"Total", L"", L"60"});
+    excel.WriteToExcel(kColumns, values);
     const std::filesystem::path saved = folder / "parts.xlsx";
     if (!saveActiveWorkbook(excel.m_app, saved)) return false;
     const ExcelWorksheet& sheet = *ExcelServer::activeWorkbook()->sheets[0];
-    std::vector<std::vector<std::wstring>> rows(3, std::vector<std::wstring>(3));
-    for (long row = 1; row <= 3; ++row)
-        for (long column = 1; column <= 3; ++column)
+    const long rowCount = values.GetSize() / kColumns;
+    std::vector<std::vector<std::wstring>> rows(rowCount, std::vector<std::wstring>(kColumns));
+    for (long row = 1; row <= rowCount; ++row)
+        for (long column = 1; column <= kColumns; ++column)
             rows[row - 1][column - 1] = sheet.text(row, column);
-    std::printf("\n%ls of the new workbook, as the spreadsheet holds it:\n", sheet.name.c_str());
+    std::printf(
+        "\n%ls of the new workbook, the same parts as the spreadsheet holds them"
+        " (\" Nut M8 \" trimmed on the way in):\n",
+        sheet.name.c_str());
     printGrid(rows);
     std::printf("saved as %s\n", saved.string().c_str());
     return true;
@@ -351,6 +358,21 @@ bool showOffice(const std::filesystem::path& folder) {
     return shown;
 }
 
+// What a request the module makes of the host's loader means.
+const char* whatTheLoaderIsAsked(const std::wstring& operation) {
+    static const struct {
+        const wchar_t* operation;
+        const char* meaning;
+    } kMeanings[] = {
+        {L"unlockApplication", "the module may be unloaded while the host runs"},
+        {L"registerAppMDIAware", "the module works with several open drawings at once"},
+    };
+    for (const auto& known : kMeanings) {
+        if (operation == known.operation) return known.meaning;
+    }
+    return "a request the demo does not know";
+}
+
 }  // namespace
 
 int main() {
@@ -360,11 +382,16 @@ int main() {
         return 1;
     }
     auto* linker = static_cast<AcRxDynamicLinker*>(acrxSysRegistry()->at(L"DynamicLinker"));
-    std::printf("module loaded; the host saw %zu linker calls:", linker->calls().size());
+    std::printf(
+        "The host loaded the module and sent it its start message; the module answered"
+        " with %zu requests to the host's loader:\n",
+        linker->calls().size());
     for (const AcRxDynamicLinker::Call& call : linker->calls()) {
-        std::printf(" %ls", call.operation.c_str());
+        std::printf("  %ls: %s\n", call.operation.c_str(), whatTheLoaderIsAsked(call.operation));
     }
-    std::printf("\n\nOne node of every kind, as printResbufChain shows it:");
+    std::printf(
+        "\nA chain with one node of every kind the rendering tells apart, as"
+        " printResbufChain shows it on the host's command line:");
 
     resbuf* chain = sampleChain();
     ArxRbOper::printResbufChain(chain);
@@ -390,6 +417,6 @@ int main() {
         std::fprintf(stderr, "the module refused to unload\n");
         return 1;
     }
-    std::printf("module unloaded\n");
+    std::printf("The host unloaded the module.\n");
     return 0;
 }

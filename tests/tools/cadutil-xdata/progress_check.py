@@ -1,12 +1,15 @@
 """Checks the progress cadutil-xdata shows on standard error while it reads a
 drawing of several megabytes and goes through its objects.
 
-    progress_check.py pipe|terminal FOLDER TOOL [EMULATOR...]
+    progress_check.py pipe|terminal|shared FOLDER TOOL [EMULATOR...]
 
 pipe: with standard error a pipe, nothing is written there.
 terminal: with standard error a pseudo-terminal, the reading is shown in
 percent, rising, then the objects, and the line is blanked at the end; the
 standard output is the same as with a pipe.
+shared: with standard output and standard error one pseudo-terminal, what
+the terminal shows at the end, line by line, is what a pipe gets, for a
+listing and for --check: no progress is left in it or run into it.
 
 The drawing is made in FOLDER. Exits 0 when the checks pass, 1 (saying why)
 when not.
@@ -39,10 +42,13 @@ def run_with_pipe(command, folder):
     return done.returncode, done.stdout, done.stderr
 
 
-def run_on_terminal(command, folder):
+def run_on_terminal(command, folder, shared=False):
+    """Runs command with standard error on a pseudo-terminal, and standard
+    output there too when shared; the exit code, what went to standard output
+    apart (None when shared), and what the terminal got."""
     master, slave = pty.openpty()
     process = subprocess.Popen(command, cwd=folder, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.PIPE, stderr=slave)
+                               stdout=slave if shared else subprocess.PIPE, stderr=slave)
     os.close(slave)
     shown = b""
     while True:
@@ -54,24 +60,49 @@ def run_on_terminal(command, folder):
             break
         shown += piece
     os.close(master)
-    out = process.stdout.read()
+    out = process.stdout.read() if not shared else None
     return process.wait(), out, shown
 
 
-def last_line(shown):
-    """What a terminal's line holds after shown: each carriage return goes
-    back to its start, and what follows overwrites it."""
+def screen_lines(shown):
+    """The lines a terminal shows after shown, trailing blanks dropped: each
+    carriage return goes back to its line's start, and what follows
+    overwrites it."""
+    lines = []
     line = []
     column = 0
     for char in shown.decode("utf-8"):
         if char == "\r":
             column = 0
         elif char == "\n":
+            lines.append("".join(line).rstrip())
             line, column = [], 0
         else:
             line[column:column + 1] = [char]
             column += 1
-    return "".join(line)
+    return lines + ["".join(line).rstrip()]
+
+
+def last_line(shown):
+    return screen_lines(shown)[-1]
+
+
+def check_shared(command, folder):
+    """Lists and checks the drawing with both streams on one terminal."""
+    failures = []
+    for args in (["drawing.dxf"], ["--check", "drawing.dxf"]):
+        code, piped, _ = run_with_pipe(command + args, folder)
+        code, _, shown = run_on_terminal(command + args, folder, shared=True)
+        if code != 0:
+            failures.append("exit code %d on a terminal" % code)
+        wanted = piped.decode("utf-8").replace("\r\n", "\n").split("\n")
+        lines = screen_lines(shown)
+        if lines != wanted:
+            mixed = [(i, line) for i, line in enumerate(lines)
+                     if i >= len(wanted) or line != wanted[i]]
+            failures.append("%s: the terminal shows other lines than a pipe gets, first %r" %
+                            (" ".join(args), mixed[:2]))
+    return failures
 
 
 def check_terminal(shown, out, piped_out):
@@ -95,6 +126,11 @@ def check_terminal(shown, out, piped_out):
 def main(mode, folder, command):
     drawing = os.path.join(folder, "drawing.dxf")
     make_drawing(drawing)
+    if mode == "shared":
+        failures = check_shared(command, folder)
+        for failure in failures:
+            print(failure, file=sys.stderr)
+        return 1 if failures else 0
     command = command + ["--check", "drawing.dxf"]
     code, out, err = run_with_pipe(command, folder)
     out = out.replace(b"\r\n", b"\n")

@@ -1,7 +1,7 @@
 # Runs cadutil-xdata once and checks what it did. Given:
 #   TOOL, EMULATOR (empty on the build machine), FIXTURES (the working folder),
 #   ARGS (the arguments, "|" between them), EXIT (the exit code wanted), OUTPUT (a file of the standard
-#   output wanted, or empty), ERROR (a regular expression the standard error
+#   output wanted, in FIXTURES unless its path is absolute, or empty), ERROR (a regular expression the standard error
 #   must match, or empty for none at all).
 string(REPLACE "|" ";" ARGS "${ARGS}")
 execute_process(COMMAND ${EMULATOR} ${TOOL} ${ARGS}
@@ -15,7 +15,10 @@ if(NOT exit_code STREQUAL EXIT)
   string(APPEND failed "exit code ${exit_code}, wanted ${EXIT}\n")
 endif()
 if(OUTPUT)
-  file(READ ${FIXTURES}/${OUTPUT} wanted)
+  if(NOT IS_ABSOLUTE ${OUTPUT})
+    set(OUTPUT ${FIXTURES}/${OUTPUT})
+  endif()
+  file(READ ${OUTPUT} wanted)
   if(NOT out STREQUAL wanted)
     string(APPEND failed "standard output differs from ${OUTPUT}:\n${out}\n")
   endif()
