@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "CMemoryException.h"
 #include "FaultLoop.h"
 #include "FaultSites.h"
 #include "FileErrorCause.h"
@@ -388,11 +389,11 @@ INSTANTIATE_TEST_SUITE_P(SystemPaths, NotepadUnwritableTest,
                          [](const auto& info) { return std::string(info.param.name); });
 #endif
 
-TEST_F(NotepadOperTest, ANewFileThatCannotBeOpenedGivesWayToWritingInPlace) {
+TEST_F(NotepadOperTest, ANewFileThatCannotBeMadeGivesWayToWritingInPlace) {
     TempFolder::write(target(), "old");
-    FaultSites::failAt("file.open", 2, FaultSites::Mode::once,
-                       ERROR_ACCESS_DENIED);  // the first open only looks at the target
+    FaultSites::failAt("file.replace.temp", 1, FaultSites::Mode::once, ERROR_ACCESS_DENIED);
     EXPECT_EQ(exportTexts(2, 1, {L"a"}), 1);
+    EXPECT_TRUE(FaultSites::anyFired());
     EXPECT_EQ(TempFolder::read(target()), littleEndian(u"  a\r\n"));
     EXPECT_EQ(folder.names(), std::set<std::string>{"out.txt"});
     EXPECT_EQ(calls.size(), 1u);
@@ -425,17 +426,20 @@ TEST_P(NotepadFailureTest, OldFileStaysAndNoNewFileIsLeft) {
     EXPECT_TRUE(calls.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, NotepadFailureTest,
-    ::testing::Values(
-        FileFailure{"FirstWrite", "file.write", 1, ERROR_DISK_FULL, CFileException::diskFull},
-        FileFailure{"LaterWrite", "file.write", 2, ERROR_IO_DEVICE, CFileException::hardIO},
-        FileFailure{"Close", "file.close", 1, ERROR_IO_DEVICE, CFileException::hardIO},
-        FileFailure{"Rename", "file.rename", 1, ERROR_ACCESS_DENIED, CFileException::accessDenied}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, NotepadFailureTest,
+                         ::testing::Values(FileFailure{"FirstWrite", "file.replace.write", 1,
+                                                       ERROR_DISK_FULL, CFileException::diskFull},
+                                           FileFailure{"LaterWrite", "file.replace.write", 2,
+                                                       ERROR_IO_DEVICE, CFileException::hardIO},
+                                           FileFailure{"Close", "file.replace.close", 1,
+                                                       ERROR_IO_DEVICE, CFileException::hardIO},
+                                           FileFailure{"Rename", "file.replace.rename", 1,
+                                                       ERROR_ACCESS_DENIED,
+                                                       CFileException::accessDenied}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotepadOperTest, FailedFirstExportLeavesNoFileAtAll) {
-    FaultSites::failAt("file.write", 1, FaultSites::Mode::once, ERROR_DISK_FULL);
+    FaultSites::failAt("file.replace.write", 1, FaultSites::Mode::once, ERROR_DISK_FULL);
     EXPECT_EQ(fileErrorCause([&] { exportTexts(2, 1, {L"a"}); }), CFileException::diskFull);
     EXPECT_TRUE(folder.names().empty());
 }
@@ -754,10 +758,10 @@ TEST_F(NotepadOperTest, TheOpenerGetsTheAbsolutePathOfARelativeName) {
 
 // Every allocation of an export whose buffer grows fails in turn, once and
 // from then on (the module's operator new is this program's here, not on
-// Windows). The export completes and opens the file, returns 0, or throws;
-// the file holds its old content or the whole table, and opened means whole.
-// No new file is left beside it, except one that could not be removed once
-// every allocation failed (the removal converts the name).
+// Windows), into a file that is replaced and into one written in place (it
+// has another name). The export completes and opens the file, or throws the
+// class library's out-of-memory exception; the file holds its old content or
+// the whole table, and opened means whole. No new file is left beside it.
 TEST_F(NotepadOperTest, EveryAllocationOfAnExportFailsInTurn) {
     // Texts longer than their fields: the table (248,000 units) outgrows the
     // buffer made for it three times.
@@ -773,36 +777,40 @@ TEST_F(NotepadOperTest, EveryAllocationOfAnExportFailsInTurn) {
         ++opened;  // allocates nothing, so that only the export's allocations count
         return reinterpret_cast<HINSTANCE>(42);
     });
-    const std::set<std::string> onlyTarget{"out.txt"};
-    long points = fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "written in place" : "replaced");
         TempFolder::write(target(), "old");
-        opened = 0;
-        CStringArray values = arrayOf(texts);
-        exporter.SetExportPara(2, pathOf("out.txt").c_str());
-        int result = -1;
-        try {
-            result = point.run([&] { return exporter.ExportToNotepad(2, values); });
-        } catch (CException* error) {
-            error->Delete();
-        } catch (const std::bad_alloc&) {
+        std::set<std::string> names{"out.txt"};
+        if (inPlace) {
+            std::filesystem::create_hard_link(target(), folder / "other.txt");
+            names.insert("other.txt");
         }
-        const std::string content = TempFolder::read(target());
-        EXPECT_TRUE(content == "old" || content == table);
-        EXPECT_EQ(opened, result == 1 ? 1 : 0);
-        if (opened == 1) {
-            EXPECT_EQ(content, table);
-        }
-        if (!point.faulted()) {
-            EXPECT_EQ(result, 1);
-        }
-        std::set<std::string> names = folder.names();
-        if (point.mode() == FaultSites::Mode::fromThenOn && point.faulted()) {
-            names.erase("out.txt.~1.tmp");
-            std::filesystem::remove(folder / "out.txt.~1.tmp");
-        }
-        EXPECT_EQ(names, onlyTarget);
-    });
-    EXPECT_GT(points, 0);
+        long points = fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
+            TempFolder::write(target(), "old");
+            opened = 0;
+            CStringArray values = arrayOf(texts);
+            exporter.SetExportPara(2, pathOf("out.txt").c_str());
+            int result = -1;
+            try {
+                result = point.run([&] { return exporter.ExportToNotepad(2, values); });
+            } catch (CMemoryException* error) {
+                error->Delete();
+            }
+            const std::string content = TempFolder::read(target());
+            EXPECT_TRUE(content == "old" || content == table);
+            EXPECT_EQ(opened, result == 1 ? 1 : 0);
+            if (opened == 1) {
+                EXPECT_EQ(content, table);
+            }
+            EXPECT_TRUE(result == 1 || result == -1) << "result " << result;
+            if (!point.faulted()) {
+                EXPECT_EQ(result, 1);
+            }
+            EXPECT_EQ(folder.names(), names);
+        });
+        EXPECT_GT(points, 0);
+        std::filesystem::remove(folder / "other.txt");
+    }
 }
 
 #else

@@ -99,7 +99,7 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion
     try {
         DxfWriter writer(*this, version);
         if (!writer.hasHandles()) return Acad::eHandlesExhausted;
-        bool saved = host_file::replaceAtomically(
+        bool saved = host_file::replaceWhole(
             fileName, [&writer](const host_file::Sink& sink) { return writer.write(sink); });
         return saved ? Acad::eOk : Acad::eFileAccessErr;
     } catch (const std::bad_alloc&) {
