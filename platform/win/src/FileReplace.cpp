@@ -4,7 +4,6 @@
 
 #include "FileReplace.h"
 
-#include <cwchar>
 #include <new>
 #include <string>
 #include <utility>

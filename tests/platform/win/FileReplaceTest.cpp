@@ -444,10 +444,6 @@ TEST_F(FileReplaceTest, EveryAllocationFailsInTurn) {
 
 #else
 
-DWORD attributesOf(const std::filesystem::path& path) {
-    return GetFileAttributesW(path.wstring().c_str());
-}
-
 // True when this system's ReplaceFileW gives the new file the attributes of
 // the one it replaces, as Windows does; Wine does not.
 bool replaceKeepsAttributes(const TempFolder& folder) {
