@@ -14,7 +14,6 @@
 
 #include "CFileException.h"
 #include "CMemoryException.h"
-#include "FileApi.h"
 #include "FileReplace.h"
 #include "ShellApi.h"
 #include "Utf16.h"
@@ -173,9 +172,9 @@ inline Trimmed trimmed(const CString& text) {
 // Builds the whole table in memory, in one buffer that starts at the size of
 // the table when every text fits its field and doubles whenever it is full.
 // Running out of memory is thrown as std::bad_alloc.
-class TableWriter {
+class TableBuilder {
   public:
-    TableWriter(int nCols, int width, int lines)
+    TableBuilder(int nCols, int width, int lines)
         : column_(static_cast<long long>(width) + 1),
           widest_(padding(column_, 0)),
           lineUnits_(fixedLineUnits(nCols, widest_)),
@@ -331,7 +330,7 @@ class TableWriter {
 
 // The table of values, nCols to a line, the last line completed with empty
 // fields; nothing for no values.
-void buildTable(TableWriter& table, int nCols, const CStringArray& values) {
+void buildTable(TableBuilder& table, int nCols, const CStringArray& values) {
     const CString* texts = values.GetData();
     const int count = values.GetSize();
     const int whole = count / nCols * nCols;
@@ -345,41 +344,14 @@ void buildTable(TableWriter& table, int nCols, const CStringArray& values) {
     }
 }
 
-// A system call's text result: call(buffer, length) returns the length
-// written, or the length needed with the terminator when it does not fit, or
-// 0 on failure. Empty on failure.
-template <class Call>
-CString textOf(Call call) {
-    CString text;
-    DWORD needed = call(nullptr, 0);
-    for (int tries = 0; needed > 0 && tries < 3; ++tries) {
-        const int room = static_cast<int>(needed);
-        DWORD got = call(text.GetBuffer(room), needed);
-        if (got < needed) {
-            text.ReleaseBuffer(static_cast<int>(got));
-            return text;
-        }
-        text.ReleaseBuffer(0);
-        needed = got;
-    }
-    return CString();
-}
-
-// The absolute form of path, for the opener: a relative name that looks like
-// an address ("mailto:x.txt") must still open the file.
-CString absolutePath(const wchar_t* path) {
-    CString full = textOf([path](LPWSTR buffer, DWORD length) {
-        return GetFullPathNameW(path, length, buffer, nullptr);
-    });
-    return full.IsEmpty() ? CString(path) : full;
-}
-
 // Puts table into the file path names, as a save replaces a file. Returns
-// the path of the file written (a link's file for a link), or empty when the
+// the absolute path of the file written (a link's file for a link), which the
+// opener is given, so that a relative name that looks like an address
+// ("mailto:x.txt") still opens the file; empty when the
 // file cannot be written and nothing was touched; a failure after that is
 // thrown as CFileException* naming the path given, and running out of memory
 // as the class library's exception.
-std::wstring writeFile(const CString& path, const TableWriter& table) {
+std::wstring writeFile(const CString& path, const TableBuilder& table) {
     const char16_t* units = table.units();
     const std::size_t size = table.size();
     std::wstring written;
@@ -405,12 +377,11 @@ int exportTable(int nCols, const CStringArray& values, int width, const CString&
     // The whole table is built before the file is touched, so that running
     // out of memory leaves the file as it was.
     const int count = values.GetSize();
-    TableWriter table(nCols, width, count / nCols + (count % nCols != 0 ? 1 : 0));
+    TableBuilder table(nCols, width, count / nCols + (count % nCols != 0 ? 1 : 0));
     buildTable(table, nCols, values);
     const std::wstring written = writeFile(path, table);
     if (written.empty()) return 0;
-    ShellExecuteW(nullptr, L"open", absolutePath(written.c_str()), nullptr, nullptr,
-                  SW_SHOWMAXIMIZED);
+    ShellExecuteW(nullptr, L"open", written.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
     return 1;
 }
 

@@ -44,9 +44,8 @@ enum class Result {
 // on any path, running out of memory and a content that throws included; an
 // exception of content's reaches the caller after that clean-up.
 //
-// written, when not null, receives the path of the file written (the link's
-// file for a symbolic link, else fileName as given) before anything is
-// touched.
+// written, when not null, receives the absolute path of the file written
+// (the link's file for a symbolic link) before anything is touched.
 //
 // The fault sites file.replace.temp (the new file beside the target cannot be
 // made), file.replace.write, file.replace.close and file.replace.rename make

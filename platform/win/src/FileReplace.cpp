@@ -261,7 +261,13 @@ bool prepare(const wchar_t* fileName, Target& target, std::wstring* written) {
     if (fileName == nullptr) return refuse(ERROR_INVALID_PARAMETER);
     try {
         if (!describe(fileName, target)) return false;
-        if (written != nullptr) *written = target.path;
+        if (written == nullptr) return true;
+        *written = textOf([&target](LPWSTR buffer, DWORD length) {
+            return GetFullPathNameW(target.path.c_str(), length, buffer, nullptr);
+        });
+        if (!written->empty()) return true;
+        if (outOfMemory()) return false;
+        *written = target.path;
         return true;
     } catch (const std::bad_alloc&) {
         return refuse(ERROR_NOT_ENOUGH_MEMORY);
