@@ -35,14 +35,13 @@ constexpr int kDefaultWidth = 20;
 // A line whose texts all fit their fields is laid out at fixed places, when
 // it takes no more than this many UTF-16 units.
 constexpr std::size_t kMostFixedLineUnits = 512 * 1024;
-// Padding is copied from a run of spaces rather than set one unit at a time.
-constexpr char16_t kSpaces[] = u"                                                                ";
-constexpr std::size_t kSpaceRun = sizeof(kSpaces) / sizeof(kSpaces[0]) - 1;
 // The padding before a field is stored in whole blocks of this many spaces,
-// the last one running on into where the text goes; the buffer has a block
-// of room past its end for the last field's.
+// copied from a run of them rather than set one unit at a time, the last
+// block running on into where the text goes; the buffer has a block of room
+// past its end for the last field's.
 constexpr std::size_t kSpaceBlock = 16;
-static_assert(kSpaceBlock <= kSpaceRun, "a block is copied from the run of spaces");
+constexpr char16_t kSpaces[kSpaceBlock + 1] = u"                ";
+static_assert(std::char_traits<char16_t>::length(kSpaces) == kSpaceBlock, "a block of spaces");
 // Texts of up to this many characters are narrowed in at most two steps.
 constexpr std::size_t kShortText = 16;
 
