@@ -6,14 +6,15 @@
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
 #include <utility>
 
-#include "CFile.h"
 #include "CFileException.h"
-#include "FileApi.h"
+#include "CMemoryException.h"
+#include "FileReplace.h"
 #include "ShellApi.h"
 #include "Utf16.h"
 #include "WinError.h"
@@ -31,24 +32,16 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "UTF-16LE is written as
 namespace {
 
 constexpr int kDefaultWidth = 20;
-// Names tried for the new file before giving up (each is taken by someone).
-constexpr int kTempNameAttempts = 100;
-// UTF-16 units gathered before they are handed to the file, at least and at
-// most. The buffer starts at the size of the table when every text fits its
-// field, and doubles after each write, so that a small table takes a small
-// buffer and one write, and a large one goes out in large writes, which cost
-// less each byte: a write has a cost of its own, and file systems (ext4) keep
-// a larger write in fewer, larger pieces of their cache.
-constexpr std::size_t kLeastBufferUnits = 32 * 1024;
-constexpr std::size_t kMostBufferUnits = 512 * 1024;
-// Padding is copied from a run of spaces rather than set one unit at a time.
-constexpr char16_t kSpaces[] = u"                                                                ";
-constexpr std::size_t kSpaceRun = sizeof(kSpaces) / sizeof(kSpaces[0]) - 1;
+// A line whose texts all fit their fields is laid out at fixed places, when
+// it takes no more than this many UTF-16 units.
+constexpr std::size_t kMostFixedLineUnits = 512 * 1024;
 // The padding before a field is stored in whole blocks of this many spaces,
-// the last one running on into where the text goes; the buffer has a block
-// of room past its end for the last field's.
+// copied from a run of them rather than set one unit at a time, the last
+// block running on into where the text goes; the buffer has a block of room
+// past its end for the last field's.
 constexpr std::size_t kSpaceBlock = 16;
-static_assert(kSpaceBlock <= kSpaceRun, "a block is copied from the run of spaces");
+constexpr char16_t kSpaces[kSpaceBlock + 1] = u"                ";
+static_assert(std::char_traits<char16_t>::length(kSpaces) == kSpaceBlock, "a block of spaces");
 // Texts of up to this many characters are narrowed in at most two steps.
 constexpr std::size_t kShortText = 16;
 
@@ -175,13 +168,13 @@ inline Trimmed trimmed(const CString& text) {
     return {first, static_cast<std::size_t>(last - first)};
 }
 
-// Writes the table into a file a buffer at a time, so that a table of any
-// size costs one buffer of memory (1 MiB at most).
-class TableWriter {
+// Builds the whole table in memory, in one buffer that starts at the size of
+// the table when every text fits its field and doubles whenever it is full.
+// Running out of memory is thrown as std::bad_alloc.
+class TableBuilder {
   public:
-    TableWriter(CFile& file, int nCols, int width, int lines)
-        : file_(file),
-          column_(static_cast<long long>(width) + 1),
+    TableBuilder(int nCols, int width, int lines)
+        : column_(static_cast<long long>(width) + 1),
           widest_(padding(column_, 0)),
           lineUnits_(fixedLineUnits(nCols, widest_)),
           shortest_(std::min<std::size_t>(widest_, kShortText)),
@@ -195,11 +188,11 @@ class TableWriter {
     // end of its field. From the first text that is not, the line goes on
     // field by field.
     void line(const CString* texts, int nCols) {
-        if (capacity_ - size_ < lineUnits_) flush();
-        if (lineUnits_ == 0 || capacity_ - size_ < lineUnits_) {
+        if (lineUnits_ == 0) {
             fields(texts, nCols);
             return;
         }
+        reserve(lineUnits_);
         char16_t* const start = buffer_.get() + size_;
         fillSpaces(start, lineUnits_ - 2);
         char16_t* end = start;
@@ -244,14 +237,8 @@ class TableWriter {
         const Trimmed trim = trimmed(text);
         const wchar_t* first = trim.first;
         const std::size_t length = trim.length;
-        const std::size_t most = 2 * length + widest_;
-        if (most > capacity_) {  // more than a buffer: counted, then written in pieces
-            const std::size_t units = utf16::length(first, length);
-            appendSpaces(static_cast<long long>(padding(column_, units)));
-            appendText(first, length, units);
-            return;
-        }
-        if (capacity_ - size_ < most) flush();
+        // A character takes at most two units.
+        reserve(2 * length + widest_);
         // Most texts take one unit per character: pad for that and encode them
         // where that puts them, and move them back when characters outside the
         // Basic Multilingual Plane made them longer (the padding before them,
@@ -266,39 +253,33 @@ class TableWriter {
     }
 
     void endLine() {
-        if (capacity_ - size_ < 2) flush();
+        reserve(2);
         buffer_[size_++] = u'\r';
         buffer_[size_++] = u'\n';
     }
 
-    // Hands the rest of the table to the file.
-    void finish() {
-        write();
+    // The table built, as UTF-16 units.
+    const char16_t* units() const {
+        return buffer_.get();
+    }
+    std::size_t size() const {
+        return size_;
     }
 
   private:
-    void write() {
-        if (size_ > 0) file_.Write(buffer_.get(), static_cast<unsigned>(size_ * sizeof(char16_t)));
-        size_ = 0;
-    }
-
-    // Hands what is gathered to the file to make room, and doubles the buffer
-    // up to its largest; without the memory for that the table goes on in
-    // the buffer it has.
-    void flush() {
-        write();
-        if (capacity_ >= kMostBufferUnits) return;
-        const std::size_t doubled = std::min(2 * capacity_, kMostBufferUnits);
-        char16_t* larger = new (std::nothrow) char16_t[doubled + kSpaceBlock];
-        if (larger == nullptr) return;
-        buffer_.reset(larger);
-        capacity_ = doubled;
-    }
-
-    // Room for at least one unit, flushing when the buffer is full.
-    std::size_t room() {
-        if (size_ == capacity_) flush();
-        return capacity_ - size_;
+    // Makes room for units more units, doubling the buffer as often as that
+    // takes.
+    void reserve(std::size_t units) {
+        if (capacity_ - size_ >= units) return;
+        std::size_t larger = capacity_;
+        while (larger - size_ < units) {
+            if (larger > std::numeric_limits<std::size_t>::max() / 4) throw std::bad_alloc();
+            larger *= 2;
+        }
+        std::unique_ptr<char16_t[]> moved(new char16_t[larger + kSpaceBlock]);
+        std::char_traits<char16_t>::copy(moved.get(), buffer_.get(), size_);
+        buffer_ = std::move(moved);
+        capacity_ = larger;
     }
 
     // Stores count spaces at out in whole blocks, the last one running on
@@ -310,22 +291,24 @@ class TableWriter {
     }
 
     // The units of a line of nCols fields of width units each, whose texts all
-    // fit them; 0 when there is no width, or when such a line would not fit
-    // the largest buffer.
+    // fit them; 0 when there is no width, or when such a line would be longer
+    // than kMostFixedLineUnits.
     static std::size_t fixedLineUnits(int nCols, std::size_t width) {
-        if (width == 0 || width > kMostBufferUnits) return 0;
+        if (width == 0 || width > kMostFixedLineUnits) return 0;
         const std::size_t units = static_cast<std::size_t>(nCols) * width + 2;
-        return units <= kMostBufferUnits ? units : 0;
+        return units <= kMostFixedLineUnits ? units : 0;
     }
 
-    // The buffer for lines of nCols fields: the table's size when all its
-    // texts fit their fields, within the least and most a buffer holds.
+    // The first buffer for lines of nCols fields: the table's size when all
+    // its texts fit their fields (at least a unit), or std::bad_alloc when
+    // that size has no number.
     std::size_t firstCapacity(int nCols, int lines) const {
-        const std::size_t lineSize =
-            lineUnits_ != 0 ? lineUnits_ : static_cast<std::size_t>(nCols) * widest_ + 2;
-        const std::size_t most = kMostBufferUnits;
-        if (lineSize > most || static_cast<std::size_t>(lines) > most / lineSize) return most;
-        return std::max(kLeastBufferUnits, static_cast<std::size_t>(lines) * lineSize);
+        const std::size_t most = std::numeric_limits<std::size_t>::max() / 4;
+        const std::size_t columns = static_cast<std::size_t>(nCols);
+        if (widest_ > (most - 2) / columns) throw std::bad_alloc();
+        const std::size_t lineSize = columns * widest_ + 2;
+        if (static_cast<std::size_t>(lines) > most / lineSize) throw std::bad_alloc();
+        return std::max<std::size_t>(1, static_cast<std::size_t>(lines) * lineSize);
     }
 
     // Spaces that fill a column of column units after units of text.
@@ -334,43 +317,6 @@ class TableWriter {
                                                       : 0;
     }
 
-    void appendSpaces(long long count) {
-        for (; count > 0; count -= static_cast<long long>(kSpaceRun)) {
-            appendUnits(kSpaces, std::min(kSpaceRun, static_cast<std::size_t>(count)));
-        }
-    }
-
-    void appendUnits(const char16_t* units, std::size_t count) {
-        while (count > 0) {
-            const std::size_t run = std::min(room(), count);
-            std::char_traits<char16_t>::copy(buffer_.get() + size_, units, run);
-            size_ += run;
-            units += run;
-            count -= run;
-        }
-    }
-
-    // Encodes length characters, units UTF-16 units in all, into the buffer:
-    // at once when they fit, after a flush when they fit an empty buffer, and
-    // a text longer than the whole buffer in pieces, each of characters that
-    // surely fit (a character takes at most two units).
-    void appendText(const wchar_t* text, std::size_t length, std::size_t units) {
-        if (units > capacity_ - size_) flush();
-        if (units <= capacity_ - size_) {
-            size_ += encodeText(text, length, buffer_.get() + size_);
-            return;
-        }
-        const std::size_t piece = capacity_ / 2;
-        while (length > 0) {
-            const std::size_t take = std::min(length, piece);
-            if (2 * take > capacity_ - size_) flush();
-            size_ += encodeText(text, take, buffer_.get() + size_);
-            text += take;
-            length -= take;
-        }
-    }
-
-    CFile& file_;
     const long long column_;          // units a field fills at least
     const std::size_t widest_;        // the padding of an empty text
     const std::size_t lineUnits_;     // a line of texts that fit their fields; 0 for no fields
@@ -381,13 +327,12 @@ class TableWriter {
     std::size_t size_ = 0;  // units gathered in buffer_
 };
 
-// Writes values nCols to a line, the last line completed with empty fields;
-// nothing for no values.
-void writeTable(CFile& file, int nCols, const CStringArray& values, int width) {
+// The table of values, nCols to a line, the last line completed with empty
+// fields; nothing for no values.
+void buildTable(TableBuilder& table, int nCols, const CStringArray& values) {
     const CString* texts = values.GetData();
     const int count = values.GetSize();
     const int whole = count / nCols * nCols;
-    TableWriter table(file, nCols, width, count / nCols + (whole < count ? 1 : 0));
     for (int first = 0; first < whole; first += nCols) table.line(texts + first, nCols);
     if (whole < count) {
         const CString empty;
@@ -396,195 +341,47 @@ void writeTable(CFile& file, int nCols, const CStringArray& values, int width) {
         }
         table.endLine();
     }
-    table.finish();
 }
 
-// False when a file exists at path and cannot be opened for writing; a
-// missing file is fine, as the export makes it.
-bool targetAcceptsWriting(const CString& path) {
-    CFile probe;
-    CFileException error;
-    const unsigned flags = CFile::modeWrite | CFile::modeNoTruncate | CFile::shareDenyNone;
-    if (probe.Open(path, flags, &error)) {
-        probe.Abort();  // nothing was written: a failing close loses nothing
-        return true;
+// Puts table into the file path names, as a save replaces a file. Returns
+// the absolute path of the file written (a link's file for a link), which the
+// opener is given, so that a relative name that looks like an address
+// ("mailto:x.txt") still opens the file; empty when the
+// file cannot be written and nothing was touched; a failure after that is
+// thrown as CFileException* naming the path given, and running out of memory
+// as the class library's exception.
+std::wstring writeFile(const CString& path, const TableBuilder& table) {
+    const char16_t* units = table.units();
+    const std::size_t size = table.size();
+    std::wstring written;
+    const file_replace::Result result = file_replace::replaceFile(
+        path,
+        [units, size](const file_replace::Sink& sink) {
+            return size == 0 || sink(units, size * sizeof(char16_t));
+        },
+        &written);
+    if (result == file_replace::Result::replaced) return written;
+    const DWORD error = GetLastError();
+    if (error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY) AfxThrowMemoryException();
+    if (result == file_replace::Result::failed) {
+        AfxThrowFileException(CFileException::OsErrorToException(static_cast<long>(error)),
+                              static_cast<long>(error), path);
     }
-    return error.m_cause == CFileException::fileNotFound;
+    return std::wstring();
 }
 
-// A system call's text result: call(buffer, length) returns the length
-// written, or the length needed with the terminator when it does not fit, or
-// 0 on failure. Empty on failure.
-template <class Call>
-CString textOf(Call call) {
-    CString text;
-    DWORD needed = call(nullptr, 0);
-    for (int tries = 0; needed > 0 && tries < 3; ++tries) {
-        const int room = static_cast<int>(needed);
-        DWORD got = call(text.GetBuffer(room), needed);
-        if (got < needed) {
-            text.ReleaseBuffer(static_cast<int>(got));
-            return text;
-        }
-        text.ReleaseBuffer(0);
-        needed = got;
-    }
-    return CString();
-}
-
-// The path without the prefix Windows puts before a final path ("\\?\"),
-// when it stands before a drive letter.
-CString withoutLongPathPrefix(const CString& path) {
-    const wchar_t* text = path.GetString();
-    if (path.GetLength() > 6 && std::wcsncmp(text, L"\\\\?\\", 4) == 0 && text[5] == L':') {
-        return CString(text + 4);
-    }
-    return path;
-}
-
-// What the export's path names. A file is written where it is: through a
-// symbolic link to the file it points to; in place when it has other names
-// (hard links) that must keep seeing it; never when it is not a file.
-struct ExportTarget {
-    CString path;          // the file to write: the link's target for a link
-    HANDLE identity;       // open for queries while the file exists
-    bool inPlace = false;  // written into, not replaced
-    bool writable = true;  // false for a folder, device, FIFO or socket
-
-    explicit ExportTarget(const CString& given) : path(given), identity(INVALID_HANDLE_VALUE) {
-        DWORD attributes = GetFileAttributesW(given);
-        if (attributes == INVALID_FILE_ATTRIBUTES) return;  // made by the export
-        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
-            writable = false;
-            return;
-        }
-        // No access asked: only what the file is, which never waits on a FIFO.
-        identity = CreateFileW(given, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (identity == INVALID_HANDLE_VALUE) {
-            inPlace = true;  // a link to nothing: the open makes its file
-            return;
-        }
-        BY_HANDLE_FILE_INFORMATION information{};
-        if (GetFileType(identity) != FILE_TYPE_DISK ||
-            !GetFileInformationByHandle(identity, &information) ||
-            (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            writable = false;
-            return;
-        }
-        inPlace = information.nNumberOfLinks > 1;
-        if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-            CString final = withoutLongPathPrefix(textOf([this](LPWSTR buffer, DWORD length) {
-                return GetFinalPathNameByHandleW(identity, buffer, length, FILE_NAME_NORMALIZED);
-            }));
-            if (final.IsEmpty()) {
-                inPlace = true;  // where it points is unknown: writing through the link is safe
-            } else {
-                path = final;
-            }
-        }
-    }
-    ExportTarget(const ExportTarget&) = delete;
-    ExportTarget& operator=(const ExportTarget&) = delete;
-    ~ExportTarget() { closeIdentity(); }
-
-    // Windows does not replace a file that is open, even for queries.
-    void closeIdentity() {
-        if (identity != INVALID_HANDLE_VALUE) CloseHandle(identity);
-        identity = INVALID_HANDLE_VALUE;
-    }
-};
-
-// A new empty file beside the target, removed again unless kept: whatever
-// goes wrong after it is made, no such file is left behind.
-class TempFile {
-  public:
-    TempFile() = default;
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    // The system's call, which reports a failure by its result: making the
-    // class library's exception could itself run out of memory here.
-    ~TempFile() {
-        if (!path_.IsEmpty()) DeleteFileW(path_);
-    }
-
-    // Makes a file named after target that did not exist before, with the
-    // mode, owner and group of identity when that is a file. False when none
-    // can be made there.
-    bool create(const CString& target, HANDLE identity) {
-        HANDLE from = identity != INVALID_HANDLE_VALUE ? identity : nullptr;
-        for (int attempt = 1; attempt <= kTempNameAttempts; ++attempt) {
-            CString name;
-            name.Format(L"%s.~%d.tmp", target.GetString(), attempt);
-            HANDLE handle = CreateFileW(name, GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, from);
-            if (handle != INVALID_HANDLE_VALUE) {
-                CloseHandle(handle);
-                path_ = std::move(name);  // no allocation: the file made is always removed
-                return true;
-            }
-            if (GetLastError() != ERROR_FILE_EXISTS) return false;
-        }
-        return false;
-    }
-
-    const CString& path() const { return path_; }
-    // The file has taken the target's place: it is no longer ours to remove.
-    void keep() { path_.Empty(); }
-
-  private:
-    CString path_;
-};
-
-// How writeFile opens its file. A file written in place is made or emptied
-// first. The new file beside the target is empty already and is opened as it
-// is: some file systems (ext4) take a file cut to nothing for one being
-// replaced and start writing it out to the disk when it is closed.
-constexpr unsigned kMadeOrEmptied = CFile::modeCreate;
-constexpr unsigned kExisting = 0;
-
-// Writes the table into the file at path, opened as mode says. False when it
-// cannot be opened.
-bool writeFile(const CString& path, unsigned mode, int nCols, const CStringArray& values,
-               int width) {
-    CFile file;
-    CFileException error;
-    if (!file.Open(path, mode | CFile::modeWrite | CFile::shareDenyWrite | CFile::typeBinary,
-                   &error)) {
-        return false;
-    }
-    writeTable(file, nCols, values, width);
-    file.Close();
-    return true;
-}
-
-// Writes the table into a new file beside target that then takes its place.
-// False when no such file can be made; a failure after that throws, naming
-// the user's file, with the target untouched and no new file left.
-bool replaceAtomically(ExportTarget& target, const CString& userName, int nCols,
-                       const CStringArray& values, int width) {
-    TempFile temp;
-    bool made = temp.create(target.path, target.identity);
-    target.closeIdentity();
-    if (!made) return false;
-    try {
-        if (!writeFile(temp.path(), kExisting, nCols, values, width)) return false;
-        CFile::Rename(temp.path(), target.path);
-    } catch (CFileException* error) {
-        error->m_strFileName = userName;  // the new file is ours, not the user's
-        throw;
-    }
-    temp.keep();
-    return true;
-}
-
-// The absolute form of path, for the opener: a relative name that looks like
-// an address ("mailto:x.txt") must still open the file.
-CString absolutePath(const CString& path) {
-    CString full = textOf([&path](LPWSTR buffer, DWORD length) {
-        return GetFullPathNameW(path, length, buffer, nullptr);
-    });
-    return full.IsEmpty() ? path : full;
+// Writes values into the file path names and opens it, as ExportToNotepad
+// says; running out of memory may leave as std::bad_alloc.
+int exportTable(int nCols, const CStringArray& values, int width, const CString& path) {
+    // The whole table is built before the file is touched, so that running
+    // out of memory leaves the file as it was.
+    const int count = values.GetSize();
+    TableBuilder table(nCols, width, count / nCols + (count % nCols != 0 ? 1 : 0));
+    buildTable(table, nCols, values);
+    const std::wstring written = writeFile(path, table);
+    if (written.empty()) return 0;
+    ShellExecuteW(nullptr, L"open", written.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+    return 1;
 }
 
 }  // namespace
@@ -609,13 +406,11 @@ void NotepadOper::SetExportFile(CString file) {
 int NotepadOper::ExportToNotepad(int nCols, CStringArray& values) {
     if (nCols <= 0) nCols = 1;
     if (m_strExportFile.IsEmpty()) return 0;
-    ExportTarget target(m_strExportFile);
-    if (!target.writable || !targetAcceptsWriting(target.path)) return 0;
-    // Where no new file can be made beside it, the file is written in place.
-    bool written =
-        !target.inPlace && replaceAtomically(target, m_strExportFile, nCols, values, m_nWidth);
-    if (!written && !writeFile(target.path, kMadeOrEmptied, nCols, values, m_nWidth)) return 0;
-
-    ShellExecuteW(nullptr, L"open", absolutePath(target.path), nullptr, nullptr, SW_SHOWMAXIMIZED);
-    return 1;
+    // The module's classes leave as the class library's exception when
+    // memory runs out.
+    try {
+        return exportTable(nCols, values, m_nWidth, m_strExportFile);
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();
+    }
 }

@@ -25,13 +25,13 @@ class CADUTIL_API NotepadOper {
     // UTF-16 units, each line ended by "\r\n"; then hands the absolute path
     // of the file written to the shell's "open" action.
     //
-    // The file written is the one the path names, which keeps what it is: a
-    // symbolic link is followed to its file. The table goes to a new file
-    // beside it, made with its mode, owner and group, that then takes its
-    // place, so it holds either its old content or the whole table. A file
-    // with other names (hard links), and one beside which no new file can be
-    // made (a folder closed to writing, a name with no room for the new
-    // file's), is written in place instead.
+    // The whole table is built in memory before the file is touched. The
+    // file is then replaced as every save replaces one (file_replace::
+    // replaceFile): a symbolic link is followed to its file; the table goes to
+    // a new file beside it, made with its mode, owner and group, that then
+    // takes its place, so it holds either its old content or the whole table;
+    // a file with other names (hard links), and one beside which no new file
+    // can be made, is written in place instead.
     //
     // Returns 1 when the file was written and handed to the shell, 0 at once
     // when the path is empty, names something that is not a file (a folder,
@@ -39,7 +39,10 @@ class CADUTIL_API NotepadOper {
     // writing; nothing is then touched. A failure while writing, closing or
     // putting the new file in place is thrown as CFileException* naming the
     // path given, with the target untouched, no new file left behind and
-    // nothing opened; written in place, the target may then be cut short.
+    // nothing opened; written in place, the target may then be part new.
+    // Running out of memory is thrown as the class library's
+    // CMemoryException*, with the file as it was when the table could not be
+    // built, and no new file left behind.
     int ExportToNotepad(int nCols, CStringArray& values);
 
     int m_nWidth;

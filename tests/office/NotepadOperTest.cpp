@@ -1,14 +1,7 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <signal.h>
-#include <sys/mount.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -24,9 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "CMemoryException.h"
 #include "FaultLoop.h"
 #include "FaultSites.h"
 #include "FileErrorCause.h"
+#ifndef _WIN32
+#include "Mount.h"
+#endif
 #include "NotepadOper.h"
 #include "OpenFiles.h"
 #include "ShellApi.h"
@@ -388,16 +385,6 @@ INSTANTIATE_TEST_SUITE_P(SystemPaths, NotepadUnwritableTest,
                          [](const auto& info) { return std::string(info.param.name); });
 #endif
 
-TEST_F(NotepadOperTest, ANewFileThatCannotBeOpenedGivesWayToWritingInPlace) {
-    TempFolder::write(target(), "old");
-    FaultSites::failAt("file.open", 2, FaultSites::Mode::once,
-                       ERROR_ACCESS_DENIED);  // the first open only looks at the target
-    EXPECT_EQ(exportTexts(2, 1, {L"a"}), 1);
-    EXPECT_EQ(TempFolder::read(target()), littleEndian(u"  a\r\n"));
-    EXPECT_EQ(folder.names(), std::set<std::string>{"out.txt"});
-    EXPECT_EQ(calls.size(), 1u);
-}
-
 struct FileFailure {
     const char* name;
     const char* site;
@@ -425,27 +412,22 @@ TEST_P(NotepadFailureTest, OldFileStaysAndNoNewFileIsLeft) {
     EXPECT_TRUE(calls.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, NotepadFailureTest,
-    ::testing::Values(
-        FileFailure{"FirstWrite", "file.write", 1, ERROR_DISK_FULL, CFileException::diskFull},
-        FileFailure{"LaterWrite", "file.write", 2, ERROR_IO_DEVICE, CFileException::hardIO},
-        FileFailure{"Close", "file.close", 1, ERROR_IO_DEVICE, CFileException::hardIO},
-        FileFailure{"Rename", "file.rename", 1, ERROR_ACCESS_DENIED, CFileException::accessDenied}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, NotepadFailureTest,
+                         ::testing::Values(FileFailure{"FirstWrite", "file.replace.write", 1,
+                                                       ERROR_DISK_FULL, CFileException::diskFull},
+                                           FileFailure{"LaterWrite", "file.replace.write", 2,
+                                                       ERROR_IO_DEVICE, CFileException::hardIO},
+                                           FileFailure{"Close", "file.replace.close", 1,
+                                                       ERROR_IO_DEVICE, CFileException::hardIO},
+                                           FileFailure{"Rename", "file.replace.rename", 1,
+                                                       ERROR_ACCESS_DENIED,
+                                                       CFileException::accessDenied}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NotepadOperTest, FailedFirstExportLeavesNoFileAtAll) {
-    FaultSites::failAt("file.write", 1, FaultSites::Mode::once, ERROR_DISK_FULL);
+    FaultSites::failAt("file.replace.write", 1, FaultSites::Mode::once, ERROR_DISK_FULL);
     EXPECT_EQ(fileErrorCause([&] { exportTexts(2, 1, {L"a"}); }), CFileException::diskFull);
     EXPECT_TRUE(folder.names().empty());
-}
-
-TEST_F(NotepadOperTest, TakenTemporaryNameIsLeftAlone) {
-    TempFolder::write(folder / "out.txt.~1.tmp", "someone else's");
-    EXPECT_EQ(exportTexts(2, 1, {L"a"}), 1);
-    EXPECT_EQ(TempFolder::read(folder / "out.txt.~1.tmp"), "someone else's");
-    EXPECT_EQ(folder.names(), (std::set<std::string>{"out.txt", "out.txt.~1.tmp"}));
-    EXPECT_EQ(TempFolder::read(target()), littleEndian(u"  a\r\n"));
 }
 
 struct OddName {
@@ -506,33 +488,14 @@ TEST_F(NotepadOperTest, CopiesCarryWidthAndPath) {
 
 #ifndef _WIN32
 
-// The target keeps what it is: the file written is the one the user has.
-// These run against the real file system: links, FIFOs, sockets and device
-// nodes made here, a folder without write permission under an unprivileged
-// user, a small file system that fills, a read-only mount.
+// The file is replaced as every save replaces one; its rules are tested
+// where they live (FileReplaceTest). Here: that the export goes through them,
+// and what it makes of their results.
 
 struct stat statusOf(const std::string& path) {
     struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status;
-}
-
-TEST_F(NotepadOperTest, AReplacedFileKeepsItsModeOwnerAndGroup) {
-    TempFolder::write(target(), "old");
-    ASSERT_EQ(::chmod(target().c_str(), 0640), 0);
-    // Another owner and group where this process may give them (as root).
-    const bool chowned = ::chown(target().c_str(), 65534, 65534) == 0;
-    const ino_t before = statusOf(target()).st_ino;
-    EXPECT_EQ(exportTexts(2, 1, {L"a"}), 1);
-    struct stat after = statusOf(target());
-    EXPECT_EQ(TempFolder::read(target()), littleEndian(u"  a\r\n"));
-    EXPECT_NE(after.st_ino, before) << "not replaced by a new file";
-    EXPECT_EQ(after.st_mode & 07777, 0640u);
-    if (chowned) {
-        EXPECT_EQ(after.st_uid, 65534u);
-        EXPECT_EQ(after.st_gid, 65534u);
-    }
-    EXPECT_EQ(folder.names(), std::set<std::string>{"out.txt"});
 }
 
 TEST_F(NotepadOperTest, ASymbolicLinkIsFollowedToTheFileItNames) {
@@ -548,153 +511,6 @@ TEST_F(NotepadOperTest, ASymbolicLinkIsFollowedToTheFileItNames) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(narrow(calls[0].file), (folder / "real" / "data.txt").string());
 }
-
-TEST_F(NotepadOperTest, AFileWithOtherNamesIsWrittenInPlace) {
-    TempFolder::write(target(), "old content");
-    std::filesystem::create_hard_link(target(), folder / "other.txt");
-    const ino_t before = statusOf(target()).st_ino;
-    EXPECT_EQ(exportTexts(2, 1, {L"a"}), 1);
-    EXPECT_EQ(statusOf(target()).st_ino, before);
-    EXPECT_EQ(statusOf(target()).st_nlink, 2u);
-    EXPECT_EQ(TempFolder::read(folder / "other.txt"), littleEndian(u"  a\r\n"));
-    EXPECT_EQ(folder.names(), (std::set<std::string>{"out.txt", "other.txt"}));
-}
-
-// Runs the export in a child process, so that a hang is seen as one: the
-// export's result, or -1 when it has not ended after five seconds.
-template <class Export>
-int resultWithin5s(Export run) {
-    pid_t child = ::fork();
-    if (child == 0) ::_exit(run());
-    for (int waited = 0; waited < 500; ++waited) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-        }
-        ::usleep(10000);
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return -1;
-}
-
-struct NotAFile {
-    const char* name;
-    // Makes the thing at path; false when this system will not.
-    bool (*make)(const std::string& path);
-    mode_t type;
-};
-
-void PrintTo(const NotAFile& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class NotepadNotAFileTest : public NotepadOperTest,
-                            public ::testing::WithParamInterface<NotAFile> {};
-
-TEST_P(NotepadNotAFileTest, IsRefusedAtOnceAndLeftAsItIs) {
-    const NotAFile& c = GetParam();
-    if (!c.make(target())) GTEST_SKIP() << "this system cannot make a " << c.name;
-    // The result, plus ten for each call of the opener.
-    EXPECT_EQ(resultWithin5s(
-                  [&] { return exportTexts(2, 1, {L"a"}) + 10 * static_cast<int>(calls.size()); }),
-              0);
-    EXPECT_EQ(statusOf(target()).st_mode & S_IFMT, c.type);
-    for (const std::string& name : folder.names()) {
-        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " was left";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, NotepadNotAFileTest,
-    ::testing::Values(NotAFile{"FifoWithoutReader",
-                               [](const std::string& p) { return ::mkfifo(p.c_str(), 0666) == 0; },
-                               S_IFIFO},
-                      NotAFile{"Socket",
-                               [](const std::string& p) {
-                                   int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                                   sockaddr_un address{};
-                                   address.sun_family = AF_UNIX;
-                                   if (p.size() >= sizeof address.sun_path) return false;
-                                   p.copy(address.sun_path, p.size());
-                                   bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address),
-                                                       sizeof address) == 0;
-                                   ::close(fd);
-                                   return bound;
-                               },
-                               S_IFSOCK},
-                      // A node for the null device, made here (as root): were it replaced,
-                      // only this node would be lost.
-                      NotAFile{"CharacterDevice",
-                               [](const std::string& p) {
-                                   return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-                               },
-                               S_IFCHR},
-                      NotAFile{"SymbolicLinkToAFifo",
-                               [](const std::string& p) {
-                                   std::string fifo = p + ".fifo";
-                                   return ::mkfifo(fifo.c_str(), 0666) == 0 &&
-                                          ::symlink(fifo.c_str(), p.c_str()) == 0;
-                               },
-                               S_IFLNK}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// Unprivileged, a folder of mode 0555 lets no new file be made in it, while
-// its file itself may still be written.
-TEST_F(NotepadOperTest, AFolderWithoutWritePermissionGetsTheFileWrittenInPlace) {
-    std::filesystem::path locked = folder / "locked";
-    std::filesystem::create_directory(locked);
-    TempFolder::write(locked / "out.txt", "old");
-    ASSERT_EQ(::chmod((locked / "out.txt").c_str(), 0666), 0);
-    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
-    int result = resultWithin5s([&] {
-        // As the unprivileged user nobody when this runs as root.
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 9;
-        CStringArray values = arrayOf({L"a"});
-        exporter.SetExportPara(2, (locked / "out.txt").wstring().c_str());
-        return exporter.ExportToNotepad(1, values);
-    });
-    ::chmod(locked.c_str(), 0755);
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(TempFolder::read(locked / "out.txt"), littleEndian(u"  a\r\n"));
-    EXPECT_EQ(std::filesystem::directory_iterator(locked)->path().filename(), "out.txt");
-}
-
-TEST_F(NotepadOperTest, ANameWithNoRoomForTheNewFilesNameIsWrittenInPlace) {
-    // 250 bytes: the name itself fits the system's limit of 255, the new
-    // file's name (7 more) does not.
-    const std::string name = std::string(246, 'n') + ".txt";
-    TempFolder::write(folder / name, "old");
-    exporter.SetExportPara(2, pathOf(name).c_str());
-    CStringArray values = arrayOf({L"a"});
-    EXPECT_EQ(exporter.ExportToNotepad(1, values), 1);
-    EXPECT_EQ(TempFolder::read(folder / name), littleEndian(u"  a\r\n"));
-    EXPECT_EQ(folder.names(), std::set<std::string>{name});
-}
-
-// A file system mounted here for one test and unmounted after it.
-class Mount {
-  public:
-    Mount(const std::string& source, const std::string& at, const char* type, unsigned long flags,
-          const char* options)
-        : at_(at), mounted_(::mount(source.c_str(), at.c_str(), type, flags, options) == 0) {}
-    Mount(const Mount&) = delete;
-    Mount& operator=(const Mount&) = delete;
-    ~Mount() {
-        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    // Makes a bind mount read-only.
-    bool makeReadOnly() {
-        return ::mount(nullptr, at_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) ==
-               0;
-    }
-
-  private:
-    std::string at_;
-    bool mounted_;
-};
 
 TEST_F(NotepadOperTest, AFileSystemThatFillsUpKeepsTheOldFileAndNamesTheTarget) {
     std::filesystem::path small = folder / "small";
@@ -724,21 +540,6 @@ TEST_F(NotepadOperTest, AFileSystemThatFillsUpKeepsTheOldFileAndNamesTheTarget) 
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(NotepadOperTest, AReadOnlyMountIsRefusedAndLeftAsItIs) {
-    std::filesystem::path shelf = folder / "shelf";
-    std::filesystem::create_directory(shelf);
-    TempFolder::write(shelf / "out.txt", "old");
-    Mount bind(shelf.string(), shelf.string(), nullptr, MS_BIND, nullptr);
-    if (!bind.mounted() || !bind.makeReadOnly()) {
-        GTEST_SKIP() << "cannot mount a folder read-only here: " << std::strerror(errno);
-    }
-    exporter.SetExportPara(2, (shelf / "out.txt").wstring().c_str());
-    CStringArray values = arrayOf({L"a"});
-    EXPECT_EQ(exporter.ExportToNotepad(1, values), 0);
-    EXPECT_EQ(TempFolder::read(shelf / "out.txt"), "old");
-    EXPECT_TRUE(calls.empty());
-}
-
 TEST_F(NotepadOperTest, TheOpenerGetsTheAbsolutePathOfARelativeName) {
     std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(folder.path());
@@ -754,10 +555,10 @@ TEST_F(NotepadOperTest, TheOpenerGetsTheAbsolutePathOfARelativeName) {
 
 // Every allocation of an export whose buffer grows fails in turn, once and
 // from then on (the module's operator new is this program's here, not on
-// Windows). The export completes and opens the file, returns 0, or throws;
-// the file holds its old content or the whole table, and opened means whole.
-// No new file is left beside it, except one that could not be removed once
-// every allocation failed (the removal converts the name).
+// Windows), into a file that is replaced and into one written in place (it
+// has another name). The export completes and opens the file, or throws the
+// class library's out-of-memory exception; the file holds its old content or
+// the whole table, and opened means whole. No new file is left beside it.
 TEST_F(NotepadOperTest, EveryAllocationOfAnExportFailsInTurn) {
     // Texts longer than their fields: the table (248,000 units) outgrows the
     // buffer made for it three times.
@@ -773,42 +574,45 @@ TEST_F(NotepadOperTest, EveryAllocationOfAnExportFailsInTurn) {
         ++opened;  // allocates nothing, so that only the export's allocations count
         return reinterpret_cast<HINSTANCE>(42);
     });
-    const std::set<std::string> onlyTarget{"out.txt"};
-    long points = fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "written in place" : "replaced");
         TempFolder::write(target(), "old");
-        opened = 0;
-        CStringArray values = arrayOf(texts);
-        exporter.SetExportPara(2, pathOf("out.txt").c_str());
-        int result = -1;
-        try {
-            result = point.run([&] { return exporter.ExportToNotepad(2, values); });
-        } catch (CException* error) {
-            error->Delete();
-        } catch (const std::bad_alloc&) {
+        std::set<std::string> names{"out.txt"};
+        if (inPlace) {
+            std::filesystem::create_hard_link(target(), folder / "other.txt");
+            names.insert("other.txt");
         }
-        const std::string content = TempFolder::read(target());
-        EXPECT_TRUE(content == "old" || content == table);
-        EXPECT_EQ(opened, result == 1 ? 1 : 0);
-        if (opened == 1) {
-            EXPECT_EQ(content, table);
-        }
-        if (!point.faulted()) {
-            EXPECT_EQ(result, 1);
-        }
-        std::set<std::string> names = folder.names();
-        if (point.mode() == FaultSites::Mode::fromThenOn && point.faulted()) {
-            names.erase("out.txt.~1.tmp");
-            std::filesystem::remove(folder / "out.txt.~1.tmp");
-        }
-        EXPECT_EQ(names, onlyTarget);
-    });
-    EXPECT_GT(points, 0);
+        long points = fault_loop::walk("alloc", [&](fault_loop::FaultPoint& point) {
+            TempFolder::write(target(), "old");
+            opened = 0;
+            CStringArray values = arrayOf(texts);
+            exporter.SetExportPara(2, pathOf("out.txt").c_str());
+            int result = -1;
+            try {
+                result = point.run([&] { return exporter.ExportToNotepad(2, values); });
+            } catch (CMemoryException* error) {
+                error->Delete();
+            }
+            const std::string content = TempFolder::read(target());
+            EXPECT_TRUE(content == "old" || content == table);
+            EXPECT_EQ(opened, result == 1 ? 1 : 0);
+            if (opened == 1) {
+                EXPECT_EQ(content, table);
+            }
+            EXPECT_TRUE(result == 1 || result == -1) << "result " << result;
+            if (!point.faulted()) {
+                EXPECT_EQ(result, 1);
+            }
+            EXPECT_EQ(folder.names(), names);
+        });
+        EXPECT_GT(points, 0);
+        std::filesystem::remove(folder / "other.txt");
+    }
 }
 
 #else
-// The conditions of these tests (modes and owners, FIFOs, sockets and device
-// nodes, mounts, an unprivileged user) are POSIX file-system conditions, and
-// the Windows build runs under Wine as the user it is given.
+// The conditions of these tests (symbolic links, a mount, this program's
+// operator new) are POSIX ones.
 TEST(NotepadIdentityTest, SkippedOnWindows) {
     GTEST_SKIP() << "file-system conditions of POSIX only";
 }

@@ -14,6 +14,10 @@ bool encode(const wchar_t* text, std::string& out);
 // The same for the length characters at text, which are also refused when
 // they hold a NUL (which would end the text where it is read as a C string).
 bool encode(const wchar_t* text, size_t length, std::string& out);
+// Writes text in UTF-8 into out, size bytes with the terminating NUL, with no
+// allocation. False, with out empty, when text is null, holds a value that is
+// not a Unicode scalar value, or does not fit.
+bool encode(const wchar_t* text, char* out, size_t size);
 
 // Sets out to the wide text of bytes in UTF-8 (surrogate pairs where wchar_t
 // is 16 bits). False, with out empty, when bytes are not well-formed UTF-8.

@@ -29,22 +29,34 @@ unsigned long readScalar(const wchar_t*& next, const wchar_t* end) {
     return isSurrogate(c) || c > kLastScalar ? 0 : c;
 }
 
-void appendScalar(std::string& out, unsigned long c) {
+// Writes the UTF-8 form of c at out, which has room for four bytes; returns
+// how many it took.
+size_t putScalar(char* out, unsigned long c) {
     if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        out[0] = static_cast<char>(c);
+        return 1;
     }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+void appendScalar(std::string& out, unsigned long c) {
+    char bytes[4];
+    out.append(bytes, putScalar(bytes, c));
 }
 
 // Reads one UTF-8 sequence from bytes at next; 0 marks one that is not
@@ -107,6 +119,26 @@ bool encode(const wchar_t* text, size_t length, std::string& out) {
         }
         appendScalar(out, c);
     }
+    return true;
+}
+
+bool encode(const wchar_t* text, char* out, size_t size) {
+    if (size == 0) return false;
+    out[0] = '\0';
+    if (text == nullptr) return false;
+    const wchar_t* const end = text + std::wcslen(text);
+    size_t used = 0;
+    for (const wchar_t* next = text; next != end;) {
+        unsigned long c = readScalar(next, end);
+        char bytes[4];
+        const size_t count = c == 0 ? 0 : putScalar(bytes, c);
+        if (count == 0 || size - used <= count) {
+            out[0] = '\0';
+            return false;
+        }
+        for (size_t i = 0; i < count; ++i) out[used++] = bytes[i];
+    }
+    out[used] = '\0';
     return true;
 }
 

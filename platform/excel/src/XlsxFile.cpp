@@ -1,35 +1,49 @@
 #include "XlsxFile.h"
 
-#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <string>
 
+#include "FileReplace.h"
 #include "Utf8.h"
 
 namespace {
 
-// A new file beside target, its name unique within the process and created
-// here, so that no other file of that name is overwritten; empty when none
-// can be made. The file is created with the usual permissions (the umask
-// applies), as the target would be.
-std::string makeTemporaryBeside(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = target + ".~" + std::to_string(getpid()) + "-" +
-                                 std::to_string(counter.fetch_add(1)) + ".tmp";
-        const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (file >= 0) {
-            close(file);
-            return name;
-        }
-        if (errno != EEXIST) return std::string();
+// A file in memory that the library writes the workbook into, named by its
+// path under /proc, so that the library never meets the target's file
+// system: a full disk there is met by the save itself and reported by its
+// result, where the library would print its errors on the host's standard
+// error.
+class MemoryFile {
+  public:
+    MemoryFile() : fd_(memfd_create("cadutil-xlsx", MFD_CLOEXEC)) {}
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    ~MemoryFile() {
+        if (fd_ >= 0) close(fd_);
     }
-    return std::string();
-}
+
+    bool isOpen() const { return fd_ >= 0; }
+    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+    // Hands what the file holds to sink, from its start.
+    bool copyTo(const file_replace::Sink& sink) const {
+        char piece[1 << 16];
+        for (off_t at = 0;;) {
+            const ssize_t count = pread(fd_, piece, sizeof piece, at);
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) return count == 0;
+            if (!sink(piece, static_cast<size_t>(count))) return false;
+            at += count;
+        }
+    }
+
+  private:
+    int fd_;
+};
 
 // Writes one cell's text; false when the format does not take it. A text
 // kept as wide characters is written up to its first NUL, where the library's
@@ -77,10 +91,11 @@ bool writeTo(const ExcelWorkbook& book, const std::string& path) {
 }  // namespace
 
 bool writeXlsx(const ExcelWorkbook& book, const std::string& path) {
-    if (path.empty()) return false;
-    const std::string temporary = makeTemporaryBeside(path);
-    if (temporary.empty()) return false;
-    if (writeTo(book, temporary) && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    std::remove(temporary.c_str());
-    return false;
+    std::wstring fileName;
+    if (path.empty() || !utf8::decode(path, fileName)) return false;
+    MemoryFile workbook;
+    if (!workbook.isOpen() || !writeTo(book, workbook.path())) return false;
+    return file_replace::replaceFile(fileName.c_str(), [&workbook](const file_replace::Sink& sink) {
+               return workbook.copyTo(sink);
+           }) == file_replace::Result::replaced;
 }

@@ -104,7 +104,7 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion
         DxfWriter writer(*this, version);
         if (!writer.hasHandles()) return Acad::eHandlesExhausted;
         bool unfit = false;
-        bool saved = host_file::replaceAtomically(fileName, [&](const host_file::Sink& sink) {
+        bool saved = host_file::replaceWhole(fileName, [&](const host_file::Sink& sink) {
             if (form == DxfForm::kText) return writer.write(sink);
             DxfBinarySink binary(sink);
             const bool written = writer.write(std::ref(binary));

@@ -91,13 +91,13 @@ bool putString(std::string& out, std::string_view text) {
 
 }  // namespace
 
-bool DxfBinarySink::operator()(const char* bytes, size_t count) {
+bool DxfBinarySink::operator()(const void* bytes, size_t count) {
     out_.clear();
     if (!started_) {
         out_.assign(dxf_binary::kSentinel, dxf_binary::kSentinelBytes);
         started_ = true;
     }
-    if (!encode(std::string_view(bytes, count))) {
+    if (!encode(std::string_view(static_cast<const char*>(bytes), count))) {
         unfit_ = true;
         return false;
     }

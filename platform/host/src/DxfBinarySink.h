@@ -18,7 +18,7 @@ class DxfBinarySink {
     // as text that does not read as one or is out of its size's range, a
     // chunk of more than 255 bytes or of text that is not hexadecimal, a
     // string holding a zero byte.
-    bool operator()(const char* bytes, size_t count);
+    bool operator()(const void* bytes, size_t count);
     bool unfit() const { return unfit_; }
 
   private:

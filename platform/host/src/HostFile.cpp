@@ -4,78 +4,17 @@
 #include <memory>
 #include <new>
 
-#include "FileApi.h"
 #include "HugePages.h"
 #include "SystemOutOfMemory.h"
 #include "Utf8.h"
 #include "WinError.h"
 
 namespace host_file {
-namespace {
 
-constexpr int kTempNameAttempts = 100;
-
-// Creates a file that did not exist, named after fileName; its name goes to
-// tempName.
-HANDLE createTemporary(const wchar_t* fileName, std::wstring& tempName) {
-    for (int attempt = 1; attempt <= kTempNameAttempts; ++attempt) {
-        tempName = std::wstring(fileName) + L".~" + std::to_wstring(attempt) + L".tmp";
-        HANDLE file = CreateFileW(tempName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) return file;
-        // Only a taken name is worth another name.
-        if (GetLastError() != ERROR_FILE_EXISTS) break;
-    }
+bool replaceWhole(const wchar_t* fileName, const file_replace::Content& produce) {
+    if (file_replace::replaceFile(fileName, produce) == file_replace::Result::replaced) return true;
     host_detail::throwIfOutOfMemory();
-    return INVALID_HANDLE_VALUE;
-}
-
-// Closes file when still open and deletes name, as far as it can.
-void removeQuietly(HANDLE file, const std::wstring& name) noexcept {
-    try {
-        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-        DeleteFileW(name.c_str());
-    } catch (const std::bad_alloc&) {
-        // Nothing more can be done here; the name tells what it was.
-    }
-}
-
-bool writeAll(HANDLE file, const char* bytes, size_t size) {
-    constexpr size_t kChunk = 1u << 20;
-    for (size_t at = 0; at < size; at += kChunk) {
-        DWORD count = static_cast<DWORD>(size - at < kChunk ? size - at : kChunk);
-        DWORD written = 0;
-        if (!WriteFile(file, bytes + at, count, &written, nullptr) || written != count) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-bool replaceAtomically(const wchar_t* fileName, const std::function<bool(const Sink&)>& produce) {
-    std::wstring tempName;
-    HANDLE file = createTemporary(fileName, tempName);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    // From here the temporary file is ours: it goes when anything fails,
-    // running out of memory included.
-    try {
-        bool written = produce(
-            [file](const char* bytes, size_t count) { return writeAll(file, bytes, count); });
-        HANDLE closing = file;
-        file = INVALID_HANDLE_VALUE;
-        if (!CloseHandle(closing)) written = false;
-        if (written && MoveFileExW(tempName.c_str(), fileName, MOVEFILE_REPLACE_EXISTING)) {
-            return true;
-        }
-        host_detail::throwIfOutOfMemory();
-        DeleteFileW(tempName.c_str());
-        return false;
-    } catch (const std::bad_alloc&) {
-        removeQuietly(file, tempName);
-        throw;
-    }
+    return false;
 }
 
 }  // namespace host_file

@@ -1,20 +1,22 @@
 #pragma once
 
-#include <cstddef>
-#include <functional>
 #include <string>
+
+#include "FileReplace.h"
 
 namespace host_file {
 
 // Takes the next piece of a file's bytes; false when it could not be written.
-using Sink = std::function<bool(const char* bytes, size_t count)>;
+using Sink = file_replace::Sink;
 
-// Writes the bytes that produce hands to its sink, piece by piece, to a new
-// file beside fileName and then renames it over fileName, so that a reader
-// sees the old file or the whole new one. produce returns false when the
-// sink refused a piece. False when any step fails; the temporary file is then
-// removed and fileName left as it was.
-bool replaceAtomically(const wchar_t* fileName, const std::function<bool(const Sink&)>& produce);
+// Replaces the file fileName names with the bytes that produce hands to its
+// sink, piece by piece, as every save replaces a file (file_replace::
+// replaceFile: a link is followed, the file keeps its mode, owner and group,
+// a file with other names is written in place, anything that is not a file
+// is refused). produce returns false when the sink refused a piece. False
+// when any step fails; running out of memory is thrown as std::bad_alloc. No
+// new file is left beside fileName on any path.
+bool replaceWhole(const wchar_t* fileName, const file_replace::Content& produce);
 
 // Sets bytes to the whole content of fileName; false when it cannot be read.
 bool readWhole(const wchar_t* fileName, std::string& bytes);

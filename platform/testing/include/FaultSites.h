@@ -29,6 +29,10 @@
 //   alloc.com.message    the message text of an automation error
 //   file.open, file.write, file.close, file.rename, file.remove
 //                        the class library's file object; error: a Windows error code
+//   file.replace.temp, file.replace.write, file.replace.close, file.replace.rename
+//                        a save's replace of its file (FileReplace.h): making the new
+//                        file beside it, each write, the close, putting it in place;
+//                        error: a Windows error code
 //   db.getSymbolTable, db.upgradeOpen, db.setName, db.add
 //                        the drawing database; error: an Acad::ErrorStatus
 //   sysvar.get.<name>, sysvar.set.<name>

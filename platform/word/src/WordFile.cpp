@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "FileReplace.h"
+#include "Utf8.h"
 #include "WordServer.h"
 
 // A .docx package read from a file: every entry as stored, the document part
@@ -552,14 +554,39 @@ std::string serialize(const pugi::xml_document& xml) {
 // large document part only 3% smaller.
 constexpr zip_uint32_t deflateLevel = 6;
 
-// Writes the entries, the document part's bytes given apart, as a zip file at
-// path. libzip writes a temporary file beside the target and renames it over
-// the target when closing, so the file is replaced as a whole or not at all.
+struct SourceReleaser {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using Source = std::unique_ptr<zip_source_t, SourceReleaser>;
+
+// Hands the bytes of source, a closed archive in memory, to sink.
+bool copySource(zip_source_t* source, const file_replace::Sink& sink) {
+    if (zip_source_open(source) < 0) return false;
+    char piece[1 << 16];
+    bool copied = true;
+    for (zip_int64_t count; copied && (count = zip_source_read(source, piece, sizeof piece)) != 0;)
+        copied = count > 0 && sink(piece, static_cast<size_t>(count));
+    zip_source_close(source);
+    return copied;
+}
+
+// Writes the entries, the document part's bytes given apart, as a zip archive
+// in memory, and then replaces the file at path with it as every save
+// replaces a file, so the file is replaced as a whole or not at all.
 bool writePackage(const std::vector<Entry>& entries, size_t documentEntry,
                   const std::string& documentXml, const std::string& path) {
-    int error = 0;
-    Archive archive(zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    std::wstring fileName;
+    if (!utf8::decode(path, fileName)) return false;
+    zip_error_t error;
+    zip_error_init(&error);
+    Source source(zip_source_buffer_create(nullptr, 0, 0, &error));
+    zip_error_fini(&error);
+    if (source == nullptr) return false;
+    Archive archive(zip_open_from_source(source.get(), ZIP_TRUNCATE, nullptr));
     if (archive == nullptr) return false;
+    // The archive took the reference it was given; this one keeps the bytes
+    // past closing.
+    zip_source_keep(source.get());
     for (size_t i = 0; i < entries.size(); ++i) {
         const std::string& name = entries[i].name;
         if (!name.empty() && name.back() == '/') {
@@ -567,12 +594,11 @@ bool writePackage(const std::vector<Entry>& entries, size_t documentEntry,
             continue;
         }
         const std::string& bytes = i == documentEntry ? documentXml : entries[i].bytes;
-        zip_source_t* source = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
-        if (source == nullptr) return false;
-        const zip_int64_t added =
-            zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        zip_source_t* part = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
+        if (part == nullptr) return false;
+        const zip_int64_t added = zip_file_add(archive.get(), name.c_str(), part, ZIP_FL_ENC_UTF_8);
         if (added < 0) {
-            zip_source_free(source);
+            zip_source_free(part);
             return false;
         }
         if (zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(added),
@@ -581,7 +607,10 @@ bool writePackage(const std::vector<Entry>& entries, size_t documentEntry,
     }
     if (zip_close(archive.get()) != 0) return false;
     archive.release();  // closed: nothing left to discard
-    return true;
+    zip_source_t* bytes = source.get();
+    return file_replace::replaceFile(fileName.c_str(), [bytes](const file_replace::Sink& sink) {
+               return copySource(bytes, sink);
+           }) == file_replace::Result::replaced;
 }
 
 const char* const contentTypes =

@@ -16,8 +16,9 @@
 // there, or its "cannot open" for one it cannot read as a document.
 HRESULT openWordFile(const std::string& path, WordDocumentModel& document);
 
-// Writes document as a .docx file at path, replacing the file as a whole or
-// leaving it as it was. A document made from a .docx file keeps every part of
+// Writes document as a .docx file at path, replacing the file as every save
+// replaces one (file_replace::replaceFile): as a whole or left as it was, a
+// link followed, its mode and owner kept. A document made from a .docx file keeps every part of
 // that package but its tables' cell texts and added rows; any other document
 // saves as a minimal package holding its tables. False when the file cannot
 // be written.

@@ -45,6 +45,36 @@ TEST(Utf8Test, ATextOfAGivenLengthIsEncodedWholeUnlessItHoldsANulOrASurrogateAlo
     EXPECT_EQ(out, "ab");
 }
 
+// Into a caller's buffer, terminator included: a text that does not fit
+// whole, a character cut at the end included, is refused as one that has no
+// UTF-8 form is.
+TEST(Utf8Test, ATextIsEncodedIntoABufferOnlyWhenItFitsWhole) {
+    const struct {
+        const wchar_t* text;
+        size_t size;
+        const char* bytes;  // null: refused
+    } cases[] = {
+        {L"", 1, ""},
+        {L"ab\u00e9", 5, "ab\xC3\xA9"},
+        {L"ab\u00e9", 4, nullptr},  // no room for the terminator
+        {L"ab\u00e9", 3, nullptr},  // the character itself cut
+        {L"a\U0001F600", 6, "a\xF0\x9F\x98\x80"},
+        {L"ab", 0, nullptr},
+        {nullptr, 4, nullptr},
+    };
+    for (const auto& c : cases) {
+        char out[8] = "left";
+        EXPECT_EQ(utf8::encode(c.text, out, c.size), c.bytes != nullptr) << c.size;
+        if (c.size > 0) {
+            EXPECT_STREQ(out, c.bytes != nullptr ? c.bytes : "") << c.size;
+        }
+    }
+    const wchar_t lone[] = {L'a', static_cast<wchar_t>(0xDC00), L'\0'};
+    char out[8];
+    EXPECT_FALSE(utf8::encode(lone, out, sizeof out));
+    EXPECT_STREQ(out, "");
+}
+
 TEST(Utf8Test, BytesThatAreNotWellFormedDecodeToNothing) {
     const char* const bad[] = {
         "\x80",              // a continuation byte alone

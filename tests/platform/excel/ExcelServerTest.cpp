@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "Mount.h"
+#endif
+
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 
@@ -280,6 +290,64 @@ TEST_F(ExcelServerTest, TheActiveWorkbookIsNothingUntilOneIsAddedThenTheLastAdde
     if (!listed) return;
     EXPECT_EQ(*listed, "sheet Sheet1\nA1 s second\nsheet Sheet2\nsheet Sheet3\n");
 }
+
+#ifndef _WIN32
+// The workbook is saved as every save replaces a file: through a symbolic
+// link into the private file it names, which stays private.
+TEST_F(ExcelServerTest, ASavedWorkbookKeepsWhatTheFileIs) {
+    if (!CADUTIL_OFFICE_FILES) GTEST_SKIP() << "this build has no spreadsheet file format";
+    TempFolder folder;
+    const auto file = folder / "private.xlsx";
+    TempFolder::write(file, "not a workbook");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    std::filesystem::create_symlink("private.xlsx", folder / "link.xlsx");
+    com_ptr<IDispatch> book = addWorkbook();
+    ASSERT_TRUE(book);
+    ASSERT_EQ(put(L"Sheet1", L"A1", L"kept"), S_OK);
+    EXCEPINFO report = {};
+    ASSERT_EQ(saveAs(book.get(), (folder / "link.xlsx").string(), report), S_OK);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.xlsx"));
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"link.xlsx", "private.xlsx"}));
+    bool ok = false;
+    EXPECT_EQ(runPython(folder, listCells, {file.string()}, ok),
+              "sheet Sheet1\nA1 s kept\nsheet Sheet2\nsheet Sheet3\n");
+    EXPECT_TRUE(ok);
+}
+
+// On a full disk the save fails by its result alone: the library inside the
+// host prints nothing on the host's standard error, and the old file stays.
+TEST_F(ExcelServerTest, SaveAsOntoAFullDiskFailsWithoutAWordOnStandardError) {
+    if (!CADUTIL_OFFICE_FILES) GTEST_SKIP() << "this build has no spreadsheet file format";
+    TempFolder folder;
+    const auto small = folder / "small";
+    std::filesystem::create_directory(small);
+    Mount tmpfs("cadutil-small", small.string(), "tmpfs", 0, "size=64k");
+    if (!tmpfs.mounted()) {
+        GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(errno);
+    }
+    TempFolder::write(small / "full.xlsx", "old");
+    com_ptr<IDispatch> book = addWorkbook();
+    ASSERT_TRUE(book);
+    // Texts that compress badly, so that the workbook outgrows the disk.
+    ExcelWorksheet& first = *ExcelServer::activeWorkbook()->sheets[0];
+    std::mt19937 random(7);
+    for (long row = 1; row <= 4000; ++row) {
+        std::wstring text;
+        for (int i = 0; i < 40; ++i) text += static_cast<wchar_t>(L'!' + random() % 90);
+        first.put(row, 1, text.data(), text.size());
+    }
+    EXCEPINFO report = {};
+    ::testing::internal::CaptureStderr();
+    const HRESULT saved = saveAs(book.get(), (small / "full.xlsx").string(), report);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    expectExcelError(saved, report);
+    EXPECT_EQ(TempFolder::read(small / "full.xlsx"), "old");
+    EXPECT_EQ(std::filesystem::directory_iterator(small)->path().filename(), "full.xlsx");
+}
+#endif
 
 TEST_F(ExcelServerTest, SaveAsToANameThatCannotBeWrittenRaisesTheSpreadsheetsError) {
     TempFolder folder;

@@ -31,15 +31,7 @@ inline void save(const AcDbDatabase& db, const TempFolder& folder, const std::st
             point.run([&] { return db.dxfOut(targetName.c_str(), AcDb::kDHL_1015, form); });
         EXPECT_EQ(status, point.faulted() ? Acad::eOutOfMemory : Acad::eOk);
         EXPECT_EQ(TempFolder::read(target), point.faulted() ? "old" : saved);
-        // The file calls allocate too: when every allocation from the fault on
-        // fails, the temporary file cannot be removed either; failing once,
-        // it is.
-        if (point.mode() == FaultSites::Mode::once) {
-            EXPECT_EQ(folder.names(), names);
-        }
-        for (const std::string& name : folder.names()) {
-            if (names.count(name) == 0) std::filesystem::remove(folder / name);
-        }
+        EXPECT_EQ(folder.names(), names);
     });
 }
 

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -102,6 +110,31 @@ TEST_F(DxfOutTest, ReplacesAFileWholeAndLeavesItAloneOnFailure) {
               Acad::eNotApplicable);
     EXPECT_EQ(folder.names(), std::set<std::string>{"drawing.dxf"});
 }
+
+#ifndef _WIN32
+// The drawing is saved as every save replaces a file: a private file stays
+// private, and a device node (one for the null device, made here as root)
+// is refused and stays what it is.
+TEST_F(DxfOutTest, ASavedDrawingKeepsWhatTheFileIs) {
+    const auto file = folder / "private.dxf";
+    TempFolder::write(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(db.dxfOut(file.wstring().c_str()), Acad::eOk);
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(TempFolder::read(file).rfind("  0\nSECTION\n", 0), 0u);
+
+    const auto device = folder / "null";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+    }
+    EXPECT_EQ(db.dxfOut(device.wstring().c_str()), Acad::eFileAccessErr);
+    ASSERT_EQ(::lstat(device.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"null", "private.dxf"}));
+}
+#endif
 
 // A line break in a text would end its line in the file and make the rest
 // the next group: it goes out as an escape, in xdata, in an entity's text and

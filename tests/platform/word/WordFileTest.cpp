@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -230,6 +235,28 @@ TEST_F(WordFileTest, DocumentsNotMadeFromAFileSaveAsMinimalPackagesReplacingTheF
     ASSERT_EQ(saveAs(named, namedPath), S_OK);
     EXPECT_EQ(readBack(namedPath), "paragraphs: ['']\ntable\n  a | changed\n  c/d | \n");
 }
+
+#ifndef _WIN32
+// The document is saved as every save replaces a file: through a symbolic
+// link into the private file it names, which stays private.
+TEST_F(WordFileTest, ASavedDocumentKeepsWhatTheFileIs) {
+    if (!CADUTIL_OFFICE_FILES) GTEST_SKIP() << skipReason;
+    WordServer::addTemplate(L"Named", {{{L"a", L"b"}}});
+    com_ptr<Word::_Document> named;
+    ASSERT_EQ(add("Named", named), S_OK);
+    const auto file = folder / "private.docx";
+    TempFolder::write(file, "an older file");
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    std::filesystem::create_symlink("private.docx", folder / "link.docx");
+    ASSERT_EQ(saveAs(named, (folder / "link.docx").string()), S_OK);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.docx"));
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"link.docx", "private.docx"}));
+    EXPECT_EQ(readBack(file.string()), "paragraphs: ['']\ntable\n  a | b\n");
+}
+#endif
 
 TEST_F(WordFileTest, ANameThatCannotBeWrittenFailsAndLeavesEveryFileAsItWas) {
     com_ptr<Word::_Document> document;

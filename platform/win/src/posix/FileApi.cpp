@@ -1,6 +1,7 @@
 #include "FileApi.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -323,6 +324,14 @@ DWORD GetFullPathNameW(LPCWSTR fileName, DWORD length, LPWSTR buffer, LPWSTR* fi
 }
 
 BOOL DeleteFileW(LPCWSTR fileName) {
+    // The name is converted on the stack, so that a save can remove its new
+    // file once memory has run out; only a name too long for a system call
+    // goes the general way, which then reports it.
+    char shortName[PATH_MAX];
+    if (utf8::encode(fileName, shortName, sizeof shortName)) {
+        if (::unlink(shortName) == 0) return TRUE;
+        return orOutOfMemory<BOOL>(FALSE, [&]() -> BOOL { return failOn(shortName); });
+    }
     return orOutOfMemory<BOOL>(FALSE, [&]() -> BOOL {
         std::string name;
         if (!systemPath(fileName, name)) return FALSE;
