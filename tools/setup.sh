@@ -102,8 +102,8 @@ cadutil_build() {
     done
     local tree="$CADUTIL_ROOT/build/$folder" started=$SECONDS
     mkdir -p "$tree"
-    cadutil_quietly "$tree/configure.log" cmake -S "$CADUTIL_ROOT" -B "$tree" "$@"
-    cadutil_quietly "$tree/build.log" cmake --build "$tree" -j "$CADUTIL_JOBS" "${targets[@]}"
+    cadutil_quietly "$tree/configure.log" cmake -S "$CADUTIL_ROOT" -B "$tree" "$@" || return 1
+    cadutil_quietly "$tree/build.log" cmake --build "$tree" -j "$CADUTIL_JOBS" "${targets[@]}" || return 1
     echo "$folder: built ($(cadutil_since $started))"
 }
 
