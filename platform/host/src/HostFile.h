@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -16,7 +17,13 @@ using Sink = std::function<bool(const char* bytes, size_t count)>;
 // removed and fileName left as it was.
 bool replaceAtomically(const wchar_t* fileName, const std::function<bool(const Sink&)>& produce);
 
-// Sets bytes to the whole content of fileName; false when it cannot be read.
-bool readWhole(const wchar_t* fileName, std::string& bytes);
+// What reading a file came to.
+enum class ReadOutcome { kRead, kNotOpened, kFolder, kNotAFile, kTooLarge, kFailed };
+
+// Sets bytes to the content of fileName, a regular file, up to the size it
+// had when opened: a file growing meanwhile is not followed. A folder, a
+// device, a FIFO or a socket is refused at once, and so is a file of more than
+// most bytes, before anything is read. bytes is empty unless kRead.
+ReadOutcome readWhole(const wchar_t* fileName, uint64_t most, std::string& bytes);
 
 }  // namespace host_file
