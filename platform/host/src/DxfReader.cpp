@@ -338,8 +338,9 @@ bool DxfReader::sections() {
             }
             ok = items(s.first, s.end, DxfSection::kObjects);
         } else {
-            parts_->others.push_back(DxfFileParts::Section{std::string(s.name), {}});
-            ok = kept(s.first, s.end, parts_->others.back().groups);
+            parts_->others.push_back(DxfFileParts::Section{});
+            ok = nameOf(s.name, lineOf(groups_[s.first - 1]) + 1, parts_->others.back().name) &&
+                 kept(s.first, s.end, parts_->others.back().groups);
         }
         if (!ok) return false;
     }
@@ -499,19 +500,21 @@ bool DxfReader::keptValue(const Group& group, std::string_view& value) {
     return true;
 }
 
-// A record's kind in UTF-8, escapes decoded, so that one holding a line end
-// or bytes above ASCII is written as it was read and reads again as the same
-// kind. Most kinds are plain ASCII, kept as they are.
-bool DxfReader::kindOf(std::string_view bytes, size_t line, std::string& kind) {
-    if (dxf_text::readsAsItself(bytes)) {
-        kind.assign(bytes);
+// A name, a record's kind or a section's, in UTF-8 with escapes decoded, so
+// that one holding a line end or bytes above ASCII is written as it was read
+// and reads again as the same name. Most are plain ASCII, kept as they are.
+bool DxfReader::nameOf(std::string_view bytes, size_t line, std::string& name) {
+    // Looked at byte by byte: a name is a few bytes long.
+    if (std::none_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '\\'; })) {
+        name.assign(bytes);
         return true;
     }
     std::wstring text;
     if (!decode(bytes, line, text)) return false;
-    kind.clear();
+    name.clear();
     // A lone surrogate has no UTF-8 form: it stays its escape.
-    if (!utf8::encode(text.c_str(), kind)) dxf_text::append(kind, text.c_str(), dxf_text::kUtf8);
+    if (!utf8::encode(text.c_str(), name)) dxf_text::append(name, text.c_str(), dxf_text::kUtf8);
     return true;
 }
 
@@ -605,7 +608,7 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
         taken.empty() ? item.record.end : *std::min_element(taken.begin(), taken.end());
 
     auto record = std::make_unique<DxfRecord>();
-    if (!kindOf(kind, lineOf(groups_[item.record.first]) + 1, record->kind)) return false;
+    if (!nameOf(kind, lineOf(groups_[item.record.first]) + 1, record->kind)) return false;
     record->section = item.section;
     record->outsideTable = item.outsideTable;
     // Also when the file gave none, so that the handle reads back as the record's.
@@ -734,6 +737,10 @@ Acad::ErrorStatus DxfReader::xdataOf(const Record& record, ObjectXdata& xdata) {
         } while (at < record.end && groups_[at].code != host_codes::kAppName);
         XdataBlock block = packer_.block();
         if (block.isNull()) return Acad::eOutOfMemory;
+        // Most records hold one application's xdata, which needs no search.
+        const bool only = at == record.end && found_.empty();
+        if (only && block.hasValues()) xdata.keepAsFound(std::move(block), packer_.counted());
+        if (only) return Acad::eOk;
         found_.add(std::move(block), packer_.counted());
     }
     found_.moveTo(xdata);

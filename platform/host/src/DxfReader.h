@@ -100,7 +100,7 @@ class DxfReader {
     bool decode(const Group& group, std::wstring& text);
     bool decode(std::string_view bytes, size_t line, std::wstring& text);
     bool keptValue(const Group& group, std::string_view& value);
-    bool kindOf(std::string_view bytes, size_t line, std::string& kind);
+    bool nameOf(std::string_view bytes, size_t line, std::string& name);
     bool real(size_t at, double& value);
     bool ownValues(const Record& record, const DxfEntities::Kind& kind, DxfEntities::Values& values,
                    std::vector<size_t>& taken);

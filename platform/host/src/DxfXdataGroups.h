@@ -18,6 +18,7 @@ class ObjectXdata;
 // record of many applications costs no more per group than one of a few.
 class DxfXdataGroups {
   public:
+    bool empty() const { return groups_.empty(); }
     // Takes the next group packed, of counted bytes (not null).
     void add(XdataBlock block, long counted);
     // Gives the groups kept to xdata, which holds none yet, in order, and

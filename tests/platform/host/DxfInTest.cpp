@@ -1012,6 +1012,8 @@ TEST_F(DxfInTest, MalformedInputSavedTwiceGivesTheSameBytes) {
          "  0\nLINE\\U+000DC\n  5\n30\n"},
         {"a record kind beginning with a byte-order mark",
          entities + "  0\n\xEF\xBB\xBFLINE\n  5\n30\n" + end, "LINE\n  5\n30\n"},
+        {"a section's name holding bytes above ASCII and a carriage return",
+         "  0\nSECTION\n  2\nMINE\xA9\r\r\n  0\nTHING\n  0\nENDSEC\n  0\nEOF\n", "  0\nTHING\n"},
         {"two OBJECTS sections",
          "  0\nSECTION\n  2\nTABLES\n" + structure + "  0\nENDSEC\n" + objects +
              "  0\nSECTION\n  2\nOBJECTS\n  0\nXRECORD\n  5\nD\n  0\nENDSEC\n  0\nEOF\n",
