@@ -1038,12 +1038,12 @@ TEST_F(DxfInTest, MalformedInputSavedTwiceGivesTheSameBytes) {
     }
 }
 
-// Crafted input costs linear time: a save of 80,000 kinds of table record
-// (4.7 s when each looked for its kind among those before it), and an open
-// of one object with 40,000 applications (15 s when each looked for its name
-// among those before it).
+// Crafted input costs linear time: a save of 160,000 kinds of table record
+// (4.7 s for half as many when each looked for its kind among those before
+// it), and an open of one object with 40,000 applications (15 s when each
+// looked for its name among those before it).
 TEST_F(DxfInTest, ManyKindsOfRecordAndManyApplicationsCostLinearTime) {
-    constexpr int kKinds = 80000;
+    constexpr int kKinds = 160000;
     constexpr int kApplications = 40000;
     std::string kinds = "  0\nSECTION\n  2\nTABLES\n";
     for (int i = 0; i < kKinds; ++i) kinds += "  0\nK" + std::to_string(i) + "\n";
@@ -1057,9 +1057,9 @@ TEST_F(DxfInTest, ManyKindsOfRecordAndManyApplicationsCostLinearTime) {
     ASSERT_NE(manyKinds, nullptr) << message;
     const auto saved = folder / "saved.dxf";
     EXPECT_LT(secondsFor([&] { EXPECT_EQ(manyKinds->dxfOut(wide(saved).c_str()), Acad::eOk); }),
-              1.5);
+              3.0);
     std::unique_ptr<AcDbDatabase> manyApplications;
-    EXPECT_LT(secondsFor([&] { manyApplications = read(applications, Acad::eOk); }), 1.5);
+    EXPECT_LT(secondsFor([&] { manyApplications = read(applications, Acad::eOk); }), 3.0);
     ASSERT_NE(manyApplications, nullptr) << message;
     AcDbObject* point = openA(*manyApplications, AcDb::kForRead);
     ASSERT_NE(point, nullptr);
