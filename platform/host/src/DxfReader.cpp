@@ -732,16 +732,20 @@ Acad::ErrorStatus DxfReader::xdataOf(const Record& record, ObjectXdata& xdata) {
     size_t at = xdataStart(record);
     while (at < record.end) {
         packer_.clear();
+        const size_t name = at;
         do {
             if (!packNode(at, record.end)) return Acad::eBadDxfFile;
         } while (at < record.end && groups_[at].code != host_codes::kAppName);
+        // Groups after its name give the application values; its name alone
+        // removes it.
+        const bool values = at - name > 1;
         XdataBlock block = packer_.block();
         if (block.isNull()) return Acad::eOutOfMemory;
         // Most records hold one application's xdata, which needs no search.
         const bool only = at == record.end && found_.empty();
-        if (only && block.hasValues()) xdata.keepAsFound(std::move(block), packer_.counted());
+        if (only && values) xdata.keepAsFound(std::move(block), packer_.counted());
         if (only) return Acad::eOk;
-        found_.add(std::move(block), packer_.counted());
+        found_.add(std::move(block), packer_.counted(), values);
     }
     found_.moveTo(xdata);
     return Acad::eOk;

@@ -33,10 +33,10 @@ size_t DxfXdataGroups::find(const wchar_t* application) {
     return groups_.size();
 }
 
-void DxfXdataGroups::add(XdataBlock block, long counted) {
+void DxfXdataGroups::add(XdataBlock block, long counted, bool values) {
     const size_t at = find(block.application());
     if (at < groups_.size()) {
-        if (block.hasValues()) {
+        if (values) {
             groups_[at] = Group{std::move(block), counted};
             return;
         }
@@ -44,7 +44,7 @@ void DxfXdataGroups::add(XdataBlock block, long counted) {
         groups_[at].block = XdataBlock();
         return;
     }
-    if (!block.hasValues()) return;
+    if (!values) return;
     if (indexed_) index_.emplace(folded(block.application()), groups_.size());
     groups_.push_back(Group{std::move(block), counted});
 }

@@ -19,8 +19,9 @@ class ObjectXdata;
 class DxfXdataGroups {
   public:
     bool empty() const { return groups_.empty(); }
-    // Takes the next group packed, of counted bytes (not null).
-    void add(XdataBlock block, long counted);
+    // Takes the next group packed (not null), of counted bytes; values says
+    // whether it holds more than its application's name.
+    void add(XdataBlock block, long counted, bool values);
     // Gives the groups kept to xdata, which holds none yet, in order, and
     // forgets them. Out of memory (std::bad_alloc) xdata keeps those given
     // before.
