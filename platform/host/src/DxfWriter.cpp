@@ -205,13 +205,14 @@ void DxfWriter::group(int groupCode, const char* value) {
 }
 
 // A kept value: as it is in UTF-8 or when it is ASCII, else in the code page.
-// A carriage return goes as its escape: one that ended the value would be
-// read again as part of the line end, and a name such as a section's or a
-// record's kind would change its meaning.
+// A line break goes as its escape: a line feed would end the value's line,
+// and a carriage return that ended the value would be read again as part of
+// the line end, so that a name such as a section's or a record's kind would
+// change its meaning.
 void DxfWriter::appendKept(std::string_view value) {
     const bool utf8File = version_ != AcDb::kDHL_1015;
     const bool asItIs = std::none_of(value.begin(), value.end(), [&](char c) {
-        return c == '\r' || (!utf8File && static_cast<unsigned char>(c) >= 0x80);
+        return c == '\r' || c == '\n' || (!utf8File && static_cast<unsigned char>(c) >= 0x80);
     });
     std::wstring text;
     if (asItIs || !utf8::decode(std::string(value), text)) {

@@ -1010,6 +1010,8 @@ TEST_F(DxfInTest, MalformedInputSavedTwiceGivesTheSameBytes) {
          "  0\nSTRAY\n  5\n30\n"},
         {"a record kind holding a carriage return", entities + "  0\nLINE\rC\n  5\n30\n" + end,
          "  0\nLINE\\U+000DC\n  5\n30\n"},
+        {"a record kind holding the escape of a line feed",
+         entities + "  0\nSEQ\\U+000Af0\n  5\n30\n" + end, "  0\nSEQ\\U+000Af0\n  5\n30\n"},
         {"a record kind beginning with a byte-order mark",
          entities + "  0\n\xEF\xBB\xBFLINE\n  5\n30\n" + end, "LINE\n  5\n30\n"},
         {"a section's name holding bytes above ASCII and a carriage return",
