@@ -118,6 +118,34 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion
     }
 }
 
+namespace {
+
+// The status and message of a file that was not read.
+Acad::ErrorStatus refused(host_file::ReadOutcome read, std::wstring& message) {
+    using host_file::ReadOutcome;
+    struct Refusal {
+        ReadOutcome read;
+        Acad::ErrorStatus status;
+        const wchar_t* message;
+    };
+    static const Refusal kRefusals[] = {
+        {ReadOutcome::kFolder, Acad::eFileAccessErr, L"the name is a folder's, not a file's"},
+        {ReadOutcome::kNotAFile, Acad::eFileAccessErr,
+         L"the name is not a file's but a device's, a FIFO's or a socket's"},
+        {ReadOutcome::kTooLarge, Acad::eBadDxfFile, L"the file is larger than 4 GiB"},
+    };
+    for (const Refusal& refusal : kRefusals) {
+        if (refusal.read == read) {
+            message = refusal.message;
+            return refusal.status;
+        }
+    }
+    message = L"the file cannot be read";
+    return Acad::eFileAccessErr;
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
                                       std::unique_ptr<AcDbDatabase>& database,
                                       std::wstring* message) {
@@ -134,10 +162,9 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
     if (fileName == nullptr) return Acad::eNullPtr;
     try {
         std::string bytes;
-        if (!host_file::readWhole(fileName, bytes)) {
-            said = L"the file cannot be read";
-            return Acad::eFileAccessErr;
-        }
+        const host_file::ReadOutcome read =
+            host_file::readWhole(fileName, DxfReader::kMaxFileBytes, bytes);
+        if (read != host_file::ReadOutcome::kRead) return refused(read, said);
         // A binary file is read as the text it stands for.
         dxf_binary::Places places;
         if (dxf_binary::isBinary(bytes) && !dxf_binary::toText(bytes, places, said)) {

@@ -134,9 +134,26 @@ int hexDigit(char c) {
     return -1;
 }
 
-std::wstring widened(std::string_view text) {
-    return std::wstring(text.begin(), text.end());
+// Bytes of the file as a message shows them: printable ASCII as it is, any
+// other byte as an escape \xHH, so that the message has a form in any
+// encoding, whatever the file's.
+std::wstring shown(std::string_view text) {
+    constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+    std::wstring out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += static_cast<wchar_t>(byte);
+        } else {
+            out += {L'\\', L'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        }
+    }
+    return out;
 }
+
+// A UTF-8 byte-order mark, which some writers put before the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -198,7 +215,6 @@ bool DxfReader::nextPiece(size_t at, size_t& stop) {
 bool DxfReader::split() {
     if (bytes_.empty()) return fail(0, L"the file is empty");
     if (looksBinary()) return fail(0, L"the file is a binary drawing file, not an ASCII DXF file");
-    if (bytes_.size() > kMaxFileBytes) return fail(0, L"the file is larger than 4 GiB");
     groups_.reserve(lineCount(bytes_) / 2 + 1);  // a group takes two lines
     host_pages::preferHuge(groups_.data(), groups_.capacity() * sizeof(Group));
     // No text file holds a zero byte, and a value kept as text would end at
@@ -206,7 +222,9 @@ bool DxfReader::split() {
     // text has one, to name the first line that does.
     const bool zeros = std::memchr(bytes_.data(), '\0', bytes_.size()) != nullptr;
     size_t line = 0;
-    size_t at = 0;
+    // Skipped, as other readers skip it.
+    size_t at =
+        bytes_.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
     bool codeLine = true;
     int code = 0;
     size_t stop = 0;
@@ -224,8 +242,8 @@ bool DxfReader::split() {
         }
         if (codeLine) {
             if (!parseCode(text, code)) {
-                return fail(line, L"the group code \"" + widened(text.substr(0, 40)) +
-                                      L"\" is not a number");
+                return fail(
+                    line, L"the group code \"" + shown(text.substr(0, 40)) + L"\" is not a number");
             }
             if (code < INT16_MIN || code > INT16_MAX) {
                 return fail(line, L"the group code " + std::to_wstring(code) + L" is out of range");
@@ -292,8 +310,8 @@ bool DxfReader::sections() {
         while (mark < marks_.size() && marks_[mark] < i + 2) ++mark;
         const size_t end = mark < marks_.size() ? marks_[mark] : groups_.size();
         if (end >= groups_.size() || trimmed(valueOf(groups_[end])) != "ENDSEC") {
-            return fail(lineOf(g), L"the section " + widened(trimmed(valueOf(groups_[i + 1]))) +
-                                       L" never ends");
+            return fail(lineOf(g),
+                        L"the section " + shown(trimmed(valueOf(groups_[i + 1]))) + L" never ends");
         }
         found.push_back(Section{trimmed(valueOf(groups_[i + 1])), i + 2, end});
         i = end + 1;
@@ -301,7 +319,10 @@ bool DxfReader::sections() {
     for (const Section& s : found) {
         if (s.name == "HEADER" && !header(s.first, s.end)) return false;
     }
+    // Whether the first record of the objects, the first OBJECTS section's
+    // that has any, is a dictionary: the root one, where a save writes it.
     bool rootDictionary = false;
+    bool objectsSeen = false;
     for (const Section& s : found) {
         bool ok = true;
         if (s.name == "HEADER") {
@@ -317,11 +338,15 @@ bool DxfReader::sections() {
         } else if (s.name == "OBJECTS") {
             size_t first = s.first;
             while (first < s.end && groups_[first].code != 0) ++first;
-            rootDictionary = first < s.end && trimmed(valueOf(groups_[first])) == "DICTIONARY";
+            if (!objectsSeen && first < s.end) {
+                rootDictionary = trimmed(valueOf(groups_[first])) == "DICTIONARY";
+                objectsSeen = true;
+            }
             ok = items(s.first, s.end, DxfSection::kObjects);
         } else {
-            parts_->others.push_back(DxfFileParts::Section{std::string(s.name), {}});
-            ok = kept(s.first, s.end, parts_->others.back().groups);
+            parts_->others.push_back(DxfFileParts::Section{});
+            ok = nameOf(s.name, lineOf(groups_[s.first - 1]) + 1, parts_->others.back().name) &&
+                 kept(s.first, s.end, parts_->others.back().groups);
         }
         if (!ok) return false;
     }
@@ -384,10 +409,12 @@ bool DxfReader::kept(size_t first, size_t end, std::vector<DxfGroup>& groups) {
 // as such, a second one kept as it is.
 bool DxfReader::tables(size_t first, size_t end) {
     bool apps = false;
+    bool inTable = false;
     for (const Record& record : recordsOf(first, end)) {
         std::string_view kind = trimmed(valueOf(groups_[record.first]));
         bool ok = true;
         if (kind == "TABLE") {
+            inTable = true;
             std::string_view table;
             for (size_t i = record.first + 1; i < record.end; ++i) {
                 if (groups_[i].code == 2) table = trimmed(valueOf(groups_[i]));
@@ -398,9 +425,10 @@ bool DxfReader::tables(size_t first, size_t end) {
             ok = add(apps ? Role::kAppTable : Role::kRecord, DxfSection::kTables, record);
         } else if (kind == "ENDTAB") {
             apps = false;  // a record after it belongs to no table of applications
+            inTable = false;
         } else {
             bool app = apps && kind == "APPID";
-            ok = add(app ? Role::kAppId : Role::kRecord, DxfSection::kTables, record);
+            ok = add(app ? Role::kAppId : Role::kRecord, DxfSection::kTables, record, !inTable);
         }
         if (!ok) return false;
     }
@@ -415,8 +443,8 @@ bool DxfReader::items(size_t first, size_t end, DxfSection section) {
 }
 
 // Adds the record with its handle.
-bool DxfReader::add(Role role, DxfSection section, const Record& record) {
-    Item item{role, section, record, 0, 0};
+bool DxfReader::add(Role role, DxfSection section, const Record& record, bool outsideTable) {
+    Item item{role, section, record, 0, 0, outsideTable};
     const int code = handleCodeOf(trimmed(valueOf(groups_[record.first])));
     for (size_t i = record.first + 1; i < record.end; ++i) {
         if (groups_[i].code != code) continue;
@@ -440,15 +468,20 @@ size_t DxfReader::xdataStart(const Record& record) const {
 // before; escapes decoded in both. A code page not known here reads ASCII
 // only.
 bool DxfReader::decode(const Group& group, std::wstring& text) {
-    if (dxf_text::decode(valueOf(group), utf8_ ? dxf_text::kUtf8 : codePage_, text)) return true;
-    if (utf8_) return fail(lineOf(group) + 1, L"the text is not UTF-8");
-    const std::wstring page = L"the code page \"" + widened(codePageName_.substr(0, 40)) + L"\"";
+    return decode(valueOf(group), lineOf(group) + 1, text);
+}
+
+// The same for bytes of the value on line.
+bool DxfReader::decode(std::string_view bytes, size_t line, std::wstring& text) {
+    if (dxf_text::decode(bytes, utf8_ ? dxf_text::kUtf8 : codePage_, text)) return true;
+    if (utf8_) return fail(line, L"the text is not UTF-8");
+    const std::wstring page = L"the code page \"" + shown(codePageName_.substr(0, 40)) + L"\"";
     if (codePage_ == 0) {
-        return fail(lineOf(group) + 1, L"the text is not ASCII, and " + page +
-                                           (places_ != nullptr ? L" named at " : L" named on ") +
-                                           place(codePageLine_) + L" is not known");
+        return fail(line, L"the text is not ASCII, and " + page +
+                              (places_ != nullptr ? L" named at " : L" named on ") +
+                              place(codePageLine_) + L" is not known");
     }
-    return fail(lineOf(group) + 1, L"the text does not read in " + page);
+    return fail(line, L"the text does not read in " + page);
 }
 
 // A value as the database keeps it, in UTF-8: most are plain ASCII, the
@@ -471,6 +504,24 @@ bool DxfReader::keptValue(const Group& group, std::string_view& value) {
     keptText_.clear();
     dxf_text::append(keptText_, text.c_str(), dxf_text::kUtf8);
     value = keptText_;
+    return true;
+}
+
+// A name, a record's kind or a section's, in UTF-8 with escapes decoded, so
+// that one holding a line end or bytes above ASCII is written as it was read
+// and reads again as the same name. Most are plain ASCII, kept as they are.
+bool DxfReader::nameOf(std::string_view bytes, size_t line, std::string& name) {
+    // Looked at byte by byte: a name is a few bytes long.
+    if (std::none_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80 || c == '\\'; })) {
+        name.assign(bytes);
+        return true;
+    }
+    std::wstring text;
+    if (!decode(bytes, line, text)) return false;
+    name.clear();
+    // A lone surrogate has no UTF-8 form: it stays its escape.
+    if (!utf8::encode(text.c_str(), name)) dxf_text::append(name, text.c_str(), dxf_text::kUtf8);
     return true;
 }
 
@@ -564,8 +615,9 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
         taken.empty() ? item.record.end : *std::min_element(taken.begin(), taken.end());
 
     auto record = std::make_unique<DxfRecord>();
-    record->kind.assign(kind);
+    if (!nameOf(kind, lineOf(groups_[item.record.first]) + 1, record->kind)) return false;
     record->section = item.section;
+    record->outsideTable = item.outsideTable;
     // Also when the file gave none, so that the handle reads back as the record's.
     record->handleCode = handleCodeOf(kind);
     const size_t end = xdataStart(item.record);
@@ -681,18 +733,28 @@ bool DxfReader::packNode(size_t& at, size_t end) {
     return true;
 }
 
-// The record's xdata: its groups from the first 1001 one on, which xdata
-// keeps application by application, packed as they come.
+// The record's xdata: its groups from the first 1001 one on, packed as they
+// come, which xdata keeps application by application.
 Acad::ErrorStatus DxfReader::xdataOf(const Record& record, ObjectXdata& xdata) {
     size_t at = xdataStart(record);
     while (at < record.end) {
         packer_.clear();
+        const size_t name = at;
         do {
             if (!packNode(at, record.end)) return Acad::eBadDxfFile;
         } while (at < record.end && groups_[at].code != host_codes::kAppName);
-        const Acad::ErrorStatus kept = xdata.keepAsFound(packer_);
-        if (kept != Acad::eOk) return kept;
+        // Groups after its name give the application values; its name alone
+        // removes it.
+        const bool values = at - name > 1;
+        XdataBlock block = packer_.block();
+        if (block.isNull()) return Acad::eOutOfMemory;
+        // Most records hold one application's xdata, which needs no search.
+        const bool only = at == record.end && found_.empty();
+        if (only && values) xdata.keepAsFound(std::move(block), packer_.counted());
+        if (only) return Acad::eOk;
+        found_.add(std::move(block), packer_.counted(), values);
     }
+    found_.moveTo(xdata);
     return Acad::eOk;
 }
 

@@ -12,6 +12,7 @@
 #include "DxfBinary.h"
 #include "DxfEntities.h"
 #include "DxfRecord.h"
+#include "DxfXdataGroups.h"
 #include "XdataBlock.h"
 #include "resbuf.h"
 
@@ -44,7 +45,8 @@ class DxfReader {
     // the read), or eOutOfMemory.
     Acad::ErrorStatus read(AcDbDatabase& database);
 
-    // Longest line accepted, in bytes, and largest file.
+    // Longest line accepted, in bytes, and largest file: a larger one is
+    // refused before it is read, so that the reader's offsets fit 32 bits.
     static constexpr size_t kMaxLineBytes = UINT16_MAX;
     static constexpr size_t kMaxFileBytes = UINT32_MAX;
 
@@ -73,6 +75,7 @@ class DxfReader {
         Record record;
         unsigned long long handle;  // 0 when the file gives none
         size_t handleGroup;         // the index of its group, 0 when none
+        bool outsideTable;          // in TABLES, after an ENDTAB or before any TABLE
     };
 
     static constexpr int kPasses = 2;
@@ -98,11 +101,13 @@ class DxfReader {
     bool kept(size_t first, size_t end, std::vector<DxfGroup>& groups);
     bool tables(size_t first, size_t end);
     bool items(size_t first, size_t end, DxfSection section);
-    bool add(Role role, DxfSection section, const Record& record);
+    bool add(Role role, DxfSection section, const Record& record, bool outsideTable = false);
     size_t xdataStart(const Record& record) const;
     std::vector<Record> recordsOf(size_t first, size_t end) const;
     bool decode(const Group& group, std::wstring& text);
+    bool decode(std::string_view bytes, size_t line, std::wstring& text);
     bool keptValue(const Group& group, std::string_view& value);
+    bool nameOf(std::string_view bytes, size_t line, std::string& name);
     bool real(size_t at, double& value);
     bool ownValues(const Record& record, const DxfEntities::Kind& kind, DxfEntities::Values& values,
                    std::vector<size_t>& taken);
@@ -137,6 +142,7 @@ class DxfReader {
     // its room serves the next.
     std::string keptText_;
     XdataBlock::Packer packer_;
+    DxfXdataGroups found_;
     // The groups of the record being read that its object's values took; its
     // room serves the next record.
     std::vector<size_t> taken_;

@@ -25,6 +25,9 @@ enum class DxfSection : uint8_t { kTables, kBlocks, kEntities, kObjects };
 struct DxfRecord {
     std::string kind;
     DxfSection section = DxfSection::kEntities;
+    // In TABLES, whether it stood outside any table (after an ENDTAB, or
+    // before the first TABLE), where it is written back.
+    bool outsideTable = false;
     int handleCode = 5;
     // The index in groups before which the handle, and the class's own groups,
     // are written.

@@ -201,8 +201,8 @@ bool isLowSurrogate(long unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// Replaces each escape by its UTF-16 unit, or an eight-digit one by its
-// character; where wchar_t holds a whole character, a high and a low
+// Replaces each escape but that of a zero by its UTF-16 unit, or an
+// eight-digit one by its character; where wchar_t holds a whole character, a high and a low
 // surrogate escaped one after the other become the character they stand for.
 std::wstring unescaped(const std::wstring& text) {
     std::wstring out;
@@ -215,7 +215,9 @@ std::wstring unescaped(const std::wstring& text) {
             continue;
         }
         long unit = escapeAt(text, i);
-        if (unit < 0) {
+        // A zero would end the text, and what follows it would be lost: it
+        // stays the escape it was.
+        if (unit <= 0) {
             out += text[i];
             continue;
         }

@@ -33,7 +33,8 @@ bool canWrite(unsigned codePage);
 void append(std::string& out, const wchar_t* text, unsigned codePage);
 
 // The text of a value as a file in codePage holds it, escapes decoded (a
-// surrogate pair written as two escapes gives one character). False, with text
+// surrogate pair written as two escapes gives one character; that of a zero
+// stays as it is, which writes back as it was). False, with text
 // empty, for bytes that do not read in the code page. Under code page 0 (one
 // not known) only ASCII reads.
 bool decode(std::string_view bytes, unsigned codePage, std::wstring& text);

@@ -205,13 +205,14 @@ void DxfWriter::group(int groupCode, const char* value) {
 }
 
 // A kept value: as it is in UTF-8 or when it is ASCII, else in the code page.
-// A carriage return goes as its escape: one that ended the value would be
-// read again as part of the line end, and a name such as a section's or a
-// record's kind would change its meaning.
+// A line break goes as its escape: a line feed would end the value's line,
+// and a carriage return that ended the value would be read again as part of
+// the line end, so that a name such as a section's or a record's kind would
+// change its meaning.
 void DxfWriter::appendKept(std::string_view value) {
     const bool utf8File = version_ != AcDb::kDHL_1015;
     const bool asItIs = std::none_of(value.begin(), value.end(), [&](char c) {
-        return c == '\r' || (!utf8File && static_cast<unsigned char>(c) >= 0x80);
+        return c == '\r' || c == '\n' || (!utf8File && static_cast<unsigned char>(c) >= 0x80);
     });
     std::wstring text;
     if (asItIs || !utf8::decode(std::string(value), text)) {
@@ -373,9 +374,12 @@ void DxfWriter::keptTables() {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
         const DxfRecord* kept = object.dxfRecord_.get();
         const bool apps = &object == database_.regAppTable();
-        const bool table = apps || (kept != nullptr && kept->section == DxfSection::kTables &&
-                                    kept->kind == "TABLE");
-        if (table && open) group(0, "ENDTAB");
+        const bool inTables = kept != nullptr && kept->section == DxfSection::kTables;
+        const bool table = apps || (inTables && kept->kind == "TABLE");
+        if (open && (table || (inTables && kept->outsideTable))) {
+            group(0, "ENDTAB");
+            open = false;
+        }
         if (table) open = true;
         if (apps) {
             appIds();
@@ -418,25 +422,27 @@ AcDbHandle DxfWriter::keptBlockRecord(const char* name) const {
 // Without a structure from the file: the file's table heads and records by
 // kind, in the order the kinds first come.
 void DxfWriter::fileTables() {
+    // The first table of each kind, by its place in fileTables_.
+    std::unordered_map<std::string, size_t> firstOfKind;
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
         const DxfRecord* kept = object.dxfRecord_.get();
         if (kept == nullptr || kept->section != DxfSection::kTables || isRegApp(object)) continue;
         const bool head = kept->kind == "TABLE";
         const std::string kind = head ? nameOf(*kept) : kept->kind;
-        auto table = std::find_if(fileTables_.begin(), fileTables_.end(),
-                                  [&](const FileTable& t) { return t.kind == kind; });
+        auto first = firstOfKind.find(kind);
         // A second head of a kind is written as a table of its own; the
         // records of a kind all go to its first table.
-        if (table == fileTables_.end() || (head && table->head != nullptr)) {
+        if (first == firstOfKind.end() || (head && fileTables_[first->second].head != nullptr)) {
             fileTables_.push_back(FileTable{kind, head ? &object : nullptr, {}, {}, false});
+            first = firstOfKind.emplace(kind, fileTables_.size() - 1).first;
             if (head) continue;
-            table = fileTables_.end() - 1;
         }
+        FileTable& table = fileTables_[first->second];
         if (head) {
-            table->head = &object;
+            table.head = &object;
         } else {
-            table->add(&object);
+            table.add(&object);
         }
     }
     // A made-up table stands for the file's first of its kind, under its handle.
@@ -447,10 +453,9 @@ void DxfWriter::fileTables() {
         {"DIMSTYLE", &s_.dimstyleTable}, {"BLOCK_RECORD", &s_.blockRecordTable},
     };
     for (const auto& head : heads) {
-        auto first = std::find_if(fileTables_.begin(), fileTables_.end(),
-                                  [&](const FileTable& t) { return t.kind == head.first; });
-        if (first != fileTables_.end() && first->head != nullptr) {
-            *head.second = first->head->objectHandle();
+        auto first = firstOfKind.find(head.first);
+        if (first != firstOfKind.end() && fileTables_[first->second].head != nullptr) {
+            *head.second = fileTables_[first->second].head->objectHandle();
         }
     }
 }

@@ -1,12 +1,12 @@
 #include "HostFile.h"
 
-#include <cstdio>
-#include <memory>
+#include <algorithm>
 #include <new>
 
+#include "FileApi.h"
 #include "HugePages.h"
 #include "SystemOutOfMemory.h"
-#include "Utf8.h"
+#include "UniqueResource.h"
 #include "WinError.h"
 
 namespace host_file {
@@ -17,46 +17,60 @@ bool replaceWhole(const wchar_t* fileName, const file_replace::Content& produce)
     return false;
 }
 
-}  // namespace host_file
-
-namespace host_file {
 namespace {
 
-struct CloseFile {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+struct FileTraits {
+    using type = HANDLE;
+    static type invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static bool isValid(const type& file) noexcept { return file != INVALID_HANDLE_VALUE; }
+    static void close(type& file) noexcept { CloseHandle(file); }
 };
+using UniqueFile = UniqueResource<FileTraits>;
+
+bool isFolder(const wchar_t* fileName) {
+    const DWORD attributes = GetFileAttributesW(fileName);
+    host_detail::throwIfOutOfMemory();
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Reads up to bytes.size() bytes into bytes, which is cut to what was read:
+// less when the file shrank meanwhile.
+bool readInto(HANDLE file, std::string& bytes) {
+    constexpr size_t kChunk = 1u << 26;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const auto count = static_cast<DWORD>(std::min(bytes.size() - done, kChunk));
+        DWORD read = 0;
+        if (!ReadFile(file, &bytes[done], count, &read, nullptr)) return false;
+        if (read == 0) break;
+        done += read;
+    }
+    bytes.resize(done);
+    return true;
+}
 
 }  // namespace
 
-bool readWhole(const wchar_t* fileName, std::string& bytes) {
+ReadOutcome readWhole(const wchar_t* fileName, uint64_t most, std::string& bytes) {
     bytes.clear();
-#ifdef _WIN32
-    std::FILE* opened = _wfopen(fileName, L"rb");
-#else
-    std::string name;
-    std::FILE* opened = utf8::encode(fileName, name) ? std::fopen(name.c_str(), "rb") : nullptr;
-#endif
-    if (opened == nullptr) return false;
-    // Closed however this ends, running out of memory included.
-    std::unique_ptr<std::FILE, CloseFile> file(opened);
-    // The size the file has now is read straight into the text, so that it is
-    // not copied as it grows; a file that changes meanwhile is still read to
-    // its end.
-    long size = 0;
-    if (std::fseek(opened, 0, SEEK_END) == 0) {
-        size = std::ftell(opened);
-        std::rewind(opened);
+    // Opening waits for no FIFO's other end, so that one is refused at once.
+    UniqueFile file(CreateFileW(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        host_detail::throwIfOutOfMemory();
+        return isFolder(fileName) ? ReadOutcome::kFolder : ReadOutcome::kNotOpened;
     }
-    if (size > 0) {
-        bytes.reserve(static_cast<size_t>(size));
-        host_pages::preferHuge(&bytes[0], bytes.capacity());
-        bytes.resize(static_cast<size_t>(size));
-        bytes.resize(std::fread(&bytes[0], 1, bytes.size(), opened));
-    }
-    char buffer[1 << 16];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, opened)) > 0) bytes.append(buffer, count);
-    return std::ferror(opened) == 0;
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return ReadOutcome::kNotAFile;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return ReadOutcome::kFailed;
+    if (static_cast<uint64_t>(size.QuadPart) > most) return ReadOutcome::kTooLarge;
+    // Read straight into the text at its size, so that it is never copied.
+    bytes.reserve(static_cast<size_t>(size.QuadPart));
+    host_pages::preferHuge(&bytes[0], bytes.capacity());
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    if (readInto(file.get(), bytes)) return ReadOutcome::kRead;
+    bytes.clear();
+    return ReadOutcome::kFailed;
 }
 
 }  // namespace host_file

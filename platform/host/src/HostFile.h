@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "FileReplace.h"
@@ -18,7 +21,13 @@ using Sink = file_replace::Sink;
 // new file is left beside fileName on any path.
 bool replaceWhole(const wchar_t* fileName, const file_replace::Content& produce);
 
-// Sets bytes to the whole content of fileName; false when it cannot be read.
-bool readWhole(const wchar_t* fileName, std::string& bytes);
+// What reading a file came to.
+enum class ReadOutcome { kRead, kNotOpened, kFolder, kNotAFile, kTooLarge, kFailed };
+
+// Sets bytes to the content of fileName, a regular file, up to the size it
+// had when opened: a file growing meanwhile is not followed. A folder, a
+// device, a FIFO or a socket is refused at once, and so is a file of more than
+// most bytes, before anything is read. bytes is empty unless kRead.
+ReadOutcome readWhole(const wchar_t* fileName, uint64_t most, std::string& bytes);
 
 }  // namespace host_file

@@ -284,12 +284,8 @@ Acad::ErrorStatus ObjectXdata::replace(const resbuf* chain, const AcDbRegAppTabl
     return Acad::eOk;
 }
 
-Acad::ErrorStatus ObjectXdata::keepAsFound(const XdataBlock::Packer& packed) {
-    Group group{StoredChain(), packed.counted(), nullptr, packed.block()};
-    if (group.packed.isNull()) return Acad::eOutOfMemory;
-    groups_.reserve(groups_.size() + 1);
-    commit(group);
-    return Acad::eOk;
+void ObjectXdata::keepAsFound(XdataBlock packed, long counted) {
+    groups_.push_back(Group{StoredChain(), counted, nullptr, std::move(packed)});
 }
 
 void ObjectXdata::commit(Group& group) {

@@ -26,12 +26,12 @@ class ObjectXdata {
     // Replaces the groups that chain names, by the host's rules; nothing
     // changes on a refusal.
     Acad::ErrorStatus replace(const resbuf* chain, const AcDbRegAppTable* table);
-    // Keeps one application's nodes as a drawing file holds them, as replace
-    // does with a chain of them, but by no rule: the reader takes only xdata
-    // codes, and names stay as written, strings and size as long as they are.
-    // Out of memory (eOutOfMemory, or std::bad_alloc thrown) it leaves the
-    // xdata as it was.
-    Acad::ErrorStatus keepAsFound(const XdataBlock::Packer& packed);
+    // Keeps one application's nodes as a drawing file holds them, packed, of
+    // counted bytes, after those held, none of which is of its application:
+    // by no rule, as the reader takes only xdata codes, and names stay as
+    // written, strings and size as long as they are. Out of memory
+    // (std::bad_alloc thrown) it leaves the xdata as it was.
+    void keepAsFound(XdataBlock packed, long counted);
 
     // The nodes of one application's xdata in order, from its 1001 node.
     class Nodes {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -22,12 +24,24 @@
 #include "TempFolder.h"
 #include "TestChains.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 using namespace test_chains;
 
 std::wstring wide(const std::filesystem::path& file) {
     return file.wstring();
+}
+
+// The wall time a call takes, in seconds.
+template <class Call>
+double secondsFor(Call call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Every object's handle, class and xdata, in the database's order.
@@ -785,6 +799,16 @@ TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
         {"  0\nLINE\n" + end, L"line 1: a section was expected"},
         {entities + "  0\nPOINT\n1001\nAPP\n1000\n" + std::string("a\0b", 3) + "\n" + end,
          L"line 10: the line holds a zero byte"},
+        // Bytes above ASCII in a message are shown as escapes.
+        {entities + "\xE9\nPOINT\n" + end, L"line 5: the group code \"\\xE9\" is not a number"},
+        {entities + "\xEF\xBB\xBF  0\nPOINT\n" + end,
+         L"line 5: the group code \"\\xEF\\xBB\\xBF  0\" is not a number"},
+        {"  0\nSECTION\n  2\nENTIT\xC9S\n  0\nPOINT\n",
+         L"line 1: the section ENTIT\\xC9S never ends"},
+        {"  0\nSECTION\n  2\nHEADER\n  9\n$DWGCODEPAGE\n  3\nANSI_\xE9\n  0\nENDSEC\n" + entities +
+             "  0\nPOINT\n1001\nAPP\n1000\n\xE9\n" + end,
+         L"line 20: the text is not ASCII, and the code page \"ANSI_\\xE9\" named on line 8 is not "
+         L"known"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.message));
@@ -860,6 +884,214 @@ TEST_F(DxfInTest, ProgressIsToldAsTheReadGoesAndCanStopIt) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].done, 2 * kLooseFile.size());
     EXPECT_EQ(reports[0].total, 2 * kLooseFile.size());
+}
+
+// What is not a regular file is refused at once, before anything is read,
+// and so is a file larger than 4 GiB; a file is read as far as the size it
+// had when opened (a file of the system's that tells no size, as far as none).
+TEST_F(DxfInTest, OnlyARegularFileIsReadAndOnlyAsFarAsItsSize) {
+    struct Case {
+        std::filesystem::path name;
+        Acad::ErrorStatus status;
+        std::wstring message;
+    };
+    std::vector<Case> cases = {
+        {folder.path(), Acad::eFileAccessErr, L"the name is a folder's, not a file's"},
+    };
+#ifdef _WIN32
+    cases.push_back({"NUL", Acad::eFileAccessErr,
+                     L"the name is not a file's but a device's, a FIFO's or a socket's"});
+#else
+    const auto fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto large = folder / "large.dxf";
+    TempFolder::write(large, "  0\nEOF\n");
+    std::filesystem::resize_file(large, uint64_t{1} << 32 | 1);  // sparse: takes no room
+    for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+        cases.push_back({device, Acad::eFileAccessErr,
+                         L"the name is not a file's but a device's, a FIFO's or a socket's"});
+    }
+    cases.push_back({fifo, Acad::eFileAccessErr,
+                     L"the name is not a file's but a device's, a FIFO's or a socket's"});
+    cases.push_back({large, Acad::eBadDxfFile, L"the file is larger than 4 GiB"});
+    cases.push_back({"/proc/self/status", Acad::eBadDxfFile, L"the file is empty"});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.string());
+        std::unique_ptr<AcDbDatabase> db;
+        message.clear();
+        Acad::ErrorStatus status = Acad::eOk;
+        const double seconds =
+            secondsFor([&] { status = AcDbDatabase::dxfIn(wide(c.name).c_str(), db, &message); });
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(db, nullptr);
+        EXPECT_LT(seconds, 1.0);
+    }
+}
+
+// A UTF-8 byte-order mark before the first line is skipped.
+TEST_F(DxfInTest, AByteOrderMarkAtTheStartIsSkipped) {
+    std::unique_ptr<AcDbDatabase> plain = read(kLooseFile, Acad::eOk);
+    ASSERT_NE(plain, nullptr) << message;
+    std::unique_ptr<AcDbDatabase> marked = read("\xEF\xBB\xBF" + kLooseFile, Acad::eOk);
+    ASSERT_NE(marked, nullptr) << message;
+    EXPECT_EQ(everything(*marked), everything(*plain));
+}
+
+// The escape of a zero, in xdata and in a value kept, stays the escape it
+// was: opened and saved, nothing after it is lost.
+TEST_F(DxfInTest, AnEscapeOfZeroIsKeptAsItWas) {
+    std::unique_ptr<AcDbDatabase> db = read(
+        "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  5\nA\n  8\nbefore\\U+0000after\n"
+        "1001\nAPP\n1000\nleft\\U+0000right\n  0\nENDSEC\n  0\nEOF\n",
+        Acad::eOk);
+    ASSERT_NE(db, nullptr) << message;
+    AcDbObject* point = openA(*db, AcDb::kForRead);
+    ASSERT_NE(point, nullptr);
+    Chain xdata(point->xData(L"APP"));
+    point->close();
+    EXPECT_EQ(describe(xdata.get()), L"1001 \"APP\"\n1000 \"left\\U+0000right\"\n");
+    for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+        SCOPED_TRACE(version);
+        auto [first, second] = writeReadWrite(*db, version);
+        EXPECT_NE(first.find("  8\nbefore\\U+0000after\n"), std::string::npos);
+        EXPECT_NE(first.find("1000\nleft\\U+0000right\n"), std::string::npos);
+        EXPECT_EQ(second, first);
+    }
+}
+
+// The kind of each record read from a file, by handle.
+std::map<uint64_t, std::string> kindsOf(AcDbDatabase& db) {
+    std::map<uint64_t, std::string> kinds;
+    for (int i = 0; i < db.numObjects(); ++i) {
+        AcDbObject* object = nullptr;
+        if (acdbOpenObject(object, db.objectIdAt(i), AcDb::kForRead) != Acad::eOk) continue;
+        if (const char* kind = acdbDxfRecordKind(object))
+            kinds[object->objectHandle().value()] = kind;
+        object->close();
+    }
+    return kinds;
+}
+
+// Malformed input, opened and saved, then opened and saved again, gives the
+// same bytes, and the save opens with the kinds of record first read: each
+// case is kept as read, where the first save put it.
+TEST_F(DxfInTest, MalformedInputSavedTwiceGivesTheSameBytes) {
+    const std::string structure =
+        "  0\nTABLE\n  2\nBLOCK_RECORD\n  5\n1\n"
+        "  0\nBLOCK_RECORD\n  5\n1F\n  2\n*Model_Space\n  0\nENDTAB\n";
+    const std::string objects =
+        "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n  0\nENDSEC\n";
+    const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
+    const std::string end = "  0\nENDSEC\n  0\nEOF\n";
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string saved;  // what the first save holds
+    } cases[] = {
+        {"a record between two tables",
+         "  0\nSECTION\n  2\nTABLES\n" + structure + "  0\nSTRAY\n  5\n30\n" +
+             "  0\nTABLE\n  2\nLAYER\n  5\n2\n  0\nLAYER\n  5\n31\n  2\nWALLS\n  0\nENDTAB\n"
+             "  0\nENDSEC\n" +
+             objects + "  0\nEOF\n",
+         "  0\nENDTAB\n  0\nSTRAY\n  5\n30\n  0\nTABLE\n"},
+        {"a record between two tables, without a drawing's structure",
+         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nWALLS\n  0\nENDTAB\n"
+         "  0\nSTRAY\n  5\n30\n  0\nTABLE\n  2\nSTYLE\n  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n",
+         "  0\nSTRAY\n  5\n30\n"},
+        {"a record kind holding a carriage return", entities + "  0\nLINE\rC\n  5\n30\n" + end,
+         "  0\nLINE\\U+000DC\n  5\n30\n"},
+        {"a record kind holding the escape of a line feed",
+         entities + "  0\nSEQ\\U+000Af0\n  5\n30\n" + end, "  0\nSEQ\\U+000Af0\n  5\n30\n"},
+        {"a record kind beginning with a byte-order mark",
+         entities + "  0\n\xEF\xBB\xBFLINE\n  5\n30\n" + end, "LINE\n  5\n30\n"},
+        {"a section's name holding bytes above ASCII and a carriage return",
+         "  0\nSECTION\n  2\nMINE\xA9\r\r\n  0\nTHING\n  0\nENDSEC\n  0\nEOF\n", "  0\nTHING\n"},
+        {"two OBJECTS sections",
+         "  0\nSECTION\n  2\nTABLES\n" + structure + "  0\nENDSEC\n" + objects +
+             "  0\nSECTION\n  2\nOBJECTS\n  0\nXRECORD\n  5\nD\n  0\nENDSEC\n  0\nEOF\n",
+         "  0\nSECTION\n  2\nOBJECTS\n  0\nDICTIONARY\n  5\nC\n  0\nXRECORD\n  5\nD\n  "
+         "0\nENDSEC\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<AcDbDatabase> db = read(c.file, Acad::eOk);
+        ASSERT_NE(db, nullptr) << message;
+        for (AcDb::DwgVersion version : {AcDb::kDHL_1015, AcDb::kDHL_1032}) {
+            SCOPED_TRACE(version);
+            auto [first, second] = writeReadWrite(*db, version);
+            EXPECT_NE(first.find(c.saved), std::string::npos) << first;
+            EXPECT_EQ(second, first);
+            std::unique_ptr<AcDbDatabase> back = read(first, Acad::eOk);
+            ASSERT_NE(back, nullptr) << message;
+            std::map<uint64_t, std::string> kinds = kindsOf(*back);
+            for (const auto& [handle, kind] : kindsOf(*db))
+                EXPECT_EQ(kinds[handle], kind) << handle;
+        }
+    }
+}
+
+// Crafted input costs linear time: a save of 160,000 kinds of table record
+// (4.7 s for half as many when each looked for its kind among those before
+// it), and an open of one object with 40,000 applications (15 s when each
+// looked for its name among those before it).
+TEST_F(DxfInTest, ManyKindsOfRecordAndManyApplicationsCostLinearTime) {
+    constexpr int kKinds = 160000;
+    constexpr int kApplications = 40000;
+    std::string kinds = "  0\nSECTION\n  2\nTABLES\n";
+    for (int i = 0; i < kKinds; ++i) kinds += "  0\nK" + std::to_string(i) + "\n";
+    std::string applications = "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  5\nA\n";
+    for (int i = 0; i < kApplications; ++i) {
+        applications += "1001\nAPP" + std::to_string(i) + "\n1070\n1\n";
+    }
+    kinds += "  0\nENDSEC\n  0\nEOF\n";
+    applications += "  0\nENDSEC\n  0\nEOF\n";
+    std::unique_ptr<AcDbDatabase> manyKinds = read(kinds, Acad::eOk);
+    ASSERT_NE(manyKinds, nullptr) << message;
+    const auto saved = folder / "saved.dxf";
+    EXPECT_LT(secondsFor([&] { EXPECT_EQ(manyKinds->dxfOut(wide(saved).c_str()), Acad::eOk); }),
+              3.0);
+    std::unique_ptr<AcDbDatabase> manyApplications;
+    EXPECT_LT(secondsFor([&] { manyApplications = read(applications, Acad::eOk); }), 3.0);
+    ASSERT_NE(manyApplications, nullptr) << message;
+    AcDbObject* point = openA(*manyApplications, AcDb::kForRead);
+    ASSERT_NE(point, nullptr);
+    Chain all(point->xData());
+    point->close();
+    int groups = 0;
+    for (const resbuf* node = all.get(); node != nullptr; node = node->rbnext) {
+        groups += node->restype == 1001 ? 1 : 0;
+    }
+    EXPECT_EQ(groups, kApplications);
+}
+
+// An application named again on one object replaces its first group there
+// (its name compared ignoring case), and named with no values removes it,
+// as a caller's chain does: among a few applications and among many.
+TEST_F(DxfInTest, AnApplicationNamedAgainOnOneObjectReplacesOrRemovesItsGroup) {
+    for (int count : {3, 40}) {
+        SCOPED_TRACE(count);
+        std::string file = "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  5\nA\n";
+        for (int i = 0; i < count; ++i) {
+            file += "1001\nAPP" + std::to_string(i) + "\n1070\n" + std::to_string(i) + "\n";
+        }
+        file += "1001\napp1\n1070\n100\n1001\nAPP2\n1001\nApp2\n1070\n7\n1001\nAPP0\n";
+        file += "  0\nENDSEC\n  0\nEOF\n";
+        std::wstring wanted = L"-3\n1001 \"app1\"\n1070 100\n";
+        for (int i = 3; i < count; ++i) {
+            wanted +=
+                L"1001 \"APP" + std::to_wstring(i) + L"\"\n1070 " + std::to_wstring(i) + L"\n";
+        }
+        wanted += L"1001 \"App2\"\n1070 7\n";
+        std::unique_ptr<AcDbDatabase> db = read(file, Acad::eOk);
+        ASSERT_NE(db, nullptr) << message;
+        AcDbObject* point = openA(*db, AcDb::kForRead);
+        ASSERT_NE(point, nullptr);
+        Chain all(point->xData());
+        point->close();
+        EXPECT_EQ(describe(all.get()), wanted);
+    }
 }
 
 // Every allocation of a save and of an open fails in turn: the status says

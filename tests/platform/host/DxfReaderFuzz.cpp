@@ -4,8 +4,8 @@
 // read one saves in both releases and both forms (unless its handles leave
 // none for the save, or, in the binary form, a value kept as text does not
 // fit its code's binary kind), and each saved file opens again with the same
-// xdata under the same handles. A broken rule aborts with its description, so
-// the fuzzer keeps the input.
+// xdata under the same handles, and saves again to the same bytes. A broken
+// rule aborts with its description, so the fuzzer keeps the input.
 
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,11 @@ const std::filesystem::path& scratch(const char* suffix) {
     }();
     (void)cleaned;
     return suffix[0] == 'i' ? in : out;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The xdata of each object that has any, by handle.
@@ -99,6 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 broken("a saved drawing does not hold the same xdata under the same handles",
                        message);
             }
+        }
+        const std::string first = bytesOf(scratch("out"));
+        if (again->dxfOut(scratch("out").wstring().c_str(), version) != Acad::eOk) {
+            broken("a saved drawing opened cannot be saved again", message);
+        }
+        if (bytesOf(scratch("out")) != first) {
+            broken("a saved drawing opened and saved again does not give the same bytes", message);
         }
     }
     return 0;

@@ -2,6 +2,7 @@
 // have no counterpart on Windows (names Windows takes as they are, folders of
 // the POSIX system) and the stand-in's refusal of what it does not implement.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -41,6 +42,27 @@ TEST(FileApiPosixTest, UnsupportedArgumentsAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(folder / "f"));
     EXPECT_FALSE(MoveFileExW(path.c_str(), path.c_str(), 0x8));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// Opening a FIFO that has no writer, or no reader, does not wait for one; a
+// FIFO or a device is told from a file by its type.
+TEST(FileApiPosixTest, OpeningAFifoWaitsForNoOtherEnd) {
+    TempFolder folder;
+    const std::filesystem::path fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    HANDLE reading = CreateFileW(fifo.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reading, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileType(reading), FILE_TYPE_PIPE);
+    CloseHandle(reading);
+    EXPECT_EQ(
+        CreateFileW(fifo.wstring().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+        INVALID_HANDLE_VALUE);
+    HANDLE device = CreateFileW(L"/dev/zero", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(device, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetFileType(device), FILE_TYPE_CHAR);
+    CloseHandle(device);
 }
 
 // Every allocation of the path functions failed in turn: the call fails with

@@ -103,6 +103,28 @@ TEST_F(FileApiTest, WritesAtThePositionAndEndsTheFileThere) {
     EXPECT_EQ(TempFolder::read(folder / "f"), std::string("ab\0\0z", 5));
 }
 
+// A file is read from its position, a piece at a time, to its end, where a
+// read gives nothing; its size is that of the whole.
+TEST_F(FileApiTest, ReadsFromThePositionToTheEndAndTellsTheSize) {
+    TempFolder::write(folder / "f", "abcdef");
+    HANDLE file = CreateFileW(pathOf("f").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    ASSERT_TRUE(GetFileSizeEx(file, &size));
+    EXPECT_EQ(size.QuadPart, 6);
+    EXPECT_EQ(GetFileType(file), FILE_TYPE_DISK);
+    char bytes[8] = {};
+    DWORD read = 0;
+    ASSERT_TRUE(ReadFile(file, bytes, 4, &read, nullptr));
+    EXPECT_EQ(std::string(bytes, read), "abcd");
+    ASSERT_TRUE(ReadFile(file, bytes, sizeof bytes, &read, nullptr));
+    EXPECT_EQ(std::string(bytes, read), "ef");
+    ASSERT_TRUE(ReadFile(file, bytes, sizeof bytes, &read, nullptr));
+    EXPECT_EQ(read, 0u);
+    ASSERT_TRUE(CloseHandle(file));
+}
+
 TEST_F(FileApiTest, MoveReplacesOnlyWhenAsked) {
     TempFolder::write(folder / "new", "new");
     TempFolder::write(folder / "target", "old");

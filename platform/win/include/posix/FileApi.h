@@ -6,14 +6,14 @@
 // failure with ERROR_NOT_ENOUGH_MEMORY, never an exception.
 //
 // Here CreateFileW opens files for reading, writing or both, or, with no
-// access asked, only to query what the file is (which never waits, even on a
-// FIFO). It takes the FILE_SHARE_* flags (accepted, not enforced), every
-// creation disposition, and no attribute but FILE_ATTRIBUTE_NORMAL; security
-// attributes must be null. A template (a handle to an open file) gives a file
-// that CreateFileW makes the template's mode, and its owner and group where
-// the process may set them. Anything else fails with ERROR_INVALID_PARAMETER.
-// A folder is not opened (ERROR_ACCESS_DENIED), symbolic links are followed,
-// and a handle is never inherited by programs the process starts.
+// access asked, only to query what the file is. As on Windows, opening never
+// waits, not even for the other end of a FIFO; reading and writing do. It takes the FILE_SHARE_*
+// flags (accepted, not enforced), every creation disposition, and no attribute but
+// FILE_ATTRIBUTE_NORMAL; security attributes must be null. A template (a handle to an open file)
+// gives a file that CreateFileW makes the template's mode, and its owner and group where the
+// process may set them. Anything else fails with ERROR_INVALID_PARAMETER. A folder is not opened
+// (ERROR_ACCESS_DENIED), symbolic links are followed, and a handle is never inherited by programs
+// the process starts.
 
 struct SECURITY_ATTRIBUTES;
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
@@ -65,6 +65,10 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD written,
                LPOVERLAPPED overlapped);
 
+// Reads up to bytesToRead bytes at the file's position into buffer
+// (overlapped must be null); read receives how many, 0 at the file's end.
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD read, LPOVERLAPPED overlapped);
+
 // Moves the file's position; newPosition (may be null) receives it.
 BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPosition,
                       DWORD moveMethod);
@@ -114,6 +118,9 @@ struct BY_HANDLE_FILE_INFORMATION {
     DWORD nFileIndexLow;
 };
 using LPBY_HANDLE_FILE_INFORMATION = BY_HANDLE_FILE_INFORMATION*;
+
+// The size of the open file in bytes.
+BOOL GetFileSizeEx(HANDLE file, PLARGE_INTEGER size);
 
 BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information);
 

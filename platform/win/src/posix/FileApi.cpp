@@ -112,14 +112,24 @@ void takeIdentity(int fd, const struct stat& of) {
 // Opens name; a folder is closed again and refused, as Windows refuses to open
 // one as a file. A file made from a template starts with no permission for
 // anyone, so that nothing can read it before it has the template's identity.
+// Whether fd's reads and writes wait again, as they do without O_NONBLOCK.
+bool waitsAgain(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// The open itself never waits for a FIFO's other end; reads and writes then
+// wait as usual.
 int openFile(const std::string& name, int flags, const struct stat* identity) {
     mode_t mode = identity != nullptr ? 0 : 0666;
-    int fd = ::open(name.c_str(), flags | O_CLOEXEC, mode);
+    int fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
     if (fd < 0) return -1;
     struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+    if (folder || ((flags & kQueryOnly) != kQueryOnly && !waitsAgain(fd))) {
+        const int error = folder ? EISDIR : errno;
         ::close(fd);
-        errno = EISDIR;
+        errno = error;
         return -1;
     }
     if (identity != nullptr && (flags & O_CREAT)) takeIdentity(fd, *identity);
@@ -203,6 +213,21 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD written,
     return TRUE;
 }
 
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD read,
+              LPOVERLAPPED overlapped) {
+    if (read != nullptr) *read = 0;
+    if (overlapped != nullptr) return fail(ERROR_INVALID_PARAMETER);
+    int fd = openDescriptor(file);
+    if (fd < 0) return FALSE;
+    ssize_t count = 0;
+    do {
+        count = ::read(fd, buffer, bytesToRead);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0) return failWithErrno();
+    if (read != nullptr) *read = static_cast<DWORD>(count);
+    return TRUE;
+}
+
 BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPosition,
                       DWORD moveMethod) {
     static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
@@ -268,6 +293,14 @@ DWORD GetFileType(HANDLE file) {
     SetLastError(ERROR_SUCCESS);
     if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) return FILE_TYPE_DISK;
     return S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? FILE_TYPE_CHAR : FILE_TYPE_PIPE;
+}
+
+BOOL GetFileSizeEx(HANDLE file, PLARGE_INTEGER size) {
+    if (size == nullptr) return fail(ERROR_INVALID_PARAMETER);
+    struct stat status {};
+    if (!statusOf(file, status)) return FALSE;
+    size->QuadPart = status.st_size;
+    return TRUE;
 }
 
 BOOL GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION information) {
