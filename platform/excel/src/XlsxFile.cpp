@@ -60,6 +60,16 @@ bool writeCell(lxw_worksheet* worksheet, long row, const ExcelWorksheet::Cell& c
                                   nullptr) == LXW_NO_ERROR;
 }
 
+// The folder for the library's scratch files, one for each part of the
+// workbook until it packs them: the system's folder in memory where there is
+// one, else (null) the library's own choice. The library does not check that
+// a scratch file took what it wrote, so on a full disk under the temporary
+// folder it would pack empty parts and report success.
+char* scratchFolder() {
+    static char memory[] = "/dev/shm";
+    return access(memory, W_OK | X_OK) == 0 ? memory : nullptr;
+}
+
 // Writes every sheet and cell into a workbook at path; false at the first
 // sheet name or cell text the format does not take. A sheet's cells come in
 // row order, as the sheet keeps them, so the library may write each row out
@@ -68,6 +78,7 @@ bool writeCell(lxw_worksheet* worksheet, long row, const ExcelWorksheet::Cell& c
 bool writeTo(const ExcelWorkbook& book, const std::string& path) {
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
+    options.tmpdir = scratchFolder();
     lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
     if (workbook == nullptr) return false;
     bool written = true;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Mount.h"
+#include "ScopedEnvironment.h"
 #endif
 
 #include <filesystem>
@@ -106,6 +107,18 @@ class ExcelServerTest : public ::testing::Test {
         unique_variant ignored;
         return invokeMember(range.get().pdispVal, 0x6, DISPATCH_PROPERTYPUT, &content.get(),
                             ignored.put());
+    }
+
+    // Fills the first sheet of the active workbook with 4000 rows of texts
+    // that compress badly, so that its file takes more than 64 KiB.
+    static void fillWithTextsThatCompressBadly() {
+        ExcelWorksheet& first = *ExcelServer::activeWorkbook()->sheets[0];
+        std::mt19937 random(7);
+        for (long row = 1; row <= 4000; ++row) {
+            std::wstring text;
+            for (int i = 0; i < 40; ++i) text += static_cast<wchar_t>(L'!' + random() % 90);
+            first.put(row, 1, text.data(), text.size());
+        }
     }
 
     com_ptr<IDispatch> application;
@@ -331,14 +344,7 @@ TEST_F(ExcelServerTest, SaveAsOntoAFullDiskFailsWithoutAWordOnStandardError) {
     TempFolder::write(small / "full.xlsx", "old");
     com_ptr<IDispatch> book = addWorkbook();
     ASSERT_TRUE(book);
-    // Texts that compress badly, so that the workbook outgrows the disk.
-    ExcelWorksheet& first = *ExcelServer::activeWorkbook()->sheets[0];
-    std::mt19937 random(7);
-    for (long row = 1; row <= 4000; ++row) {
-        std::wstring text;
-        for (int i = 0; i < 40; ++i) text += static_cast<wchar_t>(L'!' + random() % 90);
-        first.put(row, 1, text.data(), text.size());
-    }
+    fillWithTextsThatCompressBadly();
     EXCEPINFO report = {};
     ::testing::internal::CaptureStderr();
     const HRESULT saved = saveAs(book.get(), (small / "full.xlsx").string(), report);
@@ -346,6 +352,34 @@ TEST_F(ExcelServerTest, SaveAsOntoAFullDiskFailsWithoutAWordOnStandardError) {
     expectExcelError(saved, report);
     EXPECT_EQ(TempFolder::read(small / "full.xlsx"), "old");
     EXPECT_EQ(std::filesystem::directory_iterator(small)->path().filename(), "full.xlsx");
+}
+
+// The library's own scratch files do not meet the disk either: with the
+// temporary folder on a full disk, the save still writes the whole workbook,
+// and prints nothing.
+TEST_F(ExcelServerTest, SaveAsWithTheTemporaryFolderOnAFullDiskWritesTheWholeWorkbookQuietly) {
+    if (!CADUTIL_OFFICE_FILES) GTEST_SKIP() << "this build has no spreadsheet file format";
+    TempFolder folder;
+    const auto small = folder / "small";
+    std::filesystem::create_directory(small);
+    Mount tmpfs("cadutil-small", small.string(), "tmpfs", 0, "size=16k");
+    if (!tmpfs.mounted()) {
+        GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(errno);
+    }
+    TempFolder::write(small / "filler", std::string(16 * 1024, 'x'));
+    com_ptr<IDispatch> book = addWorkbook();
+    ASSERT_TRUE(book);
+    fillWithTextsThatCompressBadly();
+    TempFolder target;
+    std::optional<std::string> listed;
+    {
+        const ScopedEnvironment temporary({{"TMPDIR", small.string()}, {"TMP", small.string()}});
+        ::testing::internal::CaptureStderr();
+        listed = saveAndList(book.get(), target, (target / "book.xlsx").string(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    }
+    ASSERT_TRUE(listed);
+    EXPECT_NE(listed->find("\nA4000 s "), std::string::npos) << listed->substr(0, 200);
 }
 #endif
 
