@@ -330,17 +330,30 @@ TEST_F(ExcelServerTest, ASavedWorkbookKeepsWhatTheFileIs) {
     EXPECT_TRUE(ok);
 }
 
+// A file system of a few pages mounted at folder/small for the length of a
+// test; not mounted (why says why) where this process may not mount one.
+struct SmallDisk {
+    SmallDisk(const TempFolder& folder, const char* options)
+        : path(folder / "small"),
+          made(std::filesystem::create_directory(path)),
+          tmpfs("cadutil-small", path.string(), "tmpfs", 0, options),
+          why(tmpfs.mounted() ? "" : std::strerror(errno)) {}
+    bool mounted() const { return tmpfs.mounted(); }
+
+    const std::filesystem::path path;
+    const bool made;  // the folder, made before the mount covers it
+    Mount tmpfs;
+    const std::string why;
+};
+
 // On a full disk the save fails by its result alone: the library inside the
 // host prints nothing on the host's standard error, and the old file stays.
 TEST_F(ExcelServerTest, SaveAsOntoAFullDiskFailsWithoutAWordOnStandardError) {
     if (!CADUTIL_OFFICE_FILES) GTEST_SKIP() << "this build has no spreadsheet file format";
     TempFolder folder;
-    const auto small = folder / "small";
-    std::filesystem::create_directory(small);
-    Mount tmpfs("cadutil-small", small.string(), "tmpfs", 0, "size=64k");
-    if (!tmpfs.mounted()) {
-        GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(errno);
-    }
+    const SmallDisk disk(folder, "size=64k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here: " << disk.why;
+    const auto& small = disk.path;
     TempFolder::write(small / "full.xlsx", "old");
     com_ptr<IDispatch> book = addWorkbook();
     ASSERT_TRUE(book);
@@ -360,12 +373,9 @@ TEST_F(ExcelServerTest, SaveAsOntoAFullDiskFailsWithoutAWordOnStandardError) {
 TEST_F(ExcelServerTest, SaveAsWithTheTemporaryFolderOnAFullDiskWritesTheWholeWorkbookQuietly) {
     if (!CADUTIL_OFFICE_FILES) GTEST_SKIP() << "this build has no spreadsheet file format";
     TempFolder folder;
-    const auto small = folder / "small";
-    std::filesystem::create_directory(small);
-    Mount tmpfs("cadutil-small", small.string(), "tmpfs", 0, "size=16k");
-    if (!tmpfs.mounted()) {
-        GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(errno);
-    }
+    const SmallDisk disk(folder, "size=16k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here: " << disk.why;
+    const auto& small = disk.path;
     TempFolder::write(small / "filler", std::string(16 * 1024, 'x'));
     com_ptr<IDispatch> book = addWorkbook();
     ASSERT_TRUE(book);
