@@ -31,8 +31,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      void* param);
 // Destroys the window and its children: a window about to be destroyed that
-// holds the focus, or whose descendant does, first loses it (WM_KILLFOCUS to
-// the focus window; afterwards no window has the focus); then WM_DESTROY goes
+// holds the focus, or whose descendant does, first loses it (SetFocus): to its
+// parent when it is a visible child, else to no window; then WM_DESTROY goes
 // to the window, its children are destroyed, and WM_NCDESTROY is the last
 // message the window receives. FALSE for a handle that names no window or a
 // window already being destroyed.

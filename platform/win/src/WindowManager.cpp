@@ -259,9 +259,10 @@ BOOL DestroyWindow(HWND window) {
 
     auto& state = windowSystem();
     if (state.focus != nullptr && isSelfOrDescendant(state.focus, window)) {
-        HWND lost = state.focus;
-        state.focus = nullptr;
-        SendMessageW(lost, WM_KILLFOCUS, 0, 0);
+        // A visible child is hidden first, and hiding it hands the focus
+        // back to its parent; any other window just loses it.
+        const DWORD shown = WS_CHILD | WS_VISIBLE;
+        SetFocus((record->style & shown) == shown ? record->parent : nullptr);
     }
     SendMessageW(window, WM_DESTROY, 0, 0);
     if (Window* current = find(window)) {

@@ -355,7 +355,7 @@ struct ExtentCase {
 
 TEST_F(WindowManagerTest, TextExtentsUseFixedAdvances) {
     const ExtentCase cases[] = {
-        {0, 0, L"", 0, 16},
+        {0, 0, L"", 0, 0},  // no text, no height
         {0, 0, L"abc", 24, 16},
         {0, 0, L"中文", 32, 16},
         {0, 0, L"a中b", 32, 16},
