@@ -13,12 +13,22 @@ struct Seen {
 };
 
 std::vector<Seen> seen;
+HWND destroyOnKillFocus = nullptr;
+bool refuseCreate = false;
 
 // Records every message with the state of Shift and Ctrl as the window saw
-// them.
+// them; destroys the window named on its losing the focus, and refuses its
+// creation when asked.
 LRESULT recorderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     seen.push_back(
         {window, message, wParam, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0});
+    if (message == WM_CREATE && refuseCreate) return -1;
+    if (message == WM_KILLFOCUS && window == destroyOnKillFocus) {
+        destroyOnKillFocus = nullptr;
+        refuseCreate = false;
+        DestroyWindow(window);
+        return 0;
+    }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -48,6 +58,8 @@ class FocusContract : public ::testing::Test {
         first = child(0);
         second = child(100);
         seen.clear();
+        destroyOnKillFocus = nullptr;
+        refuseCreate = false;
     }
 
     void TearDown() override { DestroyWindow(host); }
@@ -80,6 +92,15 @@ TEST_F(FocusContract, TheWindowLosingTheFocusHearsItBeforeTheOneGainingIt) {
     EXPECT_EQ(reinterpret_cast<HWND>(focus[1].wParam), first);
 }
 
+TEST_F(FocusContract, AWindowThatDestroysItselfOnLosingTheFocusStillHandsItOn) {
+    SetFocus(first);
+    destroyOnKillFocus = first;
+    EXPECT_EQ(SetFocus(second), first);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(GetFocus(), second);
+    EXPECT_EQ(messagesTo(second, {WM_SETFOCUS}), std::vector<UINT>{WM_SETFOCUS});
+}
+
 TEST_F(FocusContract, AWindowLivesFromNcCreateToNcDestroy) {
     HWND window = child(200);
     SetFocus(window);
@@ -91,6 +112,19 @@ TEST_F(FocusContract, AWindowLivesFromNcCreateToNcDestroy) {
     EXPECT_EQ(seen.back().message, WM_NCDESTROY) << "the last message it gets";
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(GetFocus(), host) << "the focus goes back to the parent";
+}
+
+TEST_F(FocusContract, AWindowThatRefusesItsCreationEndsAtOnce) {
+    refuseCreate = true;
+    EXPECT_EQ(child(200), nullptr);
+    refuseCreate = false;
+    ASSERT_FALSE(seen.empty());
+    const HWND refused = seen.front().window;
+    const std::vector<UINT> life = {WM_NCCREATE, WM_CREATE, WM_NCDESTROY};
+    EXPECT_EQ(messagesTo(refused, {WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}), life)
+        << "no WM_DESTROY";
+    EXPECT_EQ(seen.back().message, WM_NCDESTROY);
+    EXPECT_FALSE(IsWindow(refused));
 }
 
 TEST_F(FocusContract, KeyStateIsTheKeysHeldAsTheWindowTakesEachMessage) {

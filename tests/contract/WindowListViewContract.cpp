@@ -146,6 +146,16 @@ TEST_F(ListViewContract, EnsureVisibleScrollsTheLeastWholeRows) {
     EXPECT_FALSE(ensureVisible(-1));
 }
 
+TEST_F(ListViewContract, ARowPartlyShownIsVisibleEnoughWhenAskedSo) {
+    // Three whole rows and half of the fourth.
+    MoveWindow(list, 0, 0, 300, headerHeight + 3 * rowHeight + rowHeight / 2, TRUE);
+    ASSERT_EQ(perPage(), 3);
+    EXPECT_TRUE(send(LVM_ENSUREVISIBLE, 3, TRUE));
+    EXPECT_EQ(top(), 0);
+    EXPECT_TRUE(send(LVM_ENSUREVISIBLE, 3, FALSE));
+    EXPECT_EQ(top(), 1);
+}
+
 TEST_F(ListViewContract, ScrollMovesWholeRowsDownAndPixelsAcross) {
     ASSERT_TRUE(send(LVM_SCROLL, 0, 3 * rowHeight));
     EXPECT_EQ(top(), 3);

@@ -24,8 +24,8 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass);
 
 // Creates a window: runs the thread's WH_CBT hooks with HCBT_CREATEWND, then
 // sends WM_NCCREATE and WM_CREATE. A window whose WM_NCCREATE answers FALSE or
-// whose WM_CREATE answers -1 is destroyed at once (WM_DESTROY where WM_CREATE
-// ran, then WM_NCDESTROY) and the result is null. For a child window, menu
+// whose WM_CREATE answers -1 is destroyed at once, with its children, each
+// getting WM_NCDESTROY but no WM_DESTROY, and the result is null. For a child window, menu
 // carries the control identifier.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,

@@ -120,9 +120,8 @@ TEST_F(WindowManagerTest, AHandleOutlivingItsWindowNamesNothing) {
 TEST_F(WindowManagerTest, ACreationRefusedInWmCreateDestroysTheWindow) {
     failCreate = true;
     EXPECT_EQ(make(), nullptr);
-    ASSERT_EQ(journal.size(), 4u);
-    EXPECT_EQ(journal[2].message, static_cast<UINT>(WM_DESTROY));
-    EXPECT_EQ(journal[3].message, static_cast<UINT>(WM_NCDESTROY));
+    ASSERT_EQ(journal.size(), 3u) << "no WM_DESTROY";
+    EXPECT_EQ(journal[2].message, static_cast<UINT>(WM_NCDESTROY));
     EXPECT_FALSE(IsWindow(journal[0].window));
 }
 
