@@ -8,8 +8,9 @@ CADUTIL_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev clan
 # The Windows build: the cross compiler (POSIX threads variant), GoogleTest's
 # sources to build for it, and Wine to run its tests, with its preloader:
 # without it Wine now and then cannot reserve the memory a Windows program
-# needs and ends the program at once, without a word.
-CADUTIL_PACKAGES+=(mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wine64-preloader)
+# needs and ends the program at once, without a word. Wine creates windows
+# only on a display, so the stage runs a virtual one (xvfb).
+CADUTIL_PACKAGES+=(mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wine64-preloader xvfb)
 # The independent reader that the tests check drawing files with.
 CADUTIL_PACKAGES+=(python3-ezdxf)
 # The word processor's and spreadsheet's file formats (Linux build), and the

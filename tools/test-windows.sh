@@ -14,23 +14,53 @@ cadutil_install_packages
 started=$SECONDS
 build="$CADUTIL_ROOT/build/windows"
 
-# A prefix of the build's own, quiet, with nothing that wants a display or a
-# download (no browser or .NET installers, no desktop menu entries).
+# A prefix of the build's own, quiet, with nothing that wants a download (no
+# browser or .NET installers, no desktop menu entries).
 export WINEPREFIX="$build/wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
+# Wine creates windows only on a display: the stage runs a virtual one of its
+# own, on a display number Xvfb picks free and writes to the file once it
+# listens, and stops it by its process id at the end.
+mkdir -p "$build"
+display_number="$build/xvfb.display"
+: >"$display_number"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$display_number" >"$build/xvfb.log" 2>&1 &
+xvfb=$!
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+stop_windows_stage() {
+    "$wineserver" -k 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+}
+trap stop_windows_stage EXIT
+for _ in $(seq 100); do
+    [ -s "$display_number" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -s "$display_number" ]; then
+    cat "$build/xvfb.log"
+    echo "FAILED: Xvfb did not start (output kept in $build/xvfb.log)"
+    exit 1
+fi
+export DISPLAY=":$(cat "$display_number")"
+
 # One persistent server serves the build's test discovery and the whole test
 # run, and is stopped at the end. A fresh prefix starts background services on
 # its first program, which can hold that program's output open for seconds; a
-# throw-away program takes that start.
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+# throw-away program takes that start: it puts the prefix's windows on a
+# virtual desktop of their own. Without a window manager on the display, Wine
+# waits two seconds for each top-level window it hides or destroys there;
+# inside the desktop it waits for none.
 mkdir -p "$WINEPREFIX"
 "$wineserver" -k 2>/dev/null || true  # a server left from an earlier run of the prefix
 "$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
-cadutil_quietly "$build/wine.log" "$CADUTIL_ROOT/tools/wine-run.sh" cmd /c exit
+wine_reg() { cadutil_quietly "$build/wine.log" "$CADUTIL_ROOT/tools/wine-run.sh" reg "$@"; }
+wine_reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
+wine_reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
 echo "windows: Wine ready ($(cadutil_since $started))"
 
 cadutil_build windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \

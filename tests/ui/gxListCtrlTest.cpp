@@ -498,7 +498,8 @@ TEST_F(ListCtrlTest, DestroyingTheListWhileABoxIsOpenLeavesNothingBehind) {
         if (way == 2) parent.DestroyWindow();
         EXPECT_FALSE(IsWindow(open.window)) << way;
         EXPECT_FALSE(IsWindow(listWindow)) << way;
-        EXPECT_EQ(GetFocus(), nullptr) << way;
+        // The focus goes back to the parent when it lives on.
+        EXPECT_EQ(GetFocus(), way == 2 ? nullptr : parent.m_hWnd) << way;
         ASSERT_EQ(parent.records.size(), 1u) << way;
         EXPECT_EQ(parent.records[0].text, L"last");
         UserInput::press(VK_DOWN);

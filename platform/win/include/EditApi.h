@@ -8,8 +8,9 @@
 // last. Characters from 32 up replace the selection; Backspace removes the
 // selection or the character before the caret; other control characters are
 // ignored. Keys: Delete removes the selection or the character after the
-// caret; Home, End, Left and Right move the caret, extending the selection
-// while Shift is held. Measures use the control's font (GdiApi.h).
+// caret; Home, End, Left and Right move the caret (Left and Right one step
+// from it, whatever is selected), extending the selection while Shift is
+// held. Measures use the control's font (GdiApi.h).
 
 inline constexpr const wchar_t* WC_EDITW = L"Edit";
 

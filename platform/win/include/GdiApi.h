@@ -31,5 +31,5 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 // Stock fonts are not deleted.
 BOOL DeleteObject(HGDIOBJ object);
 // The width of the first count characters in the context's font, and the
-// font's height.
+// font's height; both 0 for no characters.
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size);

@@ -15,7 +15,10 @@
 // - icon view: cells of 64 by 64 pixels, row by row; small-icon view: cells
 //   of 128 pixels by the row height, row by row; list view: the same cells,
 //   column by column. There the view does not scroll.
-// Scroll bars take no room. A click (WM_LBUTTONDOWN) selects the row under it,
+// LVSCW_AUTOSIZE fits a column to its widest cell, LVSCW_AUTOSIZE_USEHEADER
+// to its heading too (with a margin of 12 pixels), but makes the last column
+// take what the others leave of the client area, and is refused when they
+// leave nothing. Scroll bars take no room. A click (WM_LBUTTONDOWN) selects the row under it,
 // clearing the other selections, and takes the focus. The control takes at
 // most a fixed number of rows (see ListViewLimits.h); an insertion beyond it
 // is refused.

@@ -24,15 +24,15 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass);
 
 // Creates a window: runs the thread's WH_CBT hooks with HCBT_CREATEWND, then
 // sends WM_NCCREATE and WM_CREATE. A window whose WM_NCCREATE answers FALSE or
-// whose WM_CREATE answers -1 is destroyed at once (WM_DESTROY where WM_CREATE
-// ran, then WM_NCDESTROY) and the result is null. For a child window, menu
+// whose WM_CREATE answers -1 is destroyed at once, with its children, each
+// getting WM_NCDESTROY but no WM_DESTROY, and the result is null. For a child window, menu
 // carries the control identifier.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      void* param);
 // Destroys the window and its children: a window about to be destroyed that
-// holds the focus, or whose descendant does, first loses it (WM_KILLFOCUS to
-// the focus window; afterwards no window has the focus); then WM_DESTROY goes
+// holds the focus, or whose descendant does, first loses it (SetFocus): to its
+// parent when it is a visible child, else to no window; then WM_DESTROY goes
 // to the window, its children are destroyed, and WM_NCDESTROY is the last
 // message the window receives. FALSE for a handle that names no window or a
 // window already being destroyed.

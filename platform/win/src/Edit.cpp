@@ -124,12 +124,10 @@ void pressKey(HWND edit, EditState& state, int key) {
             caret = length(state);
             break;
         case VK_LEFT:
-            caret = !extend && state.anchor != state.caret ? selectionStart(state)
-                                                           : stepBack(state, caret);
+            caret = stepBack(state, caret);
             break;
         case VK_RIGHT:
-            caret = !extend && state.anchor != state.caret ? selectionEnd(state)
-                                                           : stepForward(state, caret);
+            caret = stepForward(state, caret);
             break;
         default:
             return;

@@ -151,6 +151,7 @@ BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, SIZE* size) {
         return FALSE;
     }
     const FontMetrics metrics = fontMetrics(context->font);
-    *size = {textWidth(metrics, text, count), metrics.height};
+    // The system measures no text as no size at all.
+    *size = count == 0 ? SIZE{0, 0} : SIZE{textWidth(metrics, text, count), metrics.height};
     return TRUE;
 }

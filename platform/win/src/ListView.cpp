@@ -17,7 +17,8 @@ namespace {
 
 constexpr int iconCell = 64;
 constexpr int smallCellWidth = 128;
-constexpr int headerTextMargin = 12;
+// Added to the widest text of a column an autosize request fits it to.
+constexpr int textMargin = 12;
 constexpr int lineScroll = 8;
 
 int maxRowsAccepted = ListViewLimits::defaultMaxRows;
@@ -226,31 +227,33 @@ LRESULT getColumn(const ListState& state, int index, LVCOLUMNW* column) {
     return TRUE;
 }
 
+// The widest cell of the column plus the margin; with the header, the heading
+// too, unless the column is the last, which takes what the others leave of
+// the client area (-1 when they leave nothing).
 int autosizeWidth(const ListState& state, const Layout& layout, int index, int request) {
-    const FontMetrics metrics = fontMetrics(state.font);
     const auto& column = state.columns[static_cast<std::size_t>(index)];
-    int width = textWidth(metrics, column.text.c_str(), static_cast<int>(column.text.size())) +
-                headerTextMargin;
-    if (request == LVSCW_AUTOSIZE) {
-        for (int row = 0; row < count(state); ++row) {
-            const auto& text = cellText(state, row, index);
-            width =
-                std::max(width, textWidth(metrics, text.c_str(), static_cast<int>(text.size())) +
-                                    headerTextMargin);
-        }
-        return width;
+    if (request == LVSCW_AUTOSIZE_USEHEADER &&
+        index + 1 == static_cast<int>(state.columns.size())) {
+        const int rest = layout.clientWidth - (totalWidth(state) - column.width);
+        return rest >= 0 ? rest : -1;
     }
-    if (index + 1 == static_cast<int>(state.columns.size())) {
-        const int others = totalWidth(state) - column.width;
-        width = std::max(width, layout.clientWidth - others);
+    const FontMetrics metrics = fontMetrics(state.font);
+    int width = 0;
+    if (request == LVSCW_AUTOSIZE_USEHEADER) {
+        width = textWidth(metrics, column.text.c_str(), static_cast<int>(column.text.size()));
     }
-    return width;
+    for (int row = 0; row < count(state); ++row) {
+        const auto& text = cellText(state, row, index);
+        width = std::max(width, textWidth(metrics, text.c_str(), static_cast<int>(text.size())));
+    }
+    return width + textMargin;
 }
 
 LRESULT setColumnWidth(ListState& state, const Layout& layout, int index, int width) {
     if (index < 0 || index >= static_cast<int>(state.columns.size())) return FALSE;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
         width = autosizeWidth(state, layout, index, width);
+        if (width < 0) return FALSE;
     }
     state.columns[static_cast<std::size_t>(index)].width = std::max(0, width);
     return TRUE;

@@ -178,6 +178,35 @@ wchar_t characterOf(WPARAM key) {
     }
 }
 
+// Destroys the window and its children; WM_NCDESTROY is the last message
+// each gets. An announced destruction (DestroyWindow) first moves the focus
+// out of the window and sends each WM_DESTROY; a window whose creation was
+// refused gets neither, as on the system. False for a handle that names no
+// window or one already being destroyed.
+bool destroyTree(HWND window, bool announced) {
+    Window* record = find(window);
+    if (record == nullptr || record->destroying) return false;
+    record->destroying = true;
+
+    auto& state = windowSystem();
+    if (announced && state.focus != nullptr && isSelfOrDescendant(state.focus, window)) {
+        // A visible child is hidden first, and hiding it hands the focus
+        // back to its parent; any other window just loses it.
+        const DWORD shown = WS_CHILD | WS_VISIBLE;
+        SetFocus((record->style & shown) == shown ? record->parent : nullptr);
+    }
+    if (announced) SendMessageW(window, WM_DESTROY, 0, 0);
+    if (Window* current = find(window)) {
+        const std::vector<HWND> children = current->children;
+        for (HWND child : children) {
+            if (IsWindow(child)) destroyTree(child, announced);
+        }
+    }
+    SendMessageW(window, WM_NCDESTROY, 0, 0);
+    forget(window);
+    return true;
+}
+
 LRESULT runCreateHooks(HWND handle, CBT_CREATEWNDW* create) {
     const auto& hooks = windowSystem().hooks;
     if (hooks.empty()) return 0;
@@ -246,33 +275,14 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         return nullptr;
     }
     if (SendMessageW(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-        DestroyWindow(handle);
+        destroyTree(handle, false);
         return nullptr;
     }
     return IsWindow(handle) ? handle : nullptr;
 }
 
 BOOL DestroyWindow(HWND window) {
-    Window* record = find(window);
-    if (record == nullptr || record->destroying) return FALSE;
-    record->destroying = true;
-
-    auto& state = windowSystem();
-    if (state.focus != nullptr && isSelfOrDescendant(state.focus, window)) {
-        HWND lost = state.focus;
-        state.focus = nullptr;
-        SendMessageW(lost, WM_KILLFOCUS, 0, 0);
-    }
-    SendMessageW(window, WM_DESTROY, 0, 0);
-    if (Window* current = find(window)) {
-        const std::vector<HWND> children = current->children;
-        for (HWND child : children) {
-            if (IsWindow(child)) DestroyWindow(child);
-        }
-    }
-    SendMessageW(window, WM_NCDESTROY, 0, 0);
-    forget(window);
-    return TRUE;
+    return destroyTree(window, true) ? TRUE : FALSE;
 }
 
 BOOL IsWindow(HWND window) {

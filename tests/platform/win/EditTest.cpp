@@ -71,7 +71,7 @@ TEST_F(EditTest, CharactersAndEditingKeysChangeTextAndSelection) {
          L"abc",
          1,
          1},
-        {L"abc", 0, -1, {{WM_KEYDOWN, VK_LEFT}}, L"abc", 0, 0},
+        {L"abc", 0, -1, {{WM_KEYDOWN, VK_LEFT}}, L"abc", 2, 2},  // a step from the caret
         {L"abc", 0, -1, {{WM_KEYDOWN, VK_RIGHT}}, L"abc", 3, 3},
         {L"abc", 1, 1, {{WM_KEYDOWN, VK_END, true}}, L"abc", 1, 3},
         {L"abc", 2, 2, {{WM_KEYDOWN, VK_LEFT, true}, {WM_KEYDOWN, VK_LEFT, true}}, L"abc", 0, 2},
