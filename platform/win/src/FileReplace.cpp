@@ -107,7 +107,16 @@ bool acceptsWriting(const std::wstring& path) {
 // Fills target for the name given; false (last error set) when it is not a
 // file that may be written, with nothing touched.
 bool describe(const wchar_t* given, Target& target) {
-    target.path = given;
+    // The full name, so that the folder of the new file, and the system's
+    // replace (Wine's ReplaceFileW refuses relative names), do not depend on
+    // the current folder.
+    target.path = textOf([given](LPWSTR buffer, DWORD length) {
+        return GetFullPathNameW(given, length, buffer, nullptr);
+    });
+    if (target.path.empty()) {
+        if (outOfMemory()) return false;
+        target.path = given;
+    }
     DWORD attributes = GetFileAttributesW(given);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // Only a missing file in a folder that exists is made.
@@ -262,11 +271,6 @@ bool prepare(const wchar_t* fileName, Target& target, std::wstring* written) {
     try {
         if (!describe(fileName, target)) return false;
         if (written == nullptr) return true;
-        *written = textOf([&target](LPWSTR buffer, DWORD length) {
-            return GetFullPathNameW(target.path.c_str(), length, buffer, nullptr);
-        });
-        if (!written->empty()) return true;
-        if (outOfMemory()) return false;
         *written = target.path;
         return true;
     } catch (const std::bad_alloc&) {

@@ -98,6 +98,22 @@ TEST_F(FileReplaceTest, AMissingFileIsMadeAndAFileIsReplacedWhole) {
     EXPECT_EQ(folder.names(), std::set<std::string>{"file"});
 }
 
+// A name relative to the current folder is replaced as a full one is (Wine's
+// ReplaceFileW refuses a relative name).
+TEST_F(FileReplaceTest, ANameRelativeToTheCurrentFolderIsReplaced) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    std::wstring written;
+    const Result made = replaceWith("file", std::vector<std::string>{"old"}, &written);
+    const Result replaced = replaceWith("file", "new");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(made, Result::replaced);
+    EXPECT_EQ(replaced, Result::replaced);
+    EXPECT_EQ(written, target().wstring());
+    EXPECT_EQ(TempFolder::read(target()), "new");
+    EXPECT_EQ(folder.names(), std::set<std::string>{"file"});
+}
+
 // The names of the file at path, as the system counts them (the runtime's
 // own count is always 1 on Windows).
 DWORD linkCount(const std::filesystem::path& path) {
