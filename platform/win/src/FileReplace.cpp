@@ -97,9 +97,12 @@ HANDLE openForQueries(const wchar_t* path) {
     return CreateFileW(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// True when the file at path may be opened for writing.
+// True when the file at path may be opened for writing, and no handle, of
+// this process or another, has it open: Windows replaces no file that is
+// open, so such a file is refused (ERROR_SHARING_VIOLATION) before anything
+// is written, as the save that opens its file alone is refused.
 bool acceptsWriting(const std::wstring& path) {
-    FileHandle probe(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+    FileHandle probe(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     return probe.isValid();
 }
@@ -261,13 +264,17 @@ bool prepare(const wchar_t* fileName, Target& target, std::wstring* written) {
     if (fileName == nullptr) return refuse(ERROR_INVALID_PARAMETER);
     try {
         if (!describe(fileName, target)) return false;
-        if (written == nullptr) return true;
-        *written = textOf([&target](LPWSTR buffer, DWORD length) {
+        // The file is named by its absolute path from here on: Wine's
+        // ReplaceFileW refuses a name without its folder (ERROR_DIRECTORY).
+        std::wstring absolute = textOf([&target](LPWSTR buffer, DWORD length) {
             return GetFullPathNameW(target.path.c_str(), length, buffer, nullptr);
         });
-        if (!written->empty()) return true;
-        if (outOfMemory()) return false;
-        *written = target.path;
+        if (!absolute.empty()) {
+            target.path = std::move(absolute);
+        } else if (outOfMemory()) {
+            return false;
+        }
+        if (written != nullptr) *written = target.path;
         return true;
     } catch (const std::bad_alloc&) {
         return refuse(ERROR_NOT_ENOUGH_MEMORY);
