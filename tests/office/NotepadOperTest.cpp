@@ -20,6 +20,7 @@
 #include "CMemoryException.h"
 #include "FaultLoop.h"
 #include "FaultSites.h"
+#include "FileApi.h"
 #include "FileErrorCause.h"
 #ifndef _WIN32
 #include "Mount.h"
@@ -424,6 +425,19 @@ INSTANTIATE_TEST_SUITE_P(Failures, NotepadFailureTest,
                                                        CFileException::accessDenied}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NotepadOperTest, AFileAnotherHandleHoldsOpenIsNotWritten) {
+    TempFolder::write(target(), "old content");
+    HANDLE held =
+        CreateFileW(pathOf("out.txt").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(exportTexts(20, 1, {L"a"}), 0);
+    CloseHandle(held);
+    EXPECT_EQ(TempFolder::read(target()), "old content");
+    EXPECT_EQ(folder.names(), std::set<std::string>{"out.txt"});
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(NotepadOperTest, FailedFirstExportLeavesNoFileAtAll) {
     FaultSites::failAt("file.replace.write", 1, FaultSites::Mode::once, ERROR_DISK_FULL);
     EXPECT_EQ(fileErrorCause([&] { exportTexts(2, 1, {L"a"}); }), CFileException::diskFull);
@@ -484,6 +498,20 @@ TEST_F(NotepadOperTest, CopiesCarryWidthAndPath) {
     assigned = copy;
     EXPECT_EQ(assigned.m_nWidth, -4);
     EXPECT_STREQ(assigned.m_strExportFile, L"b.txt");
+}
+
+TEST_F(NotepadOperTest, AFileNamedWithoutItsFolderIsExportedAgainOverItself) {
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    exporter.SetExportPara(2, L"x.txt");
+    CStringArray first = arrayOf({L"a", L"b"});
+    CStringArray second = arrayOf({L"c"});
+    const int results[] = {exporter.ExportToNotepad(1, first), exporter.ExportToNotepad(1, second)};
+    std::filesystem::current_path(before);
+    EXPECT_EQ(results[0], 1);
+    EXPECT_EQ(results[1], 1);
+    EXPECT_EQ(TempFolder::read(folder / "x.txt"), littleEndian(u"  c\r\n"));
+    EXPECT_EQ(folder.names(), std::set<std::string>{"x.txt"});
 }
 
 #ifndef _WIN32

@@ -57,7 +57,8 @@ class CFile : public CObject {
     bool IsOpen() const { return handle_ != nullptr; }
     const CString& GetFilePath() const { return path_; }
 
-    // Gives oldName the name newName, replacing the file that has that name.
+    // Gives oldName the name newName, which must be free: a file that has it
+    // stays, and the rename fails.
     static void Rename(const wchar_t* oldName, const wchar_t* newName);
     // Deletes the file fileName (not a folder).
     static void Remove(const wchar_t* fileName);

@@ -131,7 +131,7 @@ void CFile::Abort() {
 }
 
 void CFile::Rename(const wchar_t* oldName, const wchar_t* newName) {
-    if (injectedFault("file.rename") || !MoveFileExW(oldName, newName, MOVEFILE_REPLACE_EXISTING)) {
+    if (injectedFault("file.rename") || !MoveFileW(oldName, newName)) {
         throwFileError(lastError(), oldName);
     }
 }

@@ -38,7 +38,8 @@ HRESULT OleRun(IUnknown* object);
 // when none is registered, CO_E_NOTINITIALIZED before CoInitialize.
 HRESULT GetActiveObject(REFCLSID clsid, void* reserved, IUnknown** object);
 // Enters object as the running object of clsid (the table holds a reference)
-// and returns the registration in *registration.
+// and returns the registration in *registration; CO_E_NOTINITIALIZED before
+// CoInitialize.
 HRESULT RegisterActiveObject(IUnknown* object, REFCLSID clsid, DWORD flags, DWORD* registration);
 // Removes a registration and releases the table's reference; E_INVALIDARG
 // for one that is not there.

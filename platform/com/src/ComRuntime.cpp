@@ -113,6 +113,7 @@ HRESULT GetActiveObject(REFCLSID clsid, void*, IUnknown** object) {
 
 HRESULT RegisterActiveObject(IUnknown* object, REFCLSID clsid, DWORD, DWORD* registration) {
     if (object == nullptr || registration == nullptr) return E_INVALIDARG;
+    if (initializations == 0) return CO_E_NOTINITIALIZED;
     static DWORD nextRegistration = 0;
     object->AddRef();
     *registration = ++nextRegistration;

@@ -39,7 +39,9 @@ enum class Result {
 // form here, a folder, anything that is not a file (a device, FIFO or
 // socket: a save is a file to open again, and writing into a FIFO could
 // wait for ever), a file that cannot be opened for writing (read-only, on a
-// read-only mount) and a folder on the way that is missing. The last error
+// read-only mount), a file that a handle holds open (with access to it:
+// ERROR_SHARING_VIOLATION; Windows replaces no such file) and a folder on the
+// way that is missing. The last error
 // tells why it was refused or failed. No new file is left beside the target
 // on any path, running out of memory and a content that throws included; an
 // exception of content's reaches the caller after that clean-up.

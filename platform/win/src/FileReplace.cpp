@@ -97,9 +97,12 @@ HANDLE openForQueries(const wchar_t* path) {
     return CreateFileW(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// True when the file at path may be opened for writing.
+// True when the file at path may be opened for writing, and no handle, of
+// this process or another, has it open: Windows replaces no file that is
+// open, so such a file is refused (ERROR_SHARING_VIOLATION) before anything
+// is written, as the save that opens its file alone is refused.
 bool acceptsWriting(const std::wstring& path) {
-    FileHandle probe(CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+    FileHandle probe(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     return probe.isValid();
 }

@@ -187,12 +187,17 @@ TEST_F(CFileTest, WriteWithoutAFileThrowsInvalidFile) {
     EXPECT_EQ(fileErrorCause([&] { file.Write("x", 1); }), CFileException::invalidFile);
 }
 
-TEST_F(CFileTest, RenameReplacesTheTarget) {
+TEST_F(CFileTest, RenameTakesAFreeNameAndRefusesATakenOne) {
     TempFolder::write(folder / "old", "new content");
     TempFolder::write(folder / "target", "old content");
-    CFile::Rename(pathOf("old").c_str(), pathOf("target").c_str());
-    EXPECT_EQ(folder.names(), std::set<std::string>{"target"});
-    EXPECT_EQ(TempFolder::read(folder / "target"), "new content");
+    EXPECT_EQ(
+        fileErrorCause([&] { CFile::Rename(pathOf("old").c_str(), pathOf("target").c_str()); }),
+        CFileException::OsErrorToException(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(TempFolder::read(folder / "old"), "new content");
+    EXPECT_EQ(TempFolder::read(folder / "target"), "old content");
+    CFile::Rename(pathOf("old").c_str(), pathOf("free").c_str());
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"free", "target"}));
+    EXPECT_EQ(TempFolder::read(folder / "free"), "new content");
 }
 
 TEST_F(CFileTest, RenameAndRemoveThrowTheirFailures) {
@@ -201,8 +206,6 @@ TEST_F(CFileTest, RenameAndRemoveThrowTheirFailures) {
     EXPECT_EQ(
         fileErrorCause([&] { CFile::Rename(pathOf("missing").c_str(), pathOf("b").c_str()); }),
         CFileException::fileNotFound);
-    EXPECT_EQ(fileErrorCause([&] { CFile::Rename(pathOf("a").c_str(), pathOf("full").c_str()); }),
-              CFileException::accessDenied);
     EXPECT_EQ(fileErrorCause([&] { CFile::Remove(pathOf("missing").c_str()); }),
               CFileException::fileNotFound);
     EXPECT_EQ(fileErrorCause([&] { CFile::Remove(pathOf("full").c_str()); }),

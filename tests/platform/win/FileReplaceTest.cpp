@@ -134,6 +134,28 @@ TEST_F(FileReplaceTest, AFileWithAnotherNameIsWrittenInPlaceAndCutWhereTheConten
     EXPECT_EQ(folder.names(), (std::set<std::string>{"file", "other"}));
 }
 
+TEST_F(FileReplaceTest, AFileHeldOpenIsRefusedWithNothingTouched) {
+    TempFolder::write(target(), "old");
+    // As a viewer holds a file, letting others read and write it.
+    HANDLE held =
+        CreateFileW(target().wstring().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    bool asked = false;
+    const Result result =
+        file_replace::replaceFile(target().wstring().c_str(), [&asked](const file_replace::Sink&) {
+            asked = true;
+            return true;
+        });
+    const DWORD error = GetLastError();
+    CloseHandle(held);
+    EXPECT_EQ(result, Result::refused);
+    EXPECT_EQ(error, ERROR_SHARING_VIOLATION);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(TempFolder::read(target()), "old");
+    EXPECT_EQ(folder.names(), std::set<std::string>{"file"});
+}
+
 struct Refusal {
     const char* name;
     const char* path;  // in the test's folder

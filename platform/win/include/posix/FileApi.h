@@ -7,13 +7,18 @@
 //
 // Here CreateFileW opens files for reading, writing or both, or, with no
 // access asked, only to query what the file is. As on Windows, opening never
-// waits, not even for the other end of a FIFO; reading and writing do. It takes the FILE_SHARE_*
-// flags (accepted, not enforced), every creation disposition, and no attribute but
-// FILE_ATTRIBUTE_NORMAL; security attributes must be null. A template (a handle to an open file)
-// gives a file that CreateFileW makes the template's mode, and its owner and group where the
-// process may set them. Anything else fails with ERROR_INVALID_PARAMETER. A folder is not opened
-// (ERROR_ACCESS_DENIED), symbolic links are followed, and a handle is never inherited by programs
-// the process starts.
+// waits, not even for the other end of a FIFO; reading and writing do. It
+// takes the FILE_SHARE_* flags, which hold between the handles of this
+// process as Windows holds them between all: a handle with access that the
+// others' sharing forbids, or whose sharing forbids theirs, is refused with
+// ERROR_SHARING_VIOLATION before anything is emptied; a handle for queries
+// only takes no part. It takes every creation disposition, and no attribute
+// but FILE_ATTRIBUTE_NORMAL; security attributes must be null. A template (a
+// handle to an open file) gives a file that CreateFileW makes the template's
+// mode, and its owner and group where the process may set them. Anything else
+// fails with ERROR_INVALID_PARAMETER. A folder is not opened
+// (ERROR_ACCESS_DENIED), symbolic links are followed, and a handle is never
+// inherited by programs the process starts.
 
 struct SECURITY_ATTRIBUTES;
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
@@ -80,10 +85,15 @@ BOOL CloseHandle(HANDLE handle);
 
 // Renames a file; with MOVEFILE_REPLACE_EXISTING a file that has the new name
 // is replaced, otherwise that fails with ERROR_ALREADY_EXISTS. No other flag
-// is known here (ERROR_INVALID_PARAMETER).
+// is known here (ERROR_INVALID_PARAMETER). A file open through a handle that
+// does not share deletion is not moved (ERROR_SHARING_VIOLATION), and one
+// open through any handle with access is not replaced (ERROR_ACCESS_DENIED).
 BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags);
+// MoveFileExW without flags: a file that has the new name stays.
+BOOL MoveFileW(LPCWSTR existingName, LPCWSTR newName);
 
-// Deletes a file (not a folder: ERROR_ACCESS_DENIED).
+// Deletes a file (not a folder: ERROR_ACCESS_DENIED); not one open through a
+// handle that does not share deletion (ERROR_SHARING_VIOLATION).
 BOOL DeleteFileW(LPCWSTR fileName);
 
 // What is at the name itself, a symbolic link not followed:

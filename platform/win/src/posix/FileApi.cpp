@@ -12,6 +12,7 @@
 
 #include "ErrnoToWinError.h"
 #include "OrOutOfMemory.h"
+#include "ShareTable.h"
 #include "SystemPath.h"
 #include "Utf8.h"
 #include "WinError.h"
@@ -109,31 +110,67 @@ void takeIdentity(int fd, const struct stat& of) {
     ::fchown(fd, of.st_uid, static_cast<gid_t>(-1));
 }
 
-// Opens name; a folder is closed again and refused, as Windows refuses to open
-// one as a file. A file made from a template starts with no permission for
-// anyone, so that nothing can read it before it has the template's identity.
+ShareTable::FileId idOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino};
+}
+
 // Whether fd's reads and writes wait again, as they do without O_NONBLOCK.
 bool waitsAgain(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-// The open itself never waits for a FIFO's other end; reads and writes then
-// wait as usual.
-int openFile(const std::string& name, int flags, const struct stat* identity) {
+// Opens name; a folder is closed again and refused, as Windows refuses to open
+// one as a file, and so is a file that the handles open on it keep from this
+// access or that keep this sharing (ERROR_SHARING_VIOLATION), before it is
+// emptied. A file made from a template starts with no permission for anyone,
+// so that nothing can read it before it has the template's identity. The
+// open itself never waits for a FIFO's other end; reads and writes then wait
+// as usual.
+int openFile(const std::string& name, int flags, DWORD access, DWORD shareMode,
+             const struct stat* identity) {
     mode_t mode = identity != nullptr ? 0 : 0666;
-    int fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+    int fd = ::open(name.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC | O_NONBLOCK, mode);
     if (fd < 0) return -1;
     struct stat status {};
-    const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+    const bool known = ::fstat(fd, &status) == 0;
+    const bool folder = known && S_ISDIR(status.st_mode);
     if (folder || ((flags & kQueryOnly) != kQueryOnly && !waitsAgain(fd))) {
         const int error = folder ? EISDIR : errno;
         ::close(fd);
         errno = error;
         return -1;
     }
+    bool entered = false;
+    try {
+        entered = !known || ShareTable::enter(fd, idOf(status), access, shareMode);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (!entered) {
+        ::close(fd);
+        errno = ETXTBSY;  // the error table's ERROR_SHARING_VIOLATION
+        return -1;
+    }
     if (identity != nullptr && (flags & O_CREAT)) takeIdentity(fd, *identity);
+    if ((flags & O_TRUNC) && access != 0 && ::ftruncate(fd, 0) != 0) {
+        int error = errno;
+        ShareTable::remove(fd);
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
     return fd;
+}
+
+// The file at name itself (a symbolic link not followed); false when there
+// is none.
+bool fileAt(const char* name, ShareTable::FileId& file) {
+    struct stat status {};
+    if (::lstat(name, &status) != 0) return false;
+    file = idOf(status);
+    return true;
 }
 
 // What is at the end of an open handle, or false (last error set).
@@ -144,6 +181,12 @@ bool statusOf(HANDLE handle, struct stat& status) {
         return false;
     }
     return true;
+}
+
+// False when a handle open on the file at name keeps it from being deleted.
+bool deletable(const char* name) {
+    ShareTable::FileId file{};
+    return !fileAt(name, file) || ShareTable::allowsDelete(file);
 }
 
 // Copies text into a caller's buffer of length characters: its length, or the
@@ -181,8 +224,8 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
         }
         std::string name;
         if (!systemPath(fileName, name)) return INVALID_HANDLE_VALUE;
-        int fd = openFile(name, accessOrQuery(desiredAccess) | disposition,
-                          templated ? &identity : nullptr);
+        int fd = openFile(name, accessOrQuery(desiredAccess) | disposition, desiredAccess,
+                          shareMode, templated ? &identity : nullptr);
         if (fd < 0) {
             failOn(name);
             return INVALID_HANDLE_VALUE;
@@ -251,9 +294,14 @@ BOOL SetEndOfFile(HANDLE file) {
 BOOL CloseHandle(HANDLE handle) {
     int fd = openDescriptor(handle);
     if (fd < 0) return FALSE;
+    ShareTable::remove(fd);
     // The descriptor is released whatever close reports; EINTR is not a loss.
     if (::close(fd) != 0 && errno != EINTR) return failWithErrno();
     return TRUE;
+}
+
+BOOL MoveFileW(LPCWSTR existingName, LPCWSTR newName) {
+    return MoveFileExW(existingName, newName, 0);
 }
 
 BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags) {
@@ -262,6 +310,16 @@ BOOL MoveFileExW(LPCWSTR existingName, LPCWSTR newName, DWORD flags) {
         std::string from;
         std::string to;
         if (!systemPath(existingName, from) || !systemPath(newName, to)) return FALSE;
+        // As on Windows, a file held open is neither moved unless every handle
+        // allows its deletion, nor replaced.
+        ShareTable::FileId file{};
+        if (fileAt(from.c_str(), file) && !ShareTable::allowsDelete(file)) {
+            return fail(ERROR_SHARING_VIOLATION);
+        }
+        if ((flags & MOVEFILE_REPLACE_EXISTING) && fileAt(to.c_str(), file) &&
+            ShareTable::isOpen(file)) {
+            return fail(ERROR_ACCESS_DENIED);
+        }
         // Without replacing, the system refuses a taken name itself, so that a file
         // appearing under it meanwhile is never replaced.
         unsigned renameFlags = (flags & MOVEFILE_REPLACE_EXISTING) ? 0 : RENAME_NOREPLACE;
@@ -362,12 +420,14 @@ BOOL DeleteFileW(LPCWSTR fileName) {
     // goes the general way, which then reports it.
     char shortName[PATH_MAX];
     if (utf8::encode(fileName, shortName, sizeof shortName)) {
+        if (!deletable(shortName)) return fail(ERROR_SHARING_VIOLATION);
         if (::unlink(shortName) == 0) return TRUE;
         return orOutOfMemory<BOOL>(FALSE, [&]() -> BOOL { return failOn(shortName); });
     }
     return orOutOfMemory<BOOL>(FALSE, [&]() -> BOOL {
         std::string name;
         if (!systemPath(fileName, name)) return FALSE;
+        if (!deletable(name.c_str())) return fail(ERROR_SHARING_VIOLATION);
         if (::unlink(name.c_str()) != 0) return failOn(name);
         return TRUE;
     });
