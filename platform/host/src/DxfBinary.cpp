@@ -142,7 +142,7 @@ bool endsEarly(size_t at, const std::wstring& what, std::wstring& message) {
 
 }  // namespace
 
-bool isBinary(const std::string& bytes) {
+bool isBinary(std::string_view bytes) {
     return bytes.size() >= kSentinelBytes &&
            std::memcmp(bytes.data(), kSentinel, kSentinelBytes) == 0;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The binary form of a drawing exchange file: after a sentinel, each group as
@@ -20,7 +21,7 @@ namespace dxf_binary {
 constexpr size_t kSentinelBytes = 22;
 extern const char kSentinel[kSentinelBytes];
 
-bool isBinary(const std::string& bytes);
+bool isBinary(std::string_view bytes);
 
 // Where each line of the text that toText makes comes from: the byte offset
 // in the binary file of line n + 1, which is group n / 2's code for an even n
