@@ -171,9 +171,8 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
         std::string text;
         dxf_binary::Places places;
         if (dxf_binary::isBinary(bytes)) {
-            text.assign(bytes);
+            if (!dxf_binary::toText(bytes, text, places, said)) return Acad::eBadDxfFile;
             content.clear();
-            if (!dxf_binary::toText(text, places, said)) return Acad::eBadDxfFile;
             bytes = text;
         }
         // Filled apart, so that a file that fails leaves no database behind.

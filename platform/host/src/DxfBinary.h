@@ -28,12 +28,12 @@ bool isBinary(std::string_view bytes);
 // and its value for an odd one.
 using Places = std::vector<uint32_t>;
 
-// Replaces bytes, a binary file, with its groups in the text form, a line for
-// each code and each value (a carriage return or a line feed in a string as
-// its escape, which the text form reads as that character), and sets places
-// to where each line came from. False, with message naming the byte offset,
-// when the file ends inside a group or is larger than the reader reads; bytes
-// are then left as they were. Throws std::bad_alloc.
-bool toText(std::string& bytes, Places& places, std::wstring& message);
+// Sets into to the groups of bytes, a binary file, in the text form, a line
+// for each code and each value (a carriage return or a line feed in a string
+// as its escape, which the text form reads as that character), and sets
+// places to where each line came from. False, with message naming the byte
+// offset, when the file ends inside a group or is larger than the reader
+// reads; into is then left as it was. Throws std::bad_alloc.
+bool toText(std::string_view bytes, std::string& into, Places& places, std::wstring& message);
 
 }  // namespace dxf_binary
