@@ -6,6 +6,10 @@
 //                                 (built before the call)
 //   dxf_one_call open FILE        dxfIn of FILE
 //   dxf_one_call split FILE       the bare split of FILE into lines
+//   dxf_one_call resave FILE OUT  dxfOut to OUT of the drawing dxfIn made of
+//                                 FILE (opened before the call)
+//   dxf_one_call write FILE OUT   FILE's bytes (read before the call) put
+//                                 into OUT by one buffered write
 //
 // Prints "<before KiB> <peak KiB> <file bytes> <wall ms> <cpu ms>": the
 // process's peak resident set (VmHWM of /proc/self/status) just before the
@@ -19,6 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,9 +65,33 @@ bool measured(const char* file, const std::function<bool()>& call) {
     return done;
 }
 
+// dxfOut to out of the drawing read from file, only the save timed.
+bool resaved(const char* file, const char* out) {
+    std::unique_ptr<AcDbDatabase> read;
+    if (AcDbDatabase::dxfIn(widened(file).c_str(), read) != Acad::eOk) return false;
+    const std::wstring name = widened(out);
+    return measured(out, [&] { return read->dxfOut(name.c_str()) == Acad::eOk; });
+}
+
+// The bytes of file written to out at once, through a stream's buffer, as
+// the least a save of the same bytes costs.
+bool written(const char* file, const char* out) {
+    std::string bytes(std::filesystem::file_size(file), '\0');
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(&bytes[0], static_cast<std::streamsize>(bytes.size()))) return false;
+    return measured(out, [&] {
+        std::ofstream to(out, std::ios::binary | std::ios::trunc);
+        to.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        to.close();
+        return !to.fail();
+    });
+}
+
 bool run(int argc, char** argv) {
     const char* command = argv[1];
     const char* file = argv[argc - 1];
+    if (std::strcmp(command, "resave") == 0) return resaved(argv[2], file);
+    if (std::strcmp(command, "write") == 0) return written(argv[2], file);
     if (std::strcmp(command, "save") == 0) {
         BenchDrawing drawing(std::atoi(argv[2]));
         const std::wstring name = widened(file);
@@ -78,7 +107,12 @@ bool run(int argc, char** argv) {
 }
 
 bool usable(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "save") == 0) return true;
+    if (argc == 4) {
+        for (const char* command : {"save", "resave", "write"}) {
+            if (std::strcmp(argv[1], command) == 0) return true;
+        }
+        return false;
+    }
     return argc == 3 && (std::strcmp(argv[1], "open") == 0 || std::strcmp(argv[1], "split") == 0);
 }
 
@@ -86,7 +120,10 @@ bool usable(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (!usable(argc, argv)) {
-        std::fprintf(stderr, "usage: dxf_one_call save COUNT FILE | open FILE | split FILE\n");
+        std::fprintf(
+            stderr,
+            "usage: dxf_one_call save COUNT FILE | open FILE | split FILE | resave FILE OUT | "
+            "write FILE OUT\n");
         return 2;
     }
     return run(argc, argv) ? 0 : 1;

@@ -1,27 +1,28 @@
 #!/usr/bin/python3
-"""Saving and opening a drawing with the stand-in host beside ezdxf writing
-and reading the same drawing, interleaved so that both see the same machine,
-and the peak memory of opening it.
+"""Opening and saving a drawing with the stand-in host beside ezdxf and
+GDAL's DXF driver, every call in a fresh process of its own.
 
-The drawing: COUNT points, each with one application's xdata of ten tagged
-items, saved once by dxf_one_call (the same code and bytes as bench_dxf's own
-file). ezdxf reads that file and writes the drawing it read; only the
-readfile and saveas calls are timed. The module's side is dxfOut of the
-drawing, dxfIn of the file, and the bare split of the file into lines.
+The drawing is made by ezdxf: lines, circles, texts, light-weight polylines
+and inserts of three blocks in turn, every entity with the xdata of two
+applications, ten tagged items each. Timed, one call per process:
+- module read: dxfIn of the file (dxf_one_call open);
+- module save: dxfOut of the drawing dxfIn made (dxf_one_call resave);
+- one write: the file's bytes put into a file by one buffered write
+  (dxf_one_call write), the least a save of those bytes costs;
+- ezdxf read and save: readfile, then saveas of what it read (this script as
+  a child);
+- GDAL: opening the file with its DXF driver and fetching every feature
+  (this script as a child).
+Each round runs every tool once, in an order that rotates by one from round
+to round, so that each meets the machine in every position. A fresh process
+finds no memory that an earlier call freed; the peak memory is the rise of
+the process's high-water mark (VmHWM) over the call.
 
-Each batch measures both ways:
-- one call in a fresh process (dxf_one_call, and this script as a child for
-  ezdxf): every call starts from a fresh heap, so no call finds memory that
-  an earlier one freed; the peak memory comes from these processes (VmHWM in
-  /proc/self/status; ru_maxrss would carry this script's peak across exec);
-- repeated calls in one process (bench_dxf's iterations, ezdxf in this
-  script): later calls reuse what earlier ones freed.
-Both give wall time and process CPU time; on a loaded machine the CPU time is
-the steadier of the two.
-
-Run with Debian's Python (python3-ezdxf): /usr/bin/python3 dxf_vs_ezdxf.py
-[--build DIR] [--entities COUNT] [--batches K]. Prints medians with the
-minimum in brackets, the ratios of the medians, and the machine's load.
+Run with Debian's Python (python3-ezdxf, python3-gdal):
+/usr/bin/python3 dxf_vs_ezdxf.py [--build DIR] [--entities COUNT] [--rounds K].
+Prints the medians and minima of wall and CPU time, the ratios of the medians
+and of the minima, the spread of the module's own runs (slowest over
+fastest), the peak memory of each, and the machine's load at start and end.
 """
 
 import argparse
@@ -33,31 +34,54 @@ import sys
 import tempfile
 import time
 
-import ezdxf
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import google_benchmark  # noqa: E402
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_BUILD = os.path.join(HERE, "..", "..", "build", "release", "bench", "host")
-CPP = {"BM_DxfOut": "write", "BM_DxfIn": "read", "BM_SplitLines": "split"}
-TAGS_PER_ENTITY = 1 + 2 * 10  # the application's name, then ten tags and values
+APPS = ("BENCH_A", "BENCH_B")
+ITEMS = 10
+BLOCKS = ("B0", "B1", "B2")
+KINDS = ("LINE", "CIRCLE", "TEXT", "LWPOLYLINE", "INSERT")
 
 
-def check_read(doc, count):
-    points = doc.modelspace().query("POINT")
-    if len(points) != count:
-        sys.exit("ezdxf read %d points, not %d" % (len(points), count))
-    for point in (points[0], points[-1]):
-        if len(point.xdata.data["BENCH_APP"]) != TAGS_PER_ENTITY:
-            sys.exit("ezdxf read other xdata")
+def xdata_of(app, index):
+    """Ten tagged items: a 1000 tag, then an integer, a real or a string."""
+    tags = []
+    for item in range(ITEMS):
+        tags.append((1000, "T%d" % item))
+        if item % 3 == 0:
+            tags.append((1071, index * ITEMS + item))
+        elif item % 3 == 1:
+            tags.append((1040, index + item / 8.0))
+        else:
+            tags.append((1000, "%s value %d" % (app, item)))
+    return tags
 
 
-def timed(call):
-    """What call returns, and its wall and CPU milliseconds."""
-    wall, cpu = time.perf_counter(), time.process_time()
-    result = call()
-    return result, (time.perf_counter() - wall) * 1000.0, (time.process_time() - cpu) * 1000.0
+def make_drawing(path, count):
+    import ezdxf
+    doc = ezdxf.new("R2010")
+    for app in APPS:
+        doc.appids.new(app)
+    for name in BLOCKS:
+        block = doc.blocks.new(name)
+        block.add_line((0, 0), (1, 1))
+        block.add_circle((0, 0), 0.5)
+    space = doc.modelspace()
+    for index in range(count):
+        x, y = float(index % 1000), float(index // 1000)
+        kind = KINDS[index % len(KINDS)]
+        if kind == "LINE":
+            entity = space.add_line((x, y), (x + 1, y + 1))
+        elif kind == "CIRCLE":
+            entity = space.add_circle((x, y), 0.25)
+        elif kind == "TEXT":
+            entity = space.add_text("text %d" % index, dxfattribs={"insert": (x, y)})
+        elif kind == "LWPOLYLINE":
+            entity = space.add_lwpolyline([(x, y), (x + 1, y), (x + 1, y + 1)])
+        else:
+            entity = space.add_blockref(BLOCKS[index // len(KINDS) % len(BLOCKS)], (x, y))
+        for app in APPS:
+            entity.set_xdata(app, xdata_of(app, index))
+    doc.saveas(path)
 
 
 def peak_kib():
@@ -68,135 +92,139 @@ def peak_kib():
     sys.exit("no VmHWM in /proc/self/status")
 
 
-def ezdxf_calls(path, written, count):
-    """ezdxf's readfile and saveas of what it read: {"wall"/"cpu": {"read",
-    "write": ms}}, and the KiB the read needed at its peak."""
+def timed(call):
+    """What call returns, its wall and CPU ms, and the rise of the peak (KiB)."""
     before = peak_kib()
-    doc, read_wall, read_cpu = timed(lambda: ezdxf.readfile(path))
-    peak = peak_kib() - before
-    check_read(doc, count)
-    _, write_wall, write_cpu = timed(lambda: doc.saveas(written))
-    return ({"wall": {"read": read_wall, "write": write_wall},
-             "cpu": {"read": read_cpu, "write": write_cpu}}, peak)
+    wall, cpu = time.perf_counter(), time.process_time()
+    result = call()
+    wall_ms = (time.perf_counter() - wall) * 1000.0
+    cpu_ms = (time.process_time() - cpu) * 1000.0
+    return result, {"wall": wall_ms, "cpu": cpu_ms, "peak": peak_kib() - before}
 
 
 def ezdxf_child(path, written, count):
-    """The fresh-process side of ezdxf, as a child of this script."""
-    times, peak = ezdxf_calls(path, written, count)
-    print(json.dumps({"times": times, "peak": peak}))
+    import ezdxf
+    doc, read = timed(lambda: ezdxf.readfile(path))
+    if len(doc.modelspace()) != count:
+        sys.exit("ezdxf read %d entities, not %d" % (len(doc.modelspace()), count))
+    _, save = timed(lambda: doc.saveas(written))
+    print(json.dumps({"ezdxf read": read, "ezdxf save": save}))
 
 
-def fresh_ezdxf(path, written, count):
-    out = subprocess.run([sys.executable, os.path.abspath(__file__), "--ezdxf-child", path,
-                          written, str(count)], check=True, capture_output=True, text=True).stdout
-    found = json.loads(out)
-    return found["times"], found["peak"]
+def gdal_child(path, count):
+    from osgeo import gdal, ogr
+    gdal.UseExceptions()
+
+    def fetch_all():
+        source = ogr.Open(path)
+        layer = source.GetLayer(0)
+        fetched = 0
+        feature = layer.GetNextFeature()
+        while feature is not None:
+            fetched += 1
+            feature = layer.GetNextFeature()
+        return fetched
+
+    fetched, read = timed(fetch_all)
+    # Each insert comes out as the features of its block's entities.
+    if fetched < count:
+        sys.exit("GDAL fetched %d features of %d entities" % (fetched, count))
+    print(json.dumps({"GDAL read": read}))
 
 
-def fresh_call(tool, *args):
-    """One call of dxf_one_call: its wall and CPU ms and the KiB it needed at
-    its peak."""
+def run_child(*args):
+    out = subprocess.run([sys.executable, os.path.abspath(__file__)] + [str(a) for a in args],
+                         check=True, capture_output=True, text=True).stdout
+    return json.loads(out)
+
+
+def run_one_call(tool, *args):
+    """One call of dxf_one_call: its wall and CPU ms and the rise of its peak."""
     out = subprocess.run([tool] + list(args), check=True, capture_output=True, text=True).stdout
     before, peak, _, wall, cpu = out.split()
-    return float(wall), float(cpu), int(peak) - int(before)
+    return {"wall": float(wall), "cpu": float(cpu), "peak": int(peak) - int(before)}
 
 
-def fresh_batch(tool, path, written, count):
-    """{"wall"/"cpu": {name: ms}} of one fresh call of each, and the peaks."""
-    times = {"wall": {}, "cpu": {}}
-    peaks = {}
-    for name, args in (("read", ("open", path)), ("split", ("split", path)),
-                       ("write", ("save", str(count), written))):
-        wall, cpu, peak = fresh_call(tool, *args)
-        times["wall"][name] = wall
-        times["cpu"][name] = cpu
-        peaks[name] = peak
-    return times, peaks
-
-
-def repeated_batch(bench, count, seconds):
-    """{"wall"/"cpu": {name: ms}}: the mean per call of bench_dxf's iterations."""
-    found = google_benchmark.entries(bench, CPP, count, seconds)
-    return {"wall": {CPP[name]: entry["real_time"] for name, entry in found.items()},
-            "cpu": {CPP[name]: entry["cpu_ms"] for name, entry in found.items()}}
-
-
-def cell(values):
-    return "%.1f [%.1f]" % (statistics.median(values), min(values))
+def tools(one_call, path, written, count):
+    """Each tool: a call that runs it in a fresh process and gives its figures
+    by the name of what it timed."""
+    return [
+        lambda: {"module read": run_one_call(one_call, "open", path)},
+        lambda: {"module save": run_one_call(one_call, "resave", path, written)},
+        lambda: {"one write": run_one_call(one_call, "write", path, written)},
+        lambda: run_child("--ezdxf-child", path, written, count),
+        lambda: run_child("--gdal-child", path, count),
+    ]
 
 
 def load():
     return "load %.2f %.2f %.2f on %d cores" % (os.getloadavg() + (os.cpu_count(),))
 
 
-def collect(into, times):
-    for clock, values in times.items():
-        for name, value in values.items():
-            into.setdefault(clock, {}).setdefault(name, []).append(value)
+def cell(values):
+    return "%8.1f [%8.1f]" % (statistics.median(values), min(values))
 
 
-def report(title, module, python):
-    print(title)
+def ratio(slow, fast, clock):
+    return "%6.1fx [%5.1fx]" % (statistics.median(slow[clock]) / statistics.median(fast[clock]),
+                                min(slow[clock]) / min(fast[clock]))
+
+
+def report(figures, size, rounds):
+    print("\nms per call, median [min] of %d rounds in rotating order" % rounds)
     for clock in ("wall", "cpu"):
-        ours, theirs = module[clock], python[clock]
-        med = {name: statistics.median(values) for name, values in ours.items()}
-        print("  %-8s %18s %18s %8s" % (clock + " ms", "ezdxf", "module", "ezdxf/module"))
-        for name in ("write", "read"):
-            print("  %-8s %18s %18s %11.1fx" % (name, cell(theirs[name]), cell(ours[name]),
-                                                statistics.median(theirs[name]) / med[name]))
-        print("  bare split into lines %s; dxfIn / split %.2fx" % (
-            cell(ours["split"]), med["read"] / med["split"]))
+        print("  %-12s %21s" % (clock + " ms", "median [min]"))
+        for name, found in figures.items():
+            print("  %-12s %s" % (name, cell(found[clock])))
+    print("ratios, median/median [min/min], wall and cpu")
+    pairs = (("ezdxf read", "module read"), ("GDAL read", "module read"),
+             ("ezdxf save", "module save"), ("module save", "one write"))
+    for slow, fast in pairs:
+        print("  %-26s %s   %s" % (slow + " / " + fast, ratio(figures[slow], figures[fast], "wall"),
+                                  ratio(figures[slow], figures[fast], "cpu")))
+    for name in ("module read", "module save"):
+        wall = figures[name]["wall"]
+        print("  %s: slowest / fastest run %.2fx" % (name, max(wall) / min(wall)))
+    print("peak memory of the call, MB, median [min], and median over the file's size")
+    for name, found in figures.items():
+        kib = found["peak"]
+        print("  %-12s %8.1f [%8.1f]  %5.2fx the file" % (
+            name, statistics.median(kib) / 1024, min(kib) / 1024,
+            statistics.median(kib) * 1024 / size))
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--build", default=DEFAULT_BUILD,
-                        help="folder of bench_dxf and dxf_one_call")
-    parser.add_argument("--entities", type=int, default=100000, choices=(1000, 100000))
-    parser.add_argument("--batches", type=int, default=5,
-                        help="alternations of the module and ezdxf")
-    parser.add_argument("--seconds", type=float, default=1.0,
-                        help="least time of each bench_dxf benchmark per batch")
+    parser.add_argument("--build", default=DEFAULT_BUILD, help="folder of dxf_one_call")
+    parser.add_argument("--entities", type=int, default=100000)
+    parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--ezdxf-child", nargs=3, help=argparse.SUPPRESS)
+    parser.add_argument("--gdal-child", nargs=2, help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.ezdxf_child:
         path, written, count = args.ezdxf_child
-        ezdxf_child(path, written, int(count))
-        return
+        return ezdxf_child(path, written, int(count))
+    if args.gdal_child:
+        return gdal_child(args.gdal_child[0], int(args.gdal_child[1]))
 
-    bench = os.path.join(args.build, "bench_dxf")
-    tool = os.path.join(args.build, "dxf_one_call")
-    print("start: " + load())
-    fresh, fresh_python, repeated, repeated_python = {}, {}, {}, {}
-    peaks = {"dxfIn": [], "split": [], "ezdxf": []}
+    one_call = os.path.join(args.build, "dxf_one_call")
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "drawing.dxf")
         written = os.path.join(folder, "written.dxf")
-        subprocess.run([tool, "save", str(args.entities), path], check=True,
-                       capture_output=True)
+        make_drawing(path, args.entities)
         size = os.path.getsize(path)
-        for _ in range(args.batches):
-            times, peak = fresh_batch(tool, path, written, args.entities)
-            collect(fresh, times)
-            peaks["dxfIn"].append(peak["read"])
-            peaks["split"].append(peak["split"])
-            times, peak = fresh_ezdxf(path, written, args.entities)
-            collect(fresh_python, times)
-            peaks["ezdxf"].append(peak)
-            collect(repeated, repeated_batch(bench, args.entities, args.seconds))
-            collect(repeated_python, ezdxf_calls(path, written, args.entities)[0])
-    print("end:   " + load())
-
-    print("\n%d entities, file of %.1f MB; ms per call, median [min] of %d interleaved "
-          "batches; ezdxf %s" % (args.entities, size / 1e6, args.batches, ezdxf.__version__))
-    report("one call in a fresh process", fresh, fresh_python)
-    report("repeated calls in one process", repeated, repeated_python)
-    print("peak memory of opening the file in a fresh process, MB above the process's "
-          "start, median [min]")
-    for name, kib in peaks.items():
-        print("  %-6s %8.1f [%.1f] MB  %5.1fx the file" % (
-            name, statistics.median(kib) / 1024, min(kib) / 1024,
-            statistics.median(kib) * 1024 / size))
+        print("%d entities, file of %.1f MB" % (args.entities, size / 1e6))
+        print("start: " + load())
+        runs = tools(one_call, path, written, args.entities)
+        figures = {}
+        for round_index in range(args.rounds):
+            shift = round_index % len(runs)
+            for run in runs[shift:] + runs[:shift]:
+                for name, found in run().items():
+                    for key, value in found.items():
+                        figures.setdefault(name, {}).setdefault(key, []).append(value)
+        print("end:   " + load())
+    report(dict(sorted(figures.items())), size, args.rounds)
 
 
 if __name__ == "__main__":

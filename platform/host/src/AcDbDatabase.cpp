@@ -161,14 +161,19 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
     said.clear();
     if (fileName == nullptr) return Acad::eNullPtr;
     try {
-        std::string bytes;
+        FileContent content;
         const host_file::ReadOutcome read =
-            host_file::readWhole(fileName, DxfReader::kMaxFileBytes, bytes);
+            host_file::readWhole(fileName, DxfReader::kMaxFileBytes, content);
         if (read != host_file::ReadOutcome::kRead) return refused(read, said);
-        // A binary file is read as the text it stands for.
+        std::string_view bytes = content.bytes();
+        // A binary file is read as the text it stands for, made in a buffer of
+        // its own; the file's bytes are let go once it is made.
+        std::string text;
         dxf_binary::Places places;
-        if (dxf_binary::isBinary(bytes) && !dxf_binary::toText(bytes, places, said)) {
-            return Acad::eBadDxfFile;
+        if (dxf_binary::isBinary(bytes)) {
+            if (!dxf_binary::toText(bytes, text, places, said)) return Acad::eBadDxfFile;
+            content.clear();
+            bytes = text;
         }
         // Filled apart, so that a file that fails leaves no database behind.
         std::unique_ptr<AcDbDatabase> filled(new AcDbDatabase(Empty{}));

@@ -24,7 +24,7 @@ constexpr unsigned char kWideCodeEscape = 255;
 // The little-endian integer of Int's size at at, which moves past it; false
 // when the bytes end first.
 template <class Int>
-bool take(const std::string& in, size_t& at, Int& value) {
+bool take(std::string_view in, size_t& at, Int& value) {
     using Bits = std::make_unsigned_t<Int>;
     if (in.size() - at < sizeof(Int)) return false;
     Bits bits = 0;
@@ -38,7 +38,7 @@ bool take(const std::string& in, size_t& at, Int& value) {
     return true;
 }
 
-bool takeCode(const std::string& in, size_t& at, bool wideCodes, int& code) {
+bool takeCode(std::string_view in, size_t& at, bool wideCodes, int& code) {
     if (!wideCodes) {
         const auto narrow = static_cast<unsigned char>(in[at++]);
         if (narrow != kWideCodeEscape) {
@@ -61,7 +61,7 @@ void appendNumber(std::string& text, Number value) {
 
 // A string up to its zero byte; a line break in it as its escape, since a
 // line of the text form cannot hold one.
-bool appendString(const std::string& in, size_t& at, std::string& text) {
+bool appendString(std::string_view in, size_t& at, std::string& text) {
     const void* zero = std::memchr(in.data() + at, '\0', in.size() - at);
     if (zero == nullptr) return false;
     const std::string_view value(
@@ -83,7 +83,7 @@ bool appendString(const std::string& in, size_t& at, std::string& text) {
     return true;
 }
 
-bool appendChunk(const std::string& in, size_t& at, std::string& text) {
+bool appendChunk(std::string_view in, size_t& at, std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     uint8_t length = 0;
     if (!take(in, at, length) || in.size() - at < length) return false;
@@ -97,14 +97,14 @@ bool appendChunk(const std::string& in, size_t& at, std::string& text) {
 }
 
 template <class Int>
-bool appendInteger(const std::string& in, size_t& at, std::string& text) {
+bool appendInteger(std::string_view in, size_t& at, std::string& text) {
     Int value = 0;
     if (!take(in, at, value)) return false;
     appendNumber(text, value);
     return true;
 }
 
-bool appendReal(const std::string& in, size_t& at, std::string& text) {
+bool appendReal(std::string_view in, size_t& at, std::string& text) {
     uint64_t bits = 0;
     if (!take(in, at, bits)) return false;
     double value;
@@ -115,7 +115,7 @@ bool appendReal(const std::string& in, size_t& at, std::string& text) {
 
 // The value of a group of code at at, as its line of the text form; false
 // when the bytes end first.
-bool appendValue(const std::string& in, size_t& at, int code, std::string& text) {
+bool appendValue(std::string_view in, size_t& at, int code, std::string& text) {
     switch (host_codes::fileValueOf(code)) {
         case FileValue::kText:
             return appendString(in, at, text);
@@ -142,12 +142,12 @@ bool endsEarly(size_t at, const std::wstring& what, std::wstring& message) {
 
 }  // namespace
 
-bool isBinary(const std::string& bytes) {
+bool isBinary(std::string_view bytes) {
     return bytes.size() >= kSentinelBytes &&
            std::memcmp(bytes.data(), kSentinel, kSentinelBytes) == 0;
 }
 
-bool toText(std::string& bytes, Places& places, std::wstring& message) {
+bool toText(std::string_view bytes, std::string& into, Places& places, std::wstring& message) {
     places.clear();
     if (bytes.size() > DxfReader::kMaxFileBytes) {
         message = L"the file is larger than 4 GiB";
@@ -176,7 +176,7 @@ bool toText(std::string& bytes, Places& places, std::wstring& message) {
         }
         text += '\n';
     }
-    bytes.swap(text);
+    into.swap(text);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The binary form of a drawing exchange file: after a sentinel, each group as
@@ -20,19 +21,19 @@ namespace dxf_binary {
 constexpr size_t kSentinelBytes = 22;
 extern const char kSentinel[kSentinelBytes];
 
-bool isBinary(const std::string& bytes);
+bool isBinary(std::string_view bytes);
 
 // Where each line of the text that toText makes comes from: the byte offset
 // in the binary file of line n + 1, which is group n / 2's code for an even n
 // and its value for an odd one.
 using Places = std::vector<uint32_t>;
 
-// Replaces bytes, a binary file, with its groups in the text form, a line for
-// each code and each value (a carriage return or a line feed in a string as
-// its escape, which the text form reads as that character), and sets places
-// to where each line came from. False, with message naming the byte offset,
-// when the file ends inside a group or is larger than the reader reads; bytes
-// are then left as they were. Throws std::bad_alloc.
-bool toText(std::string& bytes, Places& places, std::wstring& message);
+// Sets into to the groups of bytes, a binary file, in the text form, a line
+// for each code and each value (a carriage return or a line feed in a string
+// as its escape, which the text form reads as that character), and sets
+// places to where each line came from. False, with message naming the byte
+// offset, when the file ends inside a group or is larger than the reader
+// reads; into is then left as it was. Throws std::bad_alloc.
+bool toText(std::string_view bytes, std::string& into, Places& places, std::wstring& message);
 
 }  // namespace dxf_binary

@@ -14,7 +14,6 @@
 #include "AcDbRegAppTableRecord.h"
 #include "DxfText.h"
 #include "HostCodes.h"
-#include "HugePages.h"
 #include "ObjectXdata.h"
 #include "Utf8.h"
 
@@ -49,7 +48,7 @@ uint64_t lineFeedsIn(uint64_t word) {
 
 // The lines of text, eight bytes at a time; the product adds up the bits
 // that lineFeedsIn leaves.
-size_t lineCount(const std::string& text) {
+size_t lineCount(std::string_view text) {
     constexpr uint64_t kOnes = 0x0101010101010101ULL;
     size_t count = 1;
     size_t at = 0;
@@ -65,7 +64,7 @@ size_t lineCount(const std::string& text) {
 // Where the line from at ends: at its line feed, or at the end of text.
 // Most lines of a drawing are a few bytes long, so the first bytes are
 // looked at eight at a time (as lineCount does) before memchr takes over.
-size_t lineEnd(const std::string& text, size_t at) {
+size_t lineEnd(std::string_view text, size_t at) {
     constexpr size_t kWords = 2;
     for (size_t word = 0; word < kWords && at + sizeof(uint64_t) <= text.size(); ++word) {
         uint64_t bytes;
@@ -157,7 +156,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-DxfReader::DxfReader(const std::string& bytes, std::wstring& message,
+DxfReader::DxfReader(std::string_view bytes, std::wstring& message,
                      const AcDbDatabase::DxfInProgress& progress, const dxf_binary::Places* places)
     : bytes_(bytes),
       message_(message),
@@ -215,8 +214,10 @@ bool DxfReader::nextPiece(size_t at, size_t& stop) {
 bool DxfReader::split() {
     if (bytes_.empty()) return fail(0, L"the file is empty");
     if (looksBinary()) return fail(0, L"the file is a binary drawing file, not an ASCII DXF file");
-    groups_.reserve(lineCount(bytes_) / 2 + 1);  // a group takes two lines
-    host_pages::preferHuge(groups_.data(), groups_.capacity() * sizeof(Group));
+    // A group takes two lines. The groups take whatever pages the system
+    // gives: asking for huge pages measured slower right after another
+    // process freed memory, when the system has to make each one anew.
+    groups_.reserve(lineCount(bytes_) / 2 + 1);
     // No text file holds a zero byte, and a value kept as text would end at
     // it when written again. Lines are looked at one by one only when the
     // text has one, to name the first line that does.

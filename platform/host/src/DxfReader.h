@@ -37,7 +37,7 @@ class DxfReader {
   public:
     // places, when not null, tells where the lines of bytes, made of a binary
     // file by dxf_binary::toText, are in that file.
-    DxfReader(const std::string& bytes, std::wstring& message,
+    DxfReader(std::string_view bytes, std::wstring& message,
               const AcDbDatabase::DxfInProgress& progress,
               const dxf_binary::Places* places = nullptr);
 
@@ -119,7 +119,7 @@ class DxfReader {
     Acad::ErrorStatus fill(AcDbDatabase& database);
     unsigned long long highestKeptHandle() const;
 
-    const std::string& bytes_;
+    const std::string_view bytes_;
     std::wstring& message_;
     const AcDbDatabase::DxfInProgress& progress_;
     const dxf_binary::Places* places_;

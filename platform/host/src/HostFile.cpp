@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "FileApi.h"
-#include "HugePages.h"
+#include "FileMapping.h"
 #include "SystemOutOfMemory.h"
 #include "UniqueResource.h"
 #include "WinError.h"
@@ -49,10 +50,18 @@ bool readInto(HANDLE file, std::string& bytes) {
     return true;
 }
 
+// Reads the file of size bytes into a copy, as far as it goes.
+bool readCopy(HANDLE file, size_t size, FileContent& content) {
+    std::string bytes(size, '\0');
+    if (!readInto(file, bytes)) return false;
+    content.holdCopy(std::move(bytes));
+    return true;
+}
+
 }  // namespace
 
-ReadOutcome readWhole(const wchar_t* fileName, uint64_t most, std::string& bytes) {
-    bytes.clear();
+ReadOutcome readWhole(const wchar_t* fileName, uint64_t most, FileContent& content) {
+    content.clear();
     // Opening waits for no FIFO's other end, so that one is refused at once.
     UniqueFile file(CreateFileW(fileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -64,13 +73,18 @@ ReadOutcome readWhole(const wchar_t* fileName, uint64_t most, std::string& bytes
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return ReadOutcome::kFailed;
     if (static_cast<uint64_t>(size.QuadPart) > most) return ReadOutcome::kTooLarge;
-    // Read straight into the text at its size, so that it is never copied.
-    bytes.reserve(static_cast<size_t>(size.QuadPart));
-    host_pages::preferHuge(&bytes[0], bytes.capacity());
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    if (readInto(file.get(), bytes)) return ReadOutcome::kRead;
-    bytes.clear();
-    return ReadOutcome::kFailed;
+    const auto bytes = static_cast<size_t>(size.QuadPart);
+    // An empty file has nothing to map; a file of the system's may tell no
+    // size and yet be read, as far as none.
+    if (bytes == 0) return ReadOutcome::kRead;
+    if (const char* view = file_mapping::mapForReading(file.get(), bytes)) {
+        content.holdView(view, bytes);
+        return ReadOutcome::kRead;
+    }
+    host_detail::throwIfOutOfMemory();
+    // A file system that maps nothing, or a file that shrank since its size
+    // was taken, is read instead.
+    return readCopy(file.get(), bytes, content) ? ReadOutcome::kRead : ReadOutcome::kFailed;
 }
 
 }  // namespace host_file

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "FileContent.h"
 #include "FileReplace.h"
 
 namespace host_file {
@@ -24,10 +25,12 @@ bool replaceWhole(const wchar_t* fileName, const file_replace::Content& produce)
 // What reading a file came to.
 enum class ReadOutcome { kRead, kNotOpened, kFolder, kNotAFile, kTooLarge, kFailed };
 
-// Sets bytes to the content of fileName, a regular file, up to the size it
+// Sets content to the bytes of fileName, a regular file, up to the size it
 // had when opened: a file growing meanwhile is not followed. A folder, a
 // device, a FIFO or a socket is refused at once, and so is a file of more than
-// most bytes, before anything is read. bytes is empty unless kRead.
-ReadOutcome readWhole(const wchar_t* fileName, uint64_t most, std::string& bytes);
+// most bytes, before anything is read. The file is mapped into memory where
+// the system maps it, read into a copy elsewhere. content is empty unless
+// kRead.
+ReadOutcome readWhole(const wchar_t* fileName, uint64_t most, FileContent& content);
 
 }  // namespace host_file

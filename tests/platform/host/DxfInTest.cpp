@@ -930,6 +930,26 @@ TEST_F(DxfInTest, OnlyARegularFileIsReadAndOnlyAsFarAsItsSize) {
     }
 }
 
+// A file the system maps no view of (a file of sysfs, which tells a size of
+// a page whatever it holds) is read as far as it goes, as a copy of its bytes
+// in a regular file is.
+TEST_F(DxfInTest, AFileTheSystemCannotMapIsReadAsItsBytesAre) {
+#ifdef _WIN32
+    GTEST_SKIP() << "sysfs is Linux's";
+#else
+    const std::filesystem::path unmapped = "/sys/devices/system/cpu/online";
+    if (!std::filesystem::exists(unmapped)) GTEST_SKIP() << "no sysfs here";
+    const auto copy = folder / "copy.dxf";
+    TempFolder::write(copy, TempFolder::read(unmapped));
+    std::unique_ptr<AcDbDatabase> db;
+    const Acad::ErrorStatus status = AcDbDatabase::dxfIn(wide(copy).c_str(), db, &message);
+    const std::wstring said = message;
+    ASSERT_NE(said, L"");
+    EXPECT_EQ(AcDbDatabase::dxfIn(wide(unmapped).c_str(), db, &message), status);
+    EXPECT_EQ(message, said);
+#endif
+}
+
 // A UTF-8 byte-order mark before the first line is skipped.
 TEST_F(DxfInTest, AByteOrderMarkAtTheStartIsSkipped) {
     std::unique_ptr<AcDbDatabase> plain = read(kLooseFile, Acad::eOk);

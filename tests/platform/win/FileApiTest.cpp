@@ -3,6 +3,7 @@
 #include <string>
 
 #include "FileApi.h"
+#include "FileMapping.h"
 #include "TempFolder.h"
 #include "WinError.h"
 
@@ -123,6 +124,25 @@ TEST_F(FileApiTest, ReadsFromThePositionToTheEndAndTellsTheSize) {
     ASSERT_TRUE(ReadFile(file, bytes, sizeof bytes, &read, nullptr));
     EXPECT_EQ(read, 0u);
     ASSERT_TRUE(CloseHandle(file));
+}
+
+// A mapped view shows the file's first bytes, as many as asked, and outlives
+// the handle it was made from; a view longer than the file is refused.
+TEST_F(FileApiTest, AFileIsMappedForReadingAsFarAsAsked) {
+    TempFolder::write(folder / "f", "0123456789");
+    HANDLE file = CreateFileW(pathOf("f").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const char* whole = file_mapping::mapForReading(file, 10);
+    const char* start = file_mapping::mapForReading(file, 4);
+    EXPECT_EQ(file_mapping::mapForReading(file, 11), nullptr);
+    ASSERT_TRUE(CloseHandle(file));
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(std::string(whole, 10), "0123456789");
+    EXPECT_EQ(std::string(start, 4), "0123");
+    file_mapping::unmap(whole, 10);
+    file_mapping::unmap(start, 4);
 }
 
 TEST_F(FileApiTest, MoveReplacesOnlyWhenAsked) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "ErrnoToWinError.h"
+#include "FileMapping.h"
 #include "OrOutOfMemory.h"
 #include "ShareTable.h"
 #include "SystemPath.h"
@@ -432,3 +434,28 @@ BOOL DeleteFileW(LPCWSTR fileName) {
         return TRUE;
     });
 }
+
+namespace file_mapping {
+
+const char* mapForReading(HANDLE file, uint64_t size) {
+    const int fd = openDescriptor(file);
+    struct stat status {};
+    if (fd < 0 || !statusOf(file, status)) return nullptr;
+    // A file shorter than the view would fault where the view outruns it.
+    if (static_cast<uint64_t>(status.st_size) < size) {
+        fail(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    void* view = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (view == MAP_FAILED) {
+        failWithErrno();
+        return nullptr;
+    }
+    return static_cast<const char*>(view);
+}
+
+void unmap(const char* view, uint64_t size) noexcept {
+    ::munmap(const_cast<char*>(view), static_cast<size_t>(size));
+}
+
+}  // namespace file_mapping

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "UniqueResource.h"
+
+// The bytes of a file read whole: a read-only view of the file mapped into
+// memory, so that they are neither copied nor zero-filled first, or, where the
+// system maps no view, a copy read from the file. Neither moves nor copies: the
+// bytes are where it holds them.
+class FileContent {
+  public:
+    FileContent() = default;
+    FileContent(const FileContent&) = delete;
+    FileContent& operator=(const FileContent&) = delete;
+
+    std::string_view bytes() const { return bytes_; }
+
+    // Holds the view file_mapping::mapForReading gave of size bytes, which it
+    // unmaps when it holds something else or goes.
+    void holdView(const char* view, size_t size);
+    // Holds copy, the file's bytes read.
+    void holdCopy(std::string copy);
+    // Holds nothing, freeing what it held.
+    void clear();
+
+  private:
+    struct View {
+        const char* data;
+        size_t size;
+    };
+    struct ViewTraits {
+        using type = View;
+        static type invalid() noexcept { return View{nullptr, 0}; }
+        static bool isValid(const type& view) noexcept { return view.data != nullptr; }
+        static void close(type& view) noexcept;
+    };
+
+    UniqueResource<ViewTraits> view_;
+    std::string copy_;
+    std::string_view bytes_;
+};
