@@ -14,14 +14,14 @@ void FileContent::holdView(const char* view, size_t size) {
     bytes_ = std::string_view(view, size);
 }
 
-void FileContent::holdCopy(std::string copy) {
+void FileContent::holdCopy(std::unique_ptr<char[]> copy, size_t size) {
     clear();
     copy_ = std::move(copy);
-    bytes_ = copy_;
+    bytes_ = std::string_view(copy_.get(), size);
 }
 
 void FileContent::clear() {
     bytes_ = {};
     view_.reset();
-    std::string().swap(copy_);
+    copy_.reset();
 }

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 
 #include "UniqueResource.h"
 
 // The bytes of a file read whole: a read-only view of the file mapped into
-// memory, so that they are neither copied nor zero-filled first, or, where the
-// system maps no view, a copy read from the file. Neither moves nor copies: the
-// bytes are where it holds them.
+// memory, so that they are not copied, or, where the system maps no view, a
+// copy read from the file into memory that is not zero-filled first. Neither
+// moves nor copies: the bytes are where it holds them.
 class FileContent {
   public:
     FileContent() = default;
@@ -21,8 +21,8 @@ class FileContent {
     // Holds the view file_mapping::mapForReading gave of size bytes, which it
     // unmaps when it holds something else or goes.
     void holdView(const char* view, size_t size);
-    // Holds copy, the file's bytes read.
-    void holdCopy(std::string copy);
+    // Holds copy, the file's size bytes read.
+    void holdCopy(std::unique_ptr<char[]> copy, size_t size);
     // Holds nothing, freeing what it held.
     void clear();
 
@@ -39,6 +39,6 @@ class FileContent {
     };
 
     UniqueResource<ViewTraits> view_;
-    std::string copy_;
+    std::unique_ptr<char[]> copy_;
     std::string_view bytes_;
 };

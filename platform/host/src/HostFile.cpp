@@ -34,27 +34,28 @@ bool isFolder(const wchar_t* fileName) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Reads up to bytes.size() bytes into bytes, which is cut to what was read:
-// less when the file shrank meanwhile.
-bool readInto(HANDLE file, std::string& bytes) {
+// Reads up to size bytes into bytes; done is set to how many were read: fewer
+// when the file shrank meanwhile.
+bool readInto(HANDLE file, char* bytes, size_t size, size_t& done) {
     constexpr size_t kChunk = 1u << 26;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const auto count = static_cast<DWORD>(std::min(bytes.size() - done, kChunk));
+    done = 0;
+    while (done < size) {
+        const auto count = static_cast<DWORD>(std::min(size - done, kChunk));
         DWORD read = 0;
-        if (!ReadFile(file, &bytes[done], count, &read, nullptr)) return false;
+        if (!ReadFile(file, bytes + done, count, &read, nullptr)) return false;
         if (read == 0) break;
         done += read;
     }
-    bytes.resize(done);
     return true;
 }
 
-// Reads the file of size bytes into a copy, as far as it goes.
+// Reads the file of size bytes into a copy, as far as it goes. The copy's
+// memory is not zero-filled first: the read fills what is used.
 bool readCopy(HANDLE file, size_t size, FileContent& content) {
-    std::string bytes(size, '\0');
-    if (!readInto(file, bytes)) return false;
-    content.holdCopy(std::move(bytes));
+    std::unique_ptr<char[]> bytes(new char[size]);
+    size_t done = 0;
+    if (!readInto(file, bytes.get(), size, done)) return false;
+    content.holdCopy(std::move(bytes), done);
     return true;
 }
 
@@ -82,8 +83,9 @@ ReadOutcome readWhole(const wchar_t* fileName, uint64_t most, FileContent& conte
         return ReadOutcome::kRead;
     }
     host_detail::throwIfOutOfMemory();
-    // A file system that maps nothing, or a file that shrank since its size
-    // was taken, is read instead.
+    // Where the system maps no view that stays whole (a file system that maps
+    // nothing, a system that lets another program shorten a mapped file), or
+    // the file shrank since its size was taken, it is read instead.
     return readCopy(file.get(), bytes, content) ? ReadOutcome::kRead : ReadOutcome::kFailed;
 }
 

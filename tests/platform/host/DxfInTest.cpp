@@ -950,6 +950,32 @@ TEST_F(DxfInTest, AFileTheSystemCannotMapIsReadAsItsBytesAre) {
 #endif
 }
 
+// A file shortened by another program while it is read is read as it was
+// when opened, whole (where the system lets it be shortened at all).
+TEST_F(DxfInTest, AFileShortenedWhileItIsReadIsReadAsItWasOpened) {
+    std::string big = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < 12000; ++i) {
+        big += "  0\nPOINT\n  8\n0\n 10\n" + std::to_string(i) +
+               "\n 20\n0\n 30\n0\n1001\nAPP\n1000\npoint " + std::to_string(i) + "\n";
+    }
+    big += "  0\nENDSEC\n  0\nEOF\n";
+    const auto file = folder / "big.dxf";
+    TempFolder::write(file, big);
+    std::unique_ptr<AcDbDatabase> plain;
+    ASSERT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), plain), Acad::eOk);
+    bool shortened = false;
+    auto shorten = [&](uint64_t, uint64_t) {
+        std::error_code refused;
+        if (!shortened) std::filesystem::resize_file(file, 0, refused);
+        shortened = true;
+        return true;
+    };
+    std::unique_ptr<AcDbDatabase> db;
+    ASSERT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), db, &message, shorten), Acad::eOk) << message;
+    EXPECT_TRUE(shortened);
+    EXPECT_EQ(dxf_listing::xdataListing(*db), dxf_listing::xdataListing(*plain));
+}
+
 // A UTF-8 byte-order mark before the first line is skipped.
 TEST_F(DxfInTest, AByteOrderMarkAtTheStartIsSkipped) {
     std::unique_ptr<AcDbDatabase> plain = read(kLooseFile, Acad::eOk);

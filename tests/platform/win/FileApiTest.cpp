@@ -126,14 +126,21 @@ TEST_F(FileApiTest, ReadsFromThePositionToTheEndAndTellsTheSize) {
     ASSERT_TRUE(CloseHandle(file));
 }
 
-// A mapped view shows the file's first bytes, as many as asked, and outlives
-// the handle it was made from; a view longer than the file is refused.
-TEST_F(FileApiTest, AFileIsMappedForReadingAsFarAsAsked) {
+// On Windows a mapped view shows the file's first bytes, as many as asked,
+// and outlives the handle it was made from; a view longer than the file is
+// refused. POSIX maps none, since another program could shorten the file
+// under the view there.
+TEST_F(FileApiTest, AFileIsMappedForReadingAsFarAsAskedOnWindowsOnly) {
     TempFolder::write(folder / "f", "0123456789");
     HANDLE file = CreateFileW(pathOf("f").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     const char* whole = file_mapping::mapForReading(file, 10);
+#ifndef _WIN32
+    EXPECT_EQ(whole, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+    EXPECT_TRUE(CloseHandle(file));
+#else
     const char* start = file_mapping::mapForReading(file, 4);
     EXPECT_EQ(file_mapping::mapForReading(file, 11), nullptr);
     ASSERT_TRUE(CloseHandle(file));
@@ -143,6 +150,7 @@ TEST_F(FileApiTest, AFileIsMappedForReadingAsFarAsAsked) {
     EXPECT_EQ(std::string(start, 4), "0123");
     file_mapping::unmap(whole, 10);
     file_mapping::unmap(start, 4);
+#endif
 }
 
 TEST_F(FileApiTest, MoveReplacesOnlyWhenAsked) {

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -437,25 +436,15 @@ BOOL DeleteFileW(LPCWSTR fileName) {
 
 namespace file_mapping {
 
-const char* mapForReading(HANDLE file, uint64_t size) {
-    const int fd = openDescriptor(file);
-    struct stat status {};
-    if (fd < 0 || !statusOf(file, status)) return nullptr;
-    // A file shorter than the view would fault where the view outruns it.
-    if (static_cast<uint64_t>(status.st_size) < size) {
-        fail(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    void* view = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (view == MAP_FAILED) {
-        failWithErrno();
-        return nullptr;
-    }
-    return static_cast<const char*>(view);
+// No view: another program may shorten a file here while it is mapped, and
+// the view would then fault (SIGBUS) where it outruns the file, where Windows
+// refuses to shorten a mapped file. The file is read instead.
+const char* mapForReading(HANDLE, uint64_t) {
+    fail(ERROR_NOT_SUPPORTED);
+    return nullptr;
 }
 
-void unmap(const char* view, uint64_t size) noexcept {
-    ::munmap(const_cast<char*>(view), static_cast<size_t>(size));
-}
+// Nothing is ever mapped here.
+void unmap(const char*, uint64_t) noexcept {}
 
 }  // namespace file_mapping
