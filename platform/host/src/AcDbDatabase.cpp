@@ -8,14 +8,14 @@
 #include "AcDbRegAppTableRecord.h"
 #include "AcRxClass.h"
 #include "DatabaseFault.h"
-#include "DxfBinary.h"
-#include "DxfBinarySink.h"
-#include "DxfReader.h"
-#include "DxfRecord.h"
-#include "DxfText.h"
-#include "DxfWriter.h"
 #include "HostFile.h"
 #include "RuntimeClass.h"
+#include "dxf/DxfBinary.h"
+#include "dxf/DxfBinarySink.h"
+#include "dxf/DxfReader.h"
+#include "dxf/DxfRecord.h"
+#include "dxf/DxfText.h"
+#include "dxf/DxfWriter.h"
 
 AcDbDatabase::AcDbDatabase() {
     AcDbObjectId id;

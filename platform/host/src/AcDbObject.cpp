@@ -6,10 +6,10 @@
 #include "AcDbEntity.h"
 #include "AcRxClass.h"
 #include "DatabaseFault.h"
-#include "DxfRecord.h"
 #include "HostErrorNumber.h"
 #include "ObjectXdata.h"
 #include "RuntimeClass.h"
+#include "dxf/DxfRecord.h"
 
 AcDbObject::AcDbObject() : xdata_(std::make_unique<ObjectXdata>()) {}
 
