@@ -9,7 +9,6 @@
 #include "HostErrorNumber.h"
 #include "ObjectXdata.h"
 #include "RuntimeClass.h"
-#include "dxf/DxfRecord.h"
 
 AcDbObject::AcDbObject() : xdata_(std::make_unique<ObjectXdata>()) {}
 
@@ -99,9 +98,4 @@ int acdbXdSize(const resbuf* rb, long* size) {
     if (size == nullptr) return RTERROR;
     *size = ObjectXdata::chainSize(rb);
     return RTNORM;
-}
-
-const char* acdbDxfRecordKind(const AcDbObject* object) {
-    if (object == nullptr || !object->dxfRecord_) return nullptr;
-    return object->dxfRecord_->kind.c_str();
 }

@@ -12,6 +12,7 @@
 #include "AcDbEntity.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
+#include "DatabaseBuilder.h"
 #include "DxfText.h"
 #include "HostCodes.h"
 #include "HugePages.h"
@@ -585,13 +586,15 @@ bool DxfReader::appOf(const Item& item, std::unique_ptr<AcDbObject>& object,
         return true;
     }
     auto record = std::make_unique<AcDbRegAppTableRecord>();
+    std::wstring name;
     if (at < end) {
         taken.push_back(at);
-        if (!decode(groups_[at], record->name_)) return false;
+        if (!decode(groups_[at], name)) return false;
     }
-    if (record->name_.empty()) {
+    if (name.empty()) {
         return fail(lineOf(groups_[item.record.first]), L"the application has no name");
     }
+    DatabaseBuilder::setName(*record, std::move(name));
     object = std::move(record);
     return true;
 }
@@ -649,7 +652,7 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
     } else if (!app) {  // appOf made the table of applications and its records
         object = std::make_unique<AcDbObject>();
     }
-    object->dxfRecord_ = std::move(record);
+    DatabaseBuilder::takeRecord(*object, record.release());
     return true;
 }
 
@@ -758,7 +761,7 @@ Acad::ErrorStatus DxfReader::xdataOf(const Record& record, ObjectXdata& xdata) {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus DxfReader::read(AcDbDatabase& database) {
+Acad::ErrorStatus DxfReader::read(DatabaseBuilder& database) {
     try {
         if (!split() || !sections()) return stopped_ ? Acad::eUserBreak : Acad::eBadDxfFile;
         const Acad::ErrorStatus status = fill(database);
@@ -774,8 +777,8 @@ Acad::ErrorStatus DxfReader::read(AcDbDatabase& database) {
 // first when the file has none. Items without a handle, and a table or an
 // ACAD record the file lacks, get handles after the highest one the file
 // uses, and not below its seed.
-Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
-    database.dwgCodePage_ = codePage_ != 0 ? codePage_ : dxf_text::kWestern;
+Acad::ErrorStatus DxfReader::fill(DatabaseBuilder& database) {
+    database.setCodePage(codePage_ != 0 ? codePage_ : dxf_text::kWestern);
     const unsigned long long kept = highestKeptHandle();
     // The handles below the file's seed may be its maker's (of objects since
     // erased): none of them is given, and a save keeps the seed.
@@ -786,48 +789,45 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
     // Room for every object at once, the table and the record of ACAD the
     // file may lack included, instead of growing as they come.
     constexpr size_t kMadeUp = 2;
-    database.objects_.reserve(items_.size() + kMadeUp);
-    database.byHandle_.reserve(items_.size() + kMadeUp);
-    AcDbObjectId id;
+    database.reserve(items_.size() + kMadeUp);
     if (!appTable_) {
         auto table = std::make_unique<AcDbRegAppTable>();
-        if (database.take(id, table.get(), AcDbHandle(next++)) != Acad::eOk) {
+        if (database.add(table.get(), AcDbHandle(next++)) != Acad::eOk) {
             fail(0, L"no handle is left for the table of applications");
             return Acad::eBadDxfFile;
         }
-        database.regAppTable_ = table.release();
-        database.regAppTable_->close();
+        database.setAppTable(table.get());
+        table.release()->close();
     }
 
     for (const Item& item : items_) {
         if (!advanced(1, groups_[item.record.first].offset)) return Acad::eUserBreak;
         std::unique_ptr<AcDbObject> object;
         if (!recordOf(item, object)) return Acad::eBadDxfFile;
-        const Acad::ErrorStatus kept = xdataOf(item.record, *object->xdata_);
+        const Acad::ErrorStatus kept = xdataOf(item.record, DatabaseBuilder::xdata(*object));
         if (kept != Acad::eOk) return kept;
         AcDbHandle handle(item.handle != 0 ? item.handle : next++);
-        if (database.take(id, object.get(), handle) != Acad::eOk) {
+        if (database.add(object.get(), handle) != Acad::eOk) {
             fail(lineOf(groups_[item.record.first]),
                  item.handle != 0 ? L"the handle is used twice" : L"no handle is left for it");
             return Acad::eBadDxfFile;
         }
         AcDbObject* added = object.release();
         if (item.role == Role::kAppTable) {
-            database.regAppTable_ = static_cast<AcDbRegAppTable*>(added);
+            database.setAppTable(static_cast<AcDbRegAppTable*>(added));
         } else if (item.role == Role::kAppId) {
-            database.regAppTable_->records_.push_back(static_cast<AcDbRegAppTableRecord*>(added));
+            database.addApp(static_cast<AcDbRegAppTableRecord*>(added));
         }
         added->close();
     }
-    AcDbRegAppTable& apps = *database.regAppTable_;
-    if (!apps.has(L"ACAD")) {
+    if (!database.database().regAppTable()->has(L"ACAD")) {
         auto acad = std::make_unique<AcDbRegAppTableRecord>();
-        acad->name_ = L"ACAD";
-        if (database.take(id, acad.get(), AcDbHandle(next++)) != Acad::eOk) {
+        DatabaseBuilder::setName(*acad, L"ACAD");
+        if (database.add(acad.get(), AcDbHandle(next++)) != Acad::eOk) {
             fail(0, L"no handle is left for the application ACAD");
             return Acad::eBadDxfFile;
         }
-        apps.records_.push_back(acad.get());
+        database.addApp(acad.get());
         acad.release()->close();
     }
     if (kept == std::numeric_limits<unsigned long long>::max()) {
@@ -835,10 +835,10 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
         return Acad::eBadDxfFile;
     }
     // A null seed says the handles ran out; it stays so.
-    if (!database.handseed_.isNull() && !(AcDbHandle(reserved) < database.handseed_)) {
-        database.handseed_ = AcDbHandle(reserved + 1);
+    if (!database.handseed().isNull() && !(AcDbHandle(reserved) < database.handseed())) {
+        database.setHandseed(AcDbHandle(reserved + 1));
     }
-    database.fileParts_ = std::move(parts_);
+    database.takeFileParts(parts_.release());
     return Acad::eOk;
 }
 

@@ -17,6 +17,7 @@
 #include "resbuf.h"
 
 class AcDbObject;
+class DatabaseBuilder;
 class ObjectXdata;
 
 // Reads the text of an ASCII DXF file into a database that holds nothing yet:
@@ -43,7 +44,7 @@ class DxfReader {
 
     // eOk, or eBadDxfFile (message says why), eUserBreak (progress stopped
     // the read), or eOutOfMemory.
-    Acad::ErrorStatus read(AcDbDatabase& database);
+    Acad::ErrorStatus read(DatabaseBuilder& database);
 
     // Longest line accepted, in bytes, and largest file: a larger one is
     // refused before it is read, so that the reader's offsets fit 32 bits.
@@ -116,7 +117,7 @@ class DxfReader {
     Acad::ErrorStatus xdataOf(const Record& record, ObjectXdata& xdata);
     bool xdataNode(size_t& at, size_t end, resbuf& node);
     bool packNode(size_t& at, size_t end);
-    Acad::ErrorStatus fill(AcDbDatabase& database);
+    Acad::ErrorStatus fill(DatabaseBuilder& database);
     unsigned long long highestKeptHandle() const;
 
     const std::string& bytes_;

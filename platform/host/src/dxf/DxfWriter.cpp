@@ -12,6 +12,7 @@
 #include "AcDbEntity.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
+#include "DatabaseFile.h"
 #include "DxfRecord.h"
 #include "DxfText.h"
 #include "HostCodes.h"
@@ -123,7 +124,7 @@ std::string nameOf(const DxfRecord& kept) {
 
 void DxfWriter::FileTable::add(const AcDbObject* record) {
     records.push_back(record);
-    names.insert(folded(nameOf(*record->dxfRecord_)));
+    names.insert(folded(nameOf(*DatabaseFile::record(*record))));
 }
 
 bool DxfWriter::FileTable::has(const std::string& name) const {
@@ -133,7 +134,7 @@ bool DxfWriter::FileTable::has(const std::string& name) const {
 DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
     : database_(database),
       version_(version),
-      parts_(database.fileParts_.get()),
+      parts_(DatabaseFile::fileParts(database)),
       keptStructure_(parts_ != nullptr && parts_->structure) {
     numberFrom(database.handseed(), s_);
     if (keptStructure_) {
@@ -301,7 +302,7 @@ void DxfWriter::beginRecord(const char* kind, AcDbHandle handle, AcDbHandle owne
 // Xdata, application by application, each from its 1001 group; the table
 // of node codes says which kind of value each node holds.
 void DxfWriter::xdataOf(const AcDbObject& object) {
-    const ObjectXdata& xdata = *object.xdata_;
+    const ObjectXdata& xdata = DatabaseFile::xdata(object);
     for (int i = 0; i < xdata.numGroups(); ++i) {
         ObjectXdata::Nodes nodes = xdata.group(i);
         while (const resbuf* node = nodes.next()) xdataNode(*node);
@@ -372,7 +373,7 @@ void DxfWriter::keptTables() {
     bool open = false;
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = object.dxfRecord_.get();
+        const DxfRecord* kept = DatabaseFile::record(object);
         const bool apps = &object == database_.regAppTable();
         const bool inTables = kept != nullptr && kept->section == DxfSection::kTables;
         const bool table = apps || (inTables && kept->kind == "TABLE");
@@ -396,7 +397,8 @@ void DxfWriter::keptBlocks() {
     beginSection("BLOCKS");
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        if (object.dxfRecord_ && object.dxfRecord_->section == DxfSection::kBlocks) {
+        const DxfRecord* kept = DatabaseFile::record(object);
+        if (kept != nullptr && kept->section == DxfSection::kBlocks) {
             record(object);
         }
     }
@@ -408,7 +410,7 @@ void DxfWriter::keptBlocks() {
 AcDbHandle DxfWriter::keptBlockRecord(const char* name) const {
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = object.dxfRecord_.get();
+        const DxfRecord* kept = DatabaseFile::record(object);
         if (kept == nullptr || kept->kind != "BLOCK_RECORD") continue;
         for (const DxfKeptGroups::Group& g : kept->groups) {
             if (g.code == 2 && sameNameIgnoringCase(g.value, name)) {
@@ -426,7 +428,7 @@ void DxfWriter::fileTables() {
     std::unordered_map<std::string, size_t> firstOfKind;
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = object.dxfRecord_.get();
+        const DxfRecord* kept = DatabaseFile::record(object);
         if (kept == nullptr || kept->section != DxfSection::kTables || isRegApp(object)) continue;
         const bool head = kept->kind == "TABLE";
         const std::string kind = head ? nameOf(*kept) : kept->kind;
@@ -570,7 +572,7 @@ void DxfWriter::lineTypes() {
 // groups that this release's records begin with, then its own.
 void DxfWriter::appIds() {
     const AcDbRegAppTable& table = *database_.regAppTable();
-    const DxfRecord* head = table.dxfRecord_.get();
+    const DxfRecord* head = DatabaseFile::record(table);
     if (head != nullptr && hasSubclassMarker(*head)) {
         record(table);
     } else {
@@ -582,7 +584,7 @@ void DxfWriter::appIds() {
     }
     for (const AcDbObjectId& id : table.recordIds()) {
         const auto& record = static_cast<const AcDbRegAppTableRecord&>(*database_.objectOf(id));
-        const DxfRecord* kept = record.dxfRecord_.get();
+        const DxfRecord* kept = DatabaseFile::record(record);
         if (kept != nullptr && hasSubclassMarker(*kept)) {
             this->record(record);
             continue;
@@ -634,7 +636,7 @@ void DxfWriter::fileBlocks() {
     SpaceBlock* space = nullptr;  // the file's block of model or paper space being read
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = object.dxfRecord_.get();
+        const DxfRecord* kept = DatabaseFile::record(object);
         if (kept == nullptr || kept->section != DxfSection::kBlocks) continue;
         if (kept->kind == "BLOCK") {
             const std::string name = nameOf(*kept);
@@ -668,7 +670,7 @@ void DxfWriter::userBlockRecords() {
     for (const FileTable& table : fileTables_) {
         if (table.kind != "BLOCK_RECORD") continue;
         for (const AcDbObject* record : table.records) {
-            const std::string name = nameOf(*record->dxfRecord_);
+            const std::string name = nameOf(*DatabaseFile::record(*record));
             if (!name.empty()) blockRecords_.emplace(folded(name), record->objectHandle());
         }
     }
@@ -679,7 +681,7 @@ void DxfWriter::userBlockRecords() {
         *handle = blockRecords_.emplace(name, *handle).first->second;
     }
     for (const AcDbObject* object : userBlocks_) {
-        const DxfRecord& kept = *object->dxfRecord_;
+        const DxfRecord& kept = *DatabaseFile::record(*object);
         if (kept.kind != "BLOCK") continue;
         const std::string name = nameOf(kept);
         if (name.empty() || !blockRecords_.emplace(folded(name), s_.seed).second) continue;
@@ -694,7 +696,7 @@ void DxfWriter::userBlockRecords() {
 // that entity. Null (the file's owner, if any, is kept) otherwise.
 AcDbHandle DxfWriter::entityOwner(const AcDbObject& entity, AcDbHandle space) {
     if (keptStructure_) return AcDbHandle();
-    const std::string& kind = entity.dxfRecord_->kind;
+    const std::string& kind = DatabaseFile::record(entity)->kind;
     const bool follows = kind == "VERTEX" || kind == "ATTRIB" || kind == "SEQEND";
     const AcDbHandle owner = follows && !sequence_.isNull() ? sequence_ : space;
     if (kind == "POLYLINE" || kind == "INSERT") {
@@ -719,7 +721,7 @@ void DxfWriter::blocks() {
     // Each BLOCK and its ENDBLK name their block record as their owner.
     AcDbHandle owner;
     for (const AcDbObject* object : userBlocks_) {
-        const DxfRecord& kept = *object->dxfRecord_;
+        const DxfRecord& kept = *DatabaseFile::record(*object);
         const bool begins = kept.kind == "BLOCK";
         const bool ends = kept.kind == "ENDBLK";
         if (begins) {
@@ -769,7 +771,7 @@ void DxfWriter::entities() {
     sequence_ = AcDbHandle();
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = object.dxfRecord_.get();
+        const DxfRecord* kept = DatabaseFile::record(object);
         if (kept != nullptr) {
             if (kept->section != DxfSection::kEntities) continue;
             const AcDbHandle space = keptStructure_        ? AcDbHandle()
@@ -824,7 +826,7 @@ void DxfWriter::ownGroups(const AcDbObject& entity, const DxfEntities::Kind& kin
 // owner gets owner (if not null) after its handle.
 void DxfWriter::record(const AcDbObject& object, const std::vector<const AcDbObject*>* named,
                        AcDbHandle owner) {
-    const DxfRecord& kept = *object.dxfRecord_;
+    const DxfRecord& kept = *DatabaseFile::record(object);
     const DxfEntities::Kind* kind = DxfEntities::of(object);
     const bool app = isRegApp(object);
     keptGroup(0, kept.kind);
@@ -866,7 +868,7 @@ std::vector<const AcDbObject*> DxfWriter::namedByRoot() const {
     std::vector<const AcDbObject*> named;
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = object.dxfRecord_.get();
+        const DxfRecord* kept = DatabaseFile::record(object);
         if (kept != nullptr ? keptStructure_ || kept->section != DxfSection::kObjects
                             : isEntity(object) || isRegApp(object)) {
             continue;
@@ -884,7 +886,8 @@ void DxfWriter::keptObjects() {
     AcDbHandle root;
     for (int i = 0; i < database_.numObjects(); ++i) {
         const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        if (!object.dxfRecord_ || object.dxfRecord_->section != DxfSection::kObjects) continue;
+        const DxfRecord* kept = DatabaseFile::record(object);
+        if (kept == nullptr || kept->section != DxfSection::kObjects) continue;
         record(object, root.isNull() ? &named : nullptr);
         if (root.isNull()) root = object.objectHandle();
     }
@@ -925,7 +928,7 @@ void DxfWriter::objects() {
     layout(L"Layout1", s_.paperLayout, s_.paperRecord, 1);
 
     for (const AcDbObject* object : records) {
-        if (object->dxfRecord_) {
+        if (DatabaseFile::record(*object) != nullptr) {
             record(*object);
         } else {
             xrecord(*object, s_.rootDictionary);
