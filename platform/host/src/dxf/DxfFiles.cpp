@@ -1,6 +1,7 @@
 // The database's members that read and write drawing files, and the freeing
 // of what a file gave it: they belong with the files, above the database.
 #include <functional>
+#include <memory>
 #include <new>
 
 #include "AcDbDatabase.h"
@@ -9,10 +10,11 @@
 #include "DatabaseFile.h"
 #include "DxfBinary.h"
 #include "DxfBinarySink.h"
+#include "DxfKeptStructureWriter.h"
+#include "DxfMadeStructureWriter.h"
 #include "DxfReader.h"
 #include "DxfRecord.h"
 #include "DxfText.h"
-#include "DxfWriter.h"
 #include "HostFile.h"
 
 void AcDbObject::FreeRecord::operator()(DxfRecord* record) const {
@@ -38,13 +40,28 @@ Acad::ErrorStatus AcDbDatabase::setDwgCodePage(unsigned codePage) {
     return Acad::eOk;
 }
 
+namespace {
+
+// The writer for where the drawing came from: a file that gave its
+// structure, or a file that did not or memory, which the writer makes it up for.
+std::unique_ptr<DxfWriter> writerOf(const AcDbDatabase& database, AcDb::DwgVersion version) {
+    const DxfFileParts* parts = DatabaseFile::fileParts(database);
+    if (parts != nullptr && parts->structure) {
+        return std::make_unique<DxfKeptStructureWriter>(database, version);
+    }
+    return std::make_unique<DxfMadeStructureWriter>(database, version);
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion version,
                                        DxfForm form) const {
     if (fileName == nullptr) return Acad::eNullPtr;
     if (version != AcDb::kDHL_1015 && version != AcDb::kDHL_1032) return Acad::eNotApplicable;
     // The host reports running out of memory by its status, never by throwing.
     try {
-        DxfWriter writer(*this, version);
+        const std::unique_ptr<DxfWriter> made = writerOf(*this, version);
+        DxfWriter& writer = *made;
         if (!writer.hasHandles()) return Acad::eHandlesExhausted;
         bool unfit = false;
         bool saved = host_file::replaceWhole(fileName, [&](const host_file::Sink& sink) {
