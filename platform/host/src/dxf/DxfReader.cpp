@@ -790,16 +790,36 @@ Acad::ErrorStatus DxfReader::fill(DatabaseBuilder& database) {
     // file may lack included, instead of growing as they come.
     constexpr size_t kMadeUp = 2;
     database.reserve(items_.size() + kMadeUp);
-    if (!appTable_) {
-        auto table = std::make_unique<AcDbRegAppTable>();
-        if (database.add(table.get(), AcDbHandle(next++)) != Acad::eOk) {
-            fail(0, L"no handle is left for the table of applications");
-            return Acad::eBadDxfFile;
-        }
-        database.setAppTable(table.get());
-        table.release()->close();
+    if (!appTable_ && !addAppTable(database, next)) return Acad::eBadDxfFile;
+    const Acad::ErrorStatus status = addItems(database, next);
+    if (status != Acad::eOk) return status;
+    if (!addAcad(database, next)) return Acad::eBadDxfFile;
+    if (kept == std::numeric_limits<unsigned long long>::max()) {
+        fail(0, L"no handle is left after those of the sections kept as they are");
+        return Acad::eBadDxfFile;
     }
+    // A null seed says the handles ran out; it stays so.
+    if (!database.handseed().isNull() && !(AcDbHandle(reserved) < database.handseed())) {
+        database.setHandseed(AcDbHandle(reserved + 1));
+    }
+    database.takeFileParts(parts_.release());
+    return Acad::eOk;
+}
 
+// The table of applications, for a file that has none, under next.
+bool DxfReader::addAppTable(DatabaseBuilder& database, unsigned long long& next) {
+    auto table = std::make_unique<AcDbRegAppTable>();
+    if (database.add(table.get(), AcDbHandle(next++)) != Acad::eOk) {
+        return fail(0, L"no handle is left for the table of applications");
+    }
+    database.setAppTable(table.get());
+    table.release()->close();
+    return true;
+}
+
+// The objects of the items, in the order of the file; those without a
+// handle get next.
+Acad::ErrorStatus DxfReader::addItems(DatabaseBuilder& database, unsigned long long& next) {
     for (const Item& item : items_) {
         if (!advanced(1, groups_[item.record.first].offset)) return Acad::eUserBreak;
         std::unique_ptr<AcDbObject> object;
@@ -820,26 +840,21 @@ Acad::ErrorStatus DxfReader::fill(DatabaseBuilder& database) {
         }
         added->close();
     }
-    if (!database.database().regAppTable()->has(L"ACAD")) {
-        auto acad = std::make_unique<AcDbRegAppTableRecord>();
-        DatabaseBuilder::setName(*acad, L"ACAD");
-        if (database.add(acad.get(), AcDbHandle(next++)) != Acad::eOk) {
-            fail(0, L"no handle is left for the application ACAD");
-            return Acad::eBadDxfFile;
-        }
-        database.addApp(acad.get());
-        acad.release()->close();
-    }
-    if (kept == std::numeric_limits<unsigned long long>::max()) {
-        fail(0, L"no handle is left after those of the sections kept as they are");
-        return Acad::eBadDxfFile;
-    }
-    // A null seed says the handles ran out; it stays so.
-    if (!database.handseed().isNull() && !(AcDbHandle(reserved) < database.handseed())) {
-        database.setHandseed(AcDbHandle(reserved + 1));
-    }
-    database.takeFileParts(parts_.release());
     return Acad::eOk;
+}
+
+// The record of the application ACAD, which every drawing has, for a file
+// that lacks it, under next.
+bool DxfReader::addAcad(DatabaseBuilder& database, unsigned long long& next) {
+    if (database.database().regAppTable()->has(L"ACAD")) return true;
+    auto acad = std::make_unique<AcDbRegAppTableRecord>();
+    DatabaseBuilder::setName(*acad, L"ACAD");
+    if (database.add(acad.get(), AcDbHandle(next++)) != Acad::eOk) {
+        return fail(0, L"no handle is left for the application ACAD");
+    }
+    database.addApp(acad.get());
+    acad.release()->close();
+    return true;
 }
 
 // The highest handle named in a section kept as it is (one not known here).

@@ -118,6 +118,9 @@ class DxfReader {
     bool xdataNode(size_t& at, size_t end, resbuf& node);
     bool packNode(size_t& at, size_t end);
     Acad::ErrorStatus fill(DatabaseBuilder& database);
+    bool addAppTable(DatabaseBuilder& database, unsigned long long& next);
+    Acad::ErrorStatus addItems(DatabaseBuilder& database, unsigned long long& next);
+    bool addAcad(DatabaseBuilder& database, unsigned long long& next);
     unsigned long long highestKeptHandle() const;
 
     const std::string& bytes_;
