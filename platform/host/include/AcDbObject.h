@@ -6,6 +6,7 @@
 #include "AcDbHandle.h"
 #include "AcDbObjectId.h"
 #include "AcRxObject.h"
+#include "HostLimits.h"
 #include "resbuf.h"
 
 class AcDbDatabase;
@@ -82,7 +83,7 @@ class AcDbObject : public AcRxObject {
     virtual Acad::ErrorStatus setXData(const resbuf* xdata);
 
     // Largest number of xdata bytes one object holds.
-    static constexpr long kMaxXdataBytes = 16384;
+    static constexpr long kMaxXdataBytes = host_limits::kMaxXdataBytes;
 
   private:
     friend class AcDbDatabase;
