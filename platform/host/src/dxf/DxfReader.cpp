@@ -287,11 +287,33 @@ std::vector<DxfReader::Record> DxfReader::recordsOf(size_t first, size_t end) co
 // Finds the sections; reads the header first, since its code page and
 // release say how the text of the others reads.
 bool DxfReader::sections() {
-    struct Section {
-        std::string_view name;
-        size_t first, end;
-    };
     std::vector<Section> found;
+    if (!findSections(found)) return false;
+    for (const Section& s : found) {
+        if (s.name == "HEADER" && !header(s.first, s.end)) return false;
+    }
+    // Whether the first record of the objects, the first OBJECTS section's
+    // that has any, is a dictionary: the root one, where a save writes it.
+    bool rootDictionary = false;
+    bool objectsSeen = false;
+    for (const Section& s : found) {
+        if (s.name == "OBJECTS" && !objectsSeen) {
+            size_t first = s.first;
+            while (first < s.end && groups_[first].code != 0) ++first;
+            if (first < s.end) {
+                rootDictionary = trimmed(valueOf(groups_[first])) == "DICTIONARY";
+                objectsSeen = true;
+            }
+        }
+        if (!section(s)) return false;
+    }
+    parts_->structure = blockRecordTable_ && rootDictionary;
+    return true;
+}
+
+// Each section from its SECTION group to its ENDSEC, in the order of the
+// file, up to EOF.
+bool DxfReader::findSections(std::vector<Section>& found) {
     size_t i = 0;
     size_t mark = 0;  // the first of marks_ that may end the section at i
     while (i < groups_.size()) {
@@ -317,42 +339,20 @@ bool DxfReader::sections() {
         found.push_back(Section{trimmed(valueOf(groups_[i + 1])), i + 2, end});
         i = end + 1;
     }
-    for (const Section& s : found) {
-        if (s.name == "HEADER" && !header(s.first, s.end)) return false;
-    }
-    // Whether the first record of the objects, the first OBJECTS section's
-    // that has any, is a dictionary: the root one, where a save writes it.
-    bool rootDictionary = false;
-    bool objectsSeen = false;
-    for (const Section& s : found) {
-        bool ok = true;
-        if (s.name == "HEADER") {
-            ok = keptHeader(s.first, s.end);
-        } else if (s.name == "CLASSES") {
-            ok = kept(s.first, s.end, parts_->classes);
-        } else if (s.name == "TABLES") {
-            ok = tables(s.first, s.end);
-        } else if (s.name == "BLOCKS") {
-            ok = items(s.first, s.end, DxfSection::kBlocks);
-        } else if (s.name == "ENTITIES") {
-            ok = items(s.first, s.end, DxfSection::kEntities);
-        } else if (s.name == "OBJECTS") {
-            size_t first = s.first;
-            while (first < s.end && groups_[first].code != 0) ++first;
-            if (!objectsSeen && first < s.end) {
-                rootDictionary = trimmed(valueOf(groups_[first])) == "DICTIONARY";
-                objectsSeen = true;
-            }
-            ok = items(s.first, s.end, DxfSection::kObjects);
-        } else {
-            parts_->others.push_back(DxfFileParts::Section{});
-            ok = nameOf(s.name, lineOf(groups_[s.first - 1]) + 1, parts_->others.back().name) &&
-                 kept(s.first, s.end, parts_->others.back().groups);
-        }
-        if (!ok) return false;
-    }
-    parts_->structure = blockRecordTable_ && rootDictionary;
     return true;
+}
+
+// Reads one section by its name; one not known here is kept as it is.
+bool DxfReader::section(const Section& s) {
+    if (s.name == "HEADER") return keptHeader(s.first, s.end);
+    if (s.name == "CLASSES") return kept(s.first, s.end, parts_->classes);
+    if (s.name == "TABLES") return tables(s.first, s.end);
+    if (s.name == "BLOCKS") return items(s.first, s.end, DxfSection::kBlocks);
+    if (s.name == "ENTITIES") return items(s.first, s.end, DxfSection::kEntities);
+    if (s.name == "OBJECTS") return items(s.first, s.end, DxfSection::kObjects);
+    parts_->others.push_back(DxfFileParts::Section{});
+    return nameOf(s.name, lineOf(groups_[s.first - 1]) + 1, parts_->others.back().name) &&
+           kept(s.first, s.end, parts_->others.back().groups);
 }
 
 bool DxfReader::header(size_t first, size_t end) {

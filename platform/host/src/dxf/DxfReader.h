@@ -96,7 +96,14 @@ class DxfReader {
     // A line of the text, as a message names it.
     std::wstring place(size_t line) const;
     bool fail(size_t line, const std::wstring& why);
+    // A section of the text: its name and its groups, after its name's.
+    struct Section {
+        std::string_view name;
+        size_t first, end;
+    };
     bool sections();
+    bool findSections(std::vector<Section>& found);
+    bool section(const Section& s);
     bool header(size_t first, size_t end);
     bool keptHeader(size_t first, size_t end);
     bool kept(size_t first, size_t end, std::vector<DxfGroup>& groups);
