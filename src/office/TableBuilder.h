@@ -136,7 +136,7 @@ class TableBuilder {
         char16_t* at = buffer_.get() + size_;
         const std::size_t guess = padding(column_, length);
         fillSpaces(at, guess);
-        const std::size_t units = utf16::encode(first, length, at + guess);
+        const std::size_t units = utf16::encodeInline(first, length, at + guess);
         const std::size_t pad = units == length ? guess : padding(column_, units);
         if (pad != guess) std::char_traits<char16_t>::move(at + pad, at + guess, units);
         size_ += pad + units;

@@ -97,4 +97,23 @@ inline bool narrowShort(const wchar_t* text, std::size_t length, char16_t* out) 
 #endif
 }
 
+// Writes the first length characters of text one at a time, as UTF-16 code
+// units at out; returns the units written. The slow end of encodeInline.
+size_t encodeEach(const wchar_t* text, size_t length, char16_t* out);
+
+// utf16::encode, inline: nearly every text is all of the Basic Multilingual
+// Plane and is narrowed in blocks; the rest is encoded one character at a
+// time from the first block that is not.
+inline std::size_t encodeInline(const wchar_t* text, std::size_t length, char16_t* out) {
+#if WCHAR_MAX <= 0xFFFF
+    std::memcpy(out, text, length * sizeof(char16_t));
+    return length;
+#else
+    if (length <= kShortText && narrowShort(text, length, out)) return length;
+    const std::size_t narrowed = narrowBasicPlane(text, length, out);
+    if (narrowed == length) return length;
+    return narrowed + encodeEach(text + narrowed, length - narrowed, out + narrowed);
+#endif
+}
+
 }  // namespace utf16

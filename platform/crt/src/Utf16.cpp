@@ -73,9 +73,6 @@ size_t measure(const wchar_t* text, size_t& characters) {
     return characters + supplementary;
 }
 
-namespace {
-
-// One character at a time, from the first that needs two units.
 size_t encodeEach(const wchar_t* text, size_t length, char16_t* out) {
     char16_t* next = out;
     for (size_t i = 0; i < length; ++i) {
@@ -91,20 +88,8 @@ size_t encodeEach(const wchar_t* text, size_t length, char16_t* out) {
     return static_cast<size_t>(next - out);
 }
 
-}  // namespace
-
-// Nearly every text is all of the Basic Multilingual Plane and is narrowed in
-// blocks; the rest is encoded from the first block that is not.
 size_t encode(const wchar_t* text, size_t length, char16_t* out) {
-#if WCHAR_MAX <= 0xFFFF
-    std::memcpy(out, text, length * sizeof(char16_t));
-    return length;
-#else
-    if (length <= kShortText && narrowShort(text, length, out)) return length;
-    const size_t narrowed = narrowBasicPlane(text, length, out);
-    if (narrowed == length) return length;
-    return narrowed + encodeEach(text + narrowed, length - narrowed, out + narrowed);
-#endif
+    return encodeInline(text, length, out);
 }
 
 void append(std::u16string& out, const wchar_t* text, size_t length) {
