@@ -105,13 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 broken("a saved drawing does not hold the same xdata under the same handles",
                        message);
             }
-        }
-        const std::string first = bytesOf(scratch("out"));
-        if (again->dxfOut(scratch("out").wstring().c_str(), version) != Acad::eOk) {
-            broken("a saved drawing opened cannot be saved again", message);
-        }
-        if (bytesOf(scratch("out")) != first) {
-            broken("a saved drawing opened and saved again does not give the same bytes", message);
+            const std::string first = bytesOf(scratch("out"));
+            if (again->dxfOut(scratch("out").wstring().c_str(), version, form) != Acad::eOk) {
+                broken("a saved drawing opened cannot be saved again", message);
+            }
+            if (bytesOf(scratch("out")) != first) {
+                broken("a saved drawing opened and saved again does not give the same bytes",
+                       message);
+            }
         }
     }
     return 0;
