@@ -4,25 +4,14 @@
 #include "ComRuntime.h"
 #include "MessageBoxApi.h"
 #include "com_ptr.h"
+#include "excel/DispatchIds.h"
 #include "unique_variant.h"
 
 namespace {
 
 const wchar_t* const programId = L"excel.application";
 
-// The members of the spreadsheet's object model used here.
-namespace member {
-constexpr DISPID value = 0x6;
-constexpr DISPID count = 0x76;
-constexpr DISPID add = 0xB5;
-constexpr DISPID range = 0xC5;
-constexpr DISPID quit = 0x12E;
-constexpr DISPID activate = 0x130;
-constexpr DISPID worksheets = 0x1EE;
-constexpr DISPID visible = 0x22E;
-constexpr DISPID workbooks = 0x23C;
-constexpr DISPID sheetsInNewWorkbook = 0x3E1;
-}  // namespace member
+namespace member = Excel::dispid;
 
 constexpr int columnNames = 52;
 

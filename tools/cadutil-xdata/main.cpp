@@ -20,6 +20,7 @@
 #include "CMemoryException.h"
 #include "CStringArray.h"
 #include "FileCheck.h"
+#include "HostLimits.h"
 #include "JsonText.h"
 #include "StatusLine.h"
 #include "UniqueResbuf.h"
@@ -32,31 +33,39 @@ namespace {
 
 enum ExitCode { kExitClean = 0, kExitRulesBroken = 1, kExitUnreadable = 2 };
 
-constexpr const wchar_t* kUsage =
-    L"usage: cadutil-xdata [--app NAME] [--check] [--json] FILE.dxf...\n"
-    L"       cadutil-xdata --help | --version\n"
-    L"\n"
-    L"Opens each DXF file, ASCII or binary, and shows, for every object with\n"
-    L"xdata, its handle and kind (the file's record, and the class the host\n"
-    L"gives it) and, per application, the xdata as dotted pairs, then its tagged\n"
-    L"items (tag = value) when the xdata is a sequence of tagged items.\n"
-    L"\n"
-    L"  --app NAME  only the xdata of the application NAME, compared as the host\n"
-    L"              compares application names (ASCII letter case ignored)\n"
-    L"  --check     instead of showing the xdata, report every place where it\n"
-    L"              breaks the host's rules: an application missing from the\n"
-    L"              APPID table, more than 16384 bytes on one object, a 1000\n"
-    L"              string over 255 characters, braces \"{\" \"}\" that do not\n"
-    L"              pair up. A code outside the xdata codes makes the file\n"
-    L"              unreadable instead (exit status 2, the line named).\n"
-    L"  --json      one JSON document on standard output for all the files\n"
-    L"              (the README describes it)\n"
-    L"  --help      this text\n"
-    L"  --version   the version of the tool\n"
-    L"\n"
-    L"Exit status: 0 when every file was read (and, with --check, follows the\n"
-    L"rules); 1 when --check found a place that breaks them; 2 when a file\n"
-    L"cannot be read or the arguments are wrong.\n";
+// The help text, with the host's limits.
+std::wstring usage() {
+    const std::wstring bytes = std::to_wstring(host_limits::kMaxXdataBytes);
+    const std::wstring units = std::to_wstring(host_limits::kMaxXdataStringUnits);
+    return L"usage: cadutil-xdata [--app NAME] [--check] [--json] FILE.dxf...\n"
+           L"       cadutil-xdata --help | --version\n"
+           L"\n"
+           L"Opens each DXF file, ASCII or binary, and shows, for every object with\n"
+           L"xdata, its handle and kind (the file's record, and the class the host\n"
+           L"gives it) and, per application, the xdata as dotted pairs, then its tagged\n"
+           L"items (tag = value) when the xdata is a sequence of tagged items.\n"
+           L"\n"
+           L"  --app NAME  only the xdata of the application NAME, compared as the host\n"
+           L"              compares application names (ASCII letter case ignored)\n"
+           L"  --check     instead of showing the xdata, report every place where it\n"
+           L"              breaks the host's rules: an application missing from the\n"
+           L"              APPID table, more than " +
+           bytes +
+           L" bytes on one object, a 1000\n"
+           L"              string over " +
+           units +
+           L" characters, braces \"{\" \"}\" that do not\n"
+           L"              pair up. A code outside the xdata codes makes the file\n"
+           L"              unreadable instead (exit status 2, the line named).\n"
+           L"  --json      one JSON document on standard output for all the files\n"
+           L"              (the README describes it)\n"
+           L"  --help      this text\n"
+           L"  --version   the version of the tool\n"
+           L"\n"
+           L"Exit status: 0 when every file was read (and, with --check, follows the\n"
+           L"rules); 1 when --check found a place that breaks them; 2 when a file\n"
+           L"cannot be read or the arguments are wrong.\n";
+}
 
 // A binary chunk's code, which is also its host data type.
 constexpr int kBinaryChunk = 1004;
@@ -212,7 +221,7 @@ bool taggedItems(ArxDbgAppXdataX& store, std::vector<TaggedItem>& items) {
 std::wstring itemsOf(ArxDbgAppXdataX& store, const resbuf* chain, std::vector<TaggedItem>& items) {
     long bytes = 0;
     acdbXdSize(chain, &bytes);
-    if (bytes > AcDbObject::kMaxXdataBytes)
+    if (bytes > host_limits::kMaxXdataBytes)
         return L"not listed, the xdata is larger than the host allows";
     if (store.isEmpty()) return L"none";
     if (!taggedItems(store, items)) return L"none, the xdata is not a sequence of tagged items";
@@ -391,10 +400,10 @@ std::wstring describe(const XdataRuleBreak& found, const resbuf* xdata) {
             return L"application " + app + L" is not in the APPID table";
         case Rule::kTooLarge:
             return L"the xdata takes " + std::to_wstring(found.amount) + L" bytes, over " +
-                   std::to_wstring(AcDbObject::kMaxXdataBytes);
+                   std::to_wstring(host_limits::kMaxXdataBytes);
         case Rule::kStringTooLong:
             return L"application " + app + L": a 1000 string of " + std::to_wstring(found.amount) +
-                   L" characters, over 255" + at;
+                   L" characters, over " + std::to_wstring(host_limits::kMaxXdataStringUnits) + at;
         case Rule::kNotXdataCode:
             return L"application " + app + L": the code " + std::to_wstring(found.node->restype) +
                    L" does not belong in xdata" + at;
@@ -587,7 +596,7 @@ int run(const std::vector<std::wstring>& args) {
     Options options;
     if (!parse(args, options)) return kExitUnreadable;
     if (options.help) {
-        say(kUsage);
+        say(usage());
         return kExitClean;
     }
     if (options.version) {

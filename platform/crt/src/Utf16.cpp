@@ -1,7 +1,10 @@
 #include "Utf16.h"
 
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
+
+#include "Utf16Narrow.h"
 
 namespace utf16 {
 namespace {
@@ -70,7 +73,7 @@ size_t measure(const wchar_t* text, size_t& characters) {
     return characters + supplementary;
 }
 
-size_t encode(const wchar_t* text, size_t length, char16_t* out) {
+size_t encodeEach(const wchar_t* text, size_t length, char16_t* out) {
     char16_t* next = out;
     for (size_t i = 0; i < length; ++i) {
         wchar_t c = text[i];
@@ -83,6 +86,10 @@ size_t encode(const wchar_t* text, size_t length, char16_t* out) {
         *next++ = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
     }
     return static_cast<size_t>(next - out);
+}
+
+size_t encode(const wchar_t* text, size_t length, char16_t* out) {
+    return encodeInline(text, length, out);
 }
 
 void append(std::u16string& out, const wchar_t* text, size_t length) {

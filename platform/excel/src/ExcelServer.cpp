@@ -8,9 +8,12 @@
 #include "Utf8.h"
 #include "XlsxFile.h"
 #include "com_ptr.h"
+#include "excel/DispatchIds.h"
 #include "wcsrt.h"
 
 namespace {
+
+namespace member = Excel::dispid;
 
 // One started spreadsheet server: its state, shared by its objects.
 struct ExcelProcess {
@@ -173,7 +176,7 @@ class RangeObject final : public ExcelObject {
   protected:
     const std::vector<Member>& members() const override {
         static const auto* table =
-            new std::vector<Member>{{0x6, Kind::put, VT_BSTR, "Range.Value"}};
+            new std::vector<Member>{{member::value, Kind::put, VT_BSTR, "Range.Value"}};
         return *table;
     }
     HRESULT call(DISPID, const VARIANT* argument, VARIANT*, EXCEPINFO*) override {
@@ -196,14 +199,14 @@ class WorksheetObject : public ExcelObject {
   protected:
     const std::vector<Member>& members() const override {
         static const auto* table = new std::vector<Member>{
-            {0x130, Kind::method, VT_EMPTY, "Worksheet.Activate"},
-            {0xC5, Kind::get, VT_BSTR, "Worksheet.Range"},
+            {member::activate, Kind::method, VT_EMPTY, "Worksheet.Activate"},
+            {member::range, Kind::get, VT_BSTR, "Worksheet.Range"},
         };
         return *table;
     }
     HRESULT call(DISPID id, const VARIANT* argument, VARIANT* result,
                  EXCEPINFO* exception) override {
-        if (id == 0x130) {
+        if (id == member::activate) {
             process_->active = book_;
             if (result != nullptr) {
                 result->vt = VT_BOOL;
@@ -232,7 +235,7 @@ class WorkbookObject : public ExcelObject {
   protected:
     const std::vector<Member>& members() const override {
         static const auto* table =
-            new std::vector<Member>{{0x11C, Kind::method, VT_BSTR, "Workbook.SaveAs"}};
+            new std::vector<Member>{{member::saveAs, Kind::method, VT_BSTR, "Workbook.SaveAs"}};
         return *table;
     }
     HRESULT call(DISPID, const VARIANT* argument, VARIANT*, EXCEPINFO* exception) override {
@@ -254,13 +257,13 @@ class WorkbooksObject : public ExcelObject {
   protected:
     const std::vector<Member>& members() const override {
         static const auto* table = new std::vector<Member>{
-            {0x76, Kind::get, VT_EMPTY, "Workbooks.Count"},
-            {0xB5, Kind::method, VT_EMPTY, "Workbooks.Add"},
+            {member::count, Kind::get, VT_EMPTY, "Workbooks.Count"},
+            {member::add, Kind::method, VT_EMPTY, "Workbooks.Add"},
         };
         return *table;
     }
     HRESULT call(DISPID id, const VARIANT*, VARIANT* result, EXCEPINFO*) override {
-        if (id == 0x76) {
+        if (id == member::count) {
             if (result != nullptr) {
                 result->vt = VT_I4;
                 result->lVal = static_cast<LONG>(process_->workbooks.size());
@@ -278,29 +281,29 @@ class ApplicationObject : public ExcelObject {
   protected:
     const std::vector<Member>& members() const override {
         static const auto* table = new std::vector<Member>{
-            {0x22E, Kind::put, VT_I4, "Application.Visible"},
-            {0x3E1, Kind::put, VT_I4, "Application.SheetsInNewWorkbook"},
-            {0x23C, Kind::get, VT_EMPTY, "Application.Workbooks"},
-            {0x134, Kind::get, VT_EMPTY, "Application.ActiveWorkbook"},
-            {0x1EE, Kind::get, VT_BSTR, "Application.Worksheets"},
-            {0x12E, Kind::method, VT_EMPTY, "Application.Quit"},
+            {member::visible, Kind::put, VT_I4, "Application.Visible"},
+            {member::sheetsInNewWorkbook, Kind::put, VT_I4, "Application.SheetsInNewWorkbook"},
+            {member::workbooks, Kind::get, VT_EMPTY, "Application.Workbooks"},
+            {member::activeWorkbook, Kind::get, VT_EMPTY, "Application.ActiveWorkbook"},
+            {member::worksheets, Kind::get, VT_BSTR, "Application.Worksheets"},
+            {member::quit, Kind::method, VT_EMPTY, "Application.Quit"},
         };
         return *table;
     }
     HRESULT call(DISPID id, const VARIANT* argument, VARIANT* result, EXCEPINFO*) override {
         switch (id) {
-            case 0x22E:
+            case member::visible:
                 process_->visible = argument->lVal != 0;
                 return S_OK;
-            case 0x3E1:
+            case member::sheetsInNewWorkbook:
                 if (argument->lVal < 1 || argument->lVal > 255) return E_INVALIDARG;
                 process_->sheetsInNewWorkbook = argument->lVal;
                 return S_OK;
-            case 0x23C:
+            case member::workbooks:
                 return returnObject(new WorkbooksObject(process_), result);
-            case 0x134:
+            case member::activeWorkbook:
                 return activeWorkbook(result);
-            case 0x1EE:
+            case member::worksheets:
                 return worksheet(argument->bstrVal, result);
             default:
                 return quit();

@@ -124,8 +124,8 @@ class AcDbDatabase : public AcRxObject {
     AcDbObject* objectOf(const AcDbObjectId& id) const;
 
   private:
-    friend class DxfWriter;
-    friend class DxfReader;
+    friend class DatabaseFile;     // what a save reads
+    friend class DatabaseBuilder;  // what a read fills
     struct Empty {};
     // A database that holds nothing, not even its table of applications; a
     // reader fills it.
@@ -144,8 +144,12 @@ class AcDbDatabase : public AcRxObject {
     AcDbRegAppTable* regAppTable_ = nullptr;
     unsigned dwgCodePage_ = 1252;
     // What the drawing file it was read from held beside its objects; null
-    // for a database made in memory.
-    std::unique_ptr<DxfFileParts> fileParts_;
+    // for a database made in memory. Freed by the drawing-file code, the only
+    // code that knows what it holds.
+    struct FreeFileParts {
+        void operator()(DxfFileParts* parts) const;
+    };
+    std::unique_ptr<DxfFileParts, FreeFileParts> fileParts_;
 };
 
 // Opens the object id names for mode: eNullObjectId for a null id,

@@ -6,6 +6,7 @@
 #include "AcDbHandle.h"
 #include "AcDbObjectId.h"
 #include "AcRxObject.h"
+#include "HostLimits.h"
 #include "resbuf.h"
 
 class AcDbDatabase;
@@ -82,15 +83,14 @@ class AcDbObject : public AcRxObject {
     virtual Acad::ErrorStatus setXData(const resbuf* xdata);
 
     // Largest number of xdata bytes one object holds.
-    static constexpr long kMaxXdataBytes = 16384;
+    static constexpr long kMaxXdataBytes = host_limits::kMaxXdataBytes;
 
   private:
     friend class AcDbDatabase;
-    friend class DxfWriter;  // reads the xdata and groups without copying them
-    friend class DxfReader;  // keeps xdata and groups as a file holds them
+    friend class DatabaseFile;     // reads the xdata and groups without copying them
+    friend class DatabaseBuilder;  // keeps xdata and groups as a file holds them
     friend Acad::ErrorStatus acdbOpenObject(AcDbObject*& object, const AcDbObjectId& id,
                                             AcDb::OpenMode mode);
-    friend const char* acdbDxfRecordKind(const AcDbObject* object);
     // Called by the database that takes the object: it is then open for write.
     void enterDatabase(AcDbDatabase* database, AcDbHandle handle);
     // Opens the object for mode: eOk, eWasOpenForWrite or eWasOpenForRead.
@@ -102,8 +102,12 @@ class AcDbObject : public AcRxObject {
     bool writer_ = false;
     std::unique_ptr<ObjectXdata> xdata_;
     // The record of the drawing file the object was read from, null for an
-    // object made in memory.
-    std::unique_ptr<DxfRecord> dxfRecord_;
+    // object made in memory. Freed by the drawing-file code, the only code
+    // that knows what it holds.
+    struct FreeRecord {
+        void operator()(DxfRecord* record) const;
+    };
+    std::unique_ptr<DxfRecord, FreeRecord> dxfRecord_;
 };
 
 // Sets size to the bytes that the chain rb takes in an object's xdata. Each

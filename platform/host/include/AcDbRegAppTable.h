@@ -34,8 +34,8 @@ class AcDbRegAppTable : public AcDbObject {
     std::vector<AcDbObjectId> recordIds() const;
 
   private:
-    friend class AcDbDatabase;  // enters the records every drawing has
-    friend class DxfReader;     // enters those a file holds
+    friend class AcDbDatabase;     // enters the records every drawing has
+    friend class DatabaseBuilder;  // enters those a file holds
 
     std::vector<AcDbRegAppTableRecord*> records_;  // owned by the database
 };

@@ -24,8 +24,8 @@ class AcDbSymbolTableRecord : public AcDbObject {
     static bool isValidName(const wchar_t* name);
 
   private:
-    friend class AcDbDatabase;  // names the records every drawing has
-    friend class DxfReader;     // names them as a file does
+    friend class AcDbDatabase;     // names the records every drawing has
+    friend class DatabaseBuilder;  // names them as a file does
 
     std::wstring name_;
 };

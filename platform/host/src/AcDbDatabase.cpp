@@ -1,20 +1,11 @@
 #include "AcDbDatabase.h"
 
 #include <algorithm>
-#include <functional>
-#include <new>
 
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
 #include "AcRxClass.h"
 #include "DatabaseFault.h"
-#include "DxfBinary.h"
-#include "DxfBinarySink.h"
-#include "DxfReader.h"
-#include "DxfRecord.h"
-#include "DxfText.h"
-#include "DxfWriter.h"
-#include "HostFile.h"
 #include "RuntimeClass.h"
 
 AcDbDatabase::AcDbDatabase() {
@@ -83,107 +74,6 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, const AcDbHand
 AcDbObjectId AcDbDatabase::objectIdAt(int index) const {
     if (index < 0 || index >= numObjects()) return AcDbObjectId::kNull;
     return objects_[static_cast<size_t>(index)]->objectId();
-}
-
-Acad::ErrorStatus AcDbDatabase::setDwgCodePage(unsigned codePage) {
-    try {
-        if (!dxf_text::canWrite(codePage)) return Acad::eInvalidInput;
-    } catch (const std::bad_alloc&) {
-        return Acad::eOutOfMemory;
-    }
-    dwgCodePage_ = codePage;
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion version,
-                                       DxfForm form) const {
-    if (fileName == nullptr) return Acad::eNullPtr;
-    if (version != AcDb::kDHL_1015 && version != AcDb::kDHL_1032) return Acad::eNotApplicable;
-    // The host reports running out of memory by its status, never by throwing.
-    try {
-        DxfWriter writer(*this, version);
-        if (!writer.hasHandles()) return Acad::eHandlesExhausted;
-        bool unfit = false;
-        bool saved = host_file::replaceWhole(fileName, [&](const host_file::Sink& sink) {
-            if (form == DxfForm::kText) return writer.write(sink);
-            DxfBinarySink binary(sink);
-            const bool written = writer.write(std::ref(binary));
-            unfit = binary.unfit();
-            return written;
-        });
-        if (unfit) return Acad::eInvalidInput;
-        return saved ? Acad::eOk : Acad::eFileAccessErr;
-    } catch (const std::bad_alloc&) {
-        return Acad::eOutOfMemory;
-    }
-}
-
-namespace {
-
-// The status and message of a file that was not read.
-Acad::ErrorStatus refused(host_file::ReadOutcome read, std::wstring& message) {
-    using host_file::ReadOutcome;
-    struct Refusal {
-        ReadOutcome read;
-        Acad::ErrorStatus status;
-        const wchar_t* message;
-    };
-    static const Refusal kRefusals[] = {
-        {ReadOutcome::kFolder, Acad::eFileAccessErr, L"the name is a folder's, not a file's"},
-        {ReadOutcome::kNotAFile, Acad::eFileAccessErr,
-         L"the name is not a file's but a device's, a FIFO's or a socket's"},
-        {ReadOutcome::kTooLarge, Acad::eBadDxfFile, L"the file is larger than 4 GiB"},
-    };
-    for (const Refusal& refusal : kRefusals) {
-        if (refusal.read == read) {
-            message = refusal.message;
-            return refusal.status;
-        }
-    }
-    message = L"the file cannot be read";
-    return Acad::eFileAccessErr;
-}
-
-}  // namespace
-
-Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
-                                      std::unique_ptr<AcDbDatabase>& database,
-                                      std::wstring* message) {
-    return dxfIn(fileName, database, message, DxfInProgress());
-}
-
-Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
-                                      std::unique_ptr<AcDbDatabase>& database,
-                                      std::wstring* message, const DxfInProgress& progress) {
-    database.reset();
-    std::wstring ignored;
-    std::wstring& said = message != nullptr ? *message : ignored;
-    said.clear();
-    if (fileName == nullptr) return Acad::eNullPtr;
-    try {
-        FileContent content;
-        const host_file::ReadOutcome read =
-            host_file::readWhole(fileName, DxfReader::kMaxFileBytes, content);
-        if (read != host_file::ReadOutcome::kRead) return refused(read, said);
-        std::string_view bytes = content.bytes();
-        // A binary file is read as the text it stands for, made in a buffer of
-        // its own; the file's bytes are let go once it is made.
-        std::string text;
-        dxf_binary::Places places;
-        if (dxf_binary::isBinary(bytes)) {
-            if (!dxf_binary::toText(bytes, text, places, said)) return Acad::eBadDxfFile;
-            content.clear();
-            bytes = text;
-        }
-        // Filled apart, so that a file that fails leaves no database behind.
-        std::unique_ptr<AcDbDatabase> filled(new AcDbDatabase(Empty{}));
-        Acad::ErrorStatus status =
-            DxfReader(bytes, said, progress, places.empty() ? nullptr : &places).read(*filled);
-        if (status == Acad::eOk) database = std::move(filled);
-        return status;
-    } catch (const std::bad_alloc&) {
-        return Acad::eOutOfMemory;
-    }
 }
 
 AcDbObject* AcDbDatabase::objectOf(const AcDbObjectId& id) const {

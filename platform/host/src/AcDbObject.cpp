@@ -6,7 +6,6 @@
 #include "AcDbEntity.h"
 #include "AcRxClass.h"
 #include "DatabaseFault.h"
-#include "DxfRecord.h"
 #include "HostErrorNumber.h"
 #include "ObjectXdata.h"
 #include "RuntimeClass.h"
@@ -99,9 +98,4 @@ int acdbXdSize(const resbuf* rb, long* size) {
     if (size == nullptr) return RTERROR;
     *size = ObjectXdata::chainSize(rb);
     return RTNORM;
-}
-
-const char* acdbDxfRecordKind(const AcDbObject* object) {
-    if (object == nullptr || !object->dxfRecord_) return nullptr;
-    return object->dxfRecord_->kind.c_str();
 }

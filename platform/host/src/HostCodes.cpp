@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "HostLimits.h"
 #include "resbuf.h"
 
 namespace host_codes {
@@ -12,50 +13,49 @@ struct CodeRule {
     int first;
     int last;
     Payload payload;
-    bool xdata;  // accepted in an object's xdata
     FileValue file;
 };
 
-// Ranges are inclusive; a code in none keeps Payload::kOther, is refused in
-// xdata and is a string in a file. Only the xdata rows name the plain kinds of
-// a node: the host reads them nowhere else. A file stores a point as a real
-// per axis, each under its own code.
+// Ranges are inclusive; a code in none keeps Payload::kOther and is a string
+// in a file. Only the rows of codes xdata takes (host_limits::kXdataCodes)
+// name the plain kinds of a node: the host reads them nowhere else. A file
+// stores a point as a real per axis, each under its own code.
 constexpr CodeRule kCodeRules[] = {
-    {0, 9, Payload::kString, false, FileValue::kText},
-    {10, 59, Payload::kOther, false, FileValue::kReal},
-    {60, 79, Payload::kOther, false, FileValue::kInt16},
-    {90, 99, Payload::kOther, false, FileValue::kInt32},
-    {100, 102, Payload::kString, false, FileValue::kText},
-    {105, 105, Payload::kString, false, FileValue::kText},
-    {110, 112, Payload::kString, false, FileValue::kReal},
-    {113, 149, Payload::kOther, false, FileValue::kReal},
-    {160, 169, Payload::kOther, false, FileValue::kInt64},
-    {170, 179, Payload::kOther, false, FileValue::kInt16},
-    {210, 239, Payload::kOther, false, FileValue::kReal},
-    {270, 289, Payload::kOther, false, FileValue::kInt16},
-    {290, 299, Payload::kOther, false, FileValue::kFlag},
-    {300, 309, Payload::kString, false, FileValue::kText},
-    {310, 319, Payload::kOther, false, FileValue::kChunk},
-    {370, 389, Payload::kOther, false, FileValue::kInt16},
-    {400, 409, Payload::kOther, false, FileValue::kInt16},
-    {410, 419, Payload::kString, false, FileValue::kText},
-    {420, 429, Payload::kOther, false, FileValue::kInt32},
-    {440, 459, Payload::kOther, false, FileValue::kInt32},
-    {460, 469, Payload::kOther, false, FileValue::kReal},
-    {999, 999, Payload::kString, false, FileValue::kText},
-    {1000, 1003, Payload::kString, true, FileValue::kText},
-    {kBinaryChunk, kBinaryChunk, Payload::kChunk, true, FileValue::kChunk},
-    {1005, 1005, Payload::kString, true, FileValue::kText},
-    {1006, 1009, Payload::kString, false, FileValue::kText},
-    {1010, 1013, Payload::kPoint, true, FileValue::kReal},
-    {1014, 1039, Payload::kOther, false, FileValue::kReal},
-    {1040, 1042, Payload::kReal, true, FileValue::kReal},
-    {1043, 1059, Payload::kOther, false, FileValue::kReal},
-    {1060, 1069, Payload::kOther, false, FileValue::kInt16},
-    {1070, 1070, Payload::kShort, true, FileValue::kInt16},
-    {1071, 1071, Payload::kLong, true, FileValue::kInt32},
-    {-4, -4, Payload::kString, false, FileValue::kText},
-    {RTSTR, RTSTR, Payload::kString, false, FileValue::kText},
+    {0, 9, Payload::kString, FileValue::kText},
+    {10, 59, Payload::kOther, FileValue::kReal},
+    {60, 79, Payload::kOther, FileValue::kInt16},
+    {90, 99, Payload::kOther, FileValue::kInt32},
+    {100, 102, Payload::kString, FileValue::kText},
+    {105, 105, Payload::kString, FileValue::kText},
+    {110, 112, Payload::kString, FileValue::kReal},
+    {113, 149, Payload::kOther, FileValue::kReal},
+    {160, 169, Payload::kOther, FileValue::kInt64},
+    {170, 179, Payload::kOther, FileValue::kInt16},
+    {210, 239, Payload::kOther, FileValue::kReal},
+    {270, 289, Payload::kOther, FileValue::kInt16},
+    {290, 299, Payload::kOther, FileValue::kFlag},
+    {300, 309, Payload::kString, FileValue::kText},
+    {310, 319, Payload::kOther, FileValue::kChunk},
+    {370, 389, Payload::kOther, FileValue::kInt16},
+    {400, 409, Payload::kOther, FileValue::kInt16},
+    {410, 419, Payload::kString, FileValue::kText},
+    {420, 429, Payload::kOther, FileValue::kInt32},
+    {440, 459, Payload::kOther, FileValue::kInt32},
+    {460, 469, Payload::kOther, FileValue::kReal},
+    {999, 999, Payload::kString, FileValue::kText},
+    {1000, 1003, Payload::kString, FileValue::kText},
+    {kBinaryChunk, kBinaryChunk, Payload::kChunk, FileValue::kChunk},
+    {1005, 1005, Payload::kString, FileValue::kText},
+    {1006, 1009, Payload::kString, FileValue::kText},
+    {1010, 1013, Payload::kPoint, FileValue::kReal},
+    {1014, 1039, Payload::kOther, FileValue::kReal},
+    {1040, 1042, Payload::kReal, FileValue::kReal},
+    {1043, 1059, Payload::kOther, FileValue::kReal},
+    {1060, 1069, Payload::kOther, FileValue::kInt16},
+    {1070, 1070, Payload::kShort, FileValue::kInt16},
+    {1071, 1071, Payload::kLong, FileValue::kInt32},
+    {-4, -4, Payload::kString, FileValue::kText},
+    {RTSTR, RTSTR, Payload::kString, FileValue::kText},
 };
 
 constexpr int kRuleCount = static_cast<int>(sizeof(kCodeRules) / sizeof(kCodeRules[0]));
@@ -75,18 +75,31 @@ constexpr uint8_t packedByRanges(int code) {
         if (code >= rule.first && code <= rule.last) {
             return static_cast<uint8_t>(static_cast<uint8_t>(rule.payload) |
                                         (static_cast<uint8_t>(rule.file) << kFileShift) |
-                                        (rule.xdata ? kXdataBit : 0));
+                                        (host_limits::isXdataCode(code) ? kXdataBit : 0));
         }
     }
     return static_cast<uint8_t>(static_cast<uint8_t>(Payload::kOther) |
                                 (static_cast<uint8_t>(FileValue::kText) << kFileShift));
 }
 
+// Whether every code xdata takes has a kind of value in the table.
+constexpr bool xdataCodesHaveValues() {
+    for (const host_limits::CodeRange& range : host_limits::kXdataCodes) {
+        for (int code = range.first; code <= range.last; ++code) {
+            if ((packedByRanges(code) & kPayloadBits) == static_cast<uint8_t>(Payload::kOther)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Every node of a chain and every group of a binary file asks: the rules
 // above resolved for the codes up to the last xdata code, so that these take
 // one look-up.
 constexpr int kFirstResolved = -4;
-constexpr int kLastResolved = 1071;
+constexpr int kLastResolved = host_limits::kLastXdataCode;
+static_assert(xdataCodesHaveValues(), "each code xdata takes has its kind of value in the table");
 
 struct ResolvedRules {
     uint8_t packed[kLastResolved - kFirstResolved + 1];

@@ -11,6 +11,7 @@
 #include "ChainBuilder.h"
 #include "HostCodes.h"
 #include "HostHeap.h"
+#include "HostLimits.h"
 #include "NodeCount.h"
 #include "Utf16.h"
 #include "XdataRuleBreak.h"
@@ -22,7 +23,6 @@ namespace {
 using host_codes::kAppName;
 using host_codes::kControlString;
 using host_codes::Payload;
-constexpr size_t kMaxStringUnits = 255;
 
 const wchar_t* textOf(const resbuf& node) {
     return node.resval.rstring != nullptr ? node.resval.rstring : L"";
@@ -57,11 +57,11 @@ const AcDbRegAppTableRecord* registeredAs(const wchar_t* name, const AcDbRegAppT
 }
 
 bool isTooLongString(int code, size_t units) {
-    return code == host_codes::kXdataString && units > kMaxStringUnits;
+    return code == host_codes::kXdataString && units > host_limits::kMaxXdataStringUnits;
 }
 
 bool isTooLarge(long bytes) {
-    return bytes > AcDbObject::kMaxXdataBytes;
+    return bytes > host_limits::kMaxXdataBytes;
 }
 
 // +1 for a control string that is exactly "{", -1 for one that is exactly

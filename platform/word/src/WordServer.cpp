@@ -58,12 +58,6 @@ std::wstring templateKey(const std::wstring& name) {
     return key;
 }
 
-// Answers a member's call: S_OK to go on, else what the member returns.
-#define WORD_MEMBER(name)                                       \
-    if (const HRESULT entered = enter(name); entered != S_OK) { \
-        return entered;                                         \
-    }
-
 // The word processor's own failures, each with the description its error
 // information gives the caller.
 struct Failure {
@@ -132,14 +126,14 @@ class RangeObject : public WordObject<Word::Range> {
         : WordObject(Word::IID_Range), row_(std::move(row)), column_(column) {}
 
     HRESULT get_Text(BSTR* text) override {
-        WORD_MEMBER("Range.Text");
+        if (const HRESULT entered = enter("Range.Text"); entered != S_OK) return entered;
         if (text == nullptr) return E_POINTER;
         const std::wstring marked = row_->cells[column_] + L"\r\a";
         *text = SysAllocStringLen(marked.data(), static_cast<UINT>(marked.size()));
         return *text != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT put_Text(BSTR text) override {
-        WORD_MEMBER("Range.Text");
+        if (const HRESULT entered = enter("Range.Text"); entered != S_OK) return entered;
         row_->cells[column_].assign(text != nullptr ? text : L"", SysStringLen(text));
         return S_OK;
     }
@@ -160,11 +154,11 @@ class CellObject : public WordObject<Word::Cell> {
           rowHint_(rowHint) {}
 
     HRESULT get_Range(Word::Range** range) override {
-        WORD_MEMBER("Cell.Range");
+        if (const HRESULT entered = enter("Cell.Range"); entered != S_OK) return entered;
         return handOut(new RangeObject(row_, column_), range);
     }
     HRESULT get_Next(Word::Cell** cell) override {
-        WORD_MEMBER("Cell.Next");
+        if (const HRESULT entered = enter("Cell.Next"); entered != S_OK) return entered;
         if (cell == nullptr) return E_POINTER;
         *cell = nullptr;
         size_t rowIndex = indexOfRow();
@@ -200,13 +194,13 @@ class CellsObject : public WordObject<Word::Cells> {
         : WordObject(Word::IID_Cells), table_(std::move(table)), places_(std::move(places)) {}
 
     HRESULT get_Count(long* count) override {
-        WORD_MEMBER("Cells.Count");
+        if (const HRESULT entered = enter("Cells.Count"); entered != S_OK) return entered;
         if (count == nullptr) return E_POINTER;
         *count = static_cast<long>(places_.size());
         return S_OK;
     }
     HRESULT Item(long index, Word::Cell** cell) override {
-        WORD_MEMBER("Cells.Item");
+        if (const HRESULT entered = enter("Cells.Item"); entered != S_OK) return entered;
         if (index < 1 || static_cast<size_t>(index) > places_.size())
             return fail(WordServer::noSuchMember);
         const Place& place = places_[static_cast<size_t>(index - 1)];
@@ -228,7 +222,7 @@ class RowObject : public WordObject<Word::Row> {
           rowHint_(rowHint) {}
 
     HRESULT get_Cells(Word::Cells** cells) override {
-        WORD_MEMBER("Row.Cells");
+        if (const HRESULT entered = enter("Row.Cells"); entered != S_OK) return entered;
         std::vector<CellsObject::Place> places;
         for (size_t i = 0; i < row_->cells.size(); ++i) places.push_back({row_, i, rowHint_});
         return handOut(new CellsObject(table_, std::move(places)), cells);
@@ -247,30 +241,55 @@ class RowObject : public WordObject<Word::Row> {
     size_t rowHint_;
 };
 
-class RowsObject : public WordObject<Word::Rows> {
+// The rows or the columns of a table, as Lines tells them: their
+// interface, its members' names, how many the table has and the one at an
+// index from 0.
+template <class Lines>
+class LinesObject : public WordObject<typename Lines::Interface> {
   public:
-    explicit RowsObject(std::shared_ptr<WordTableModel> table)
-        : WordObject(Word::IID_Rows), table_(std::move(table)) {}
+    explicit LinesObject(std::shared_ptr<WordTableModel> table)
+        : WordObject<typename Lines::Interface>(Lines::kIid), table_(std::move(table)) {}
 
     HRESULT get_Count(long* count) override {
-        WORD_MEMBER("Rows.Count");
+        if (const HRESULT entered = this->enter(Lines::kCount); entered != S_OK) return entered;
         if (count == nullptr) return E_POINTER;
-        *count = static_cast<long>(table_->rows.size());
+        *count = static_cast<long>(Lines::count(*table_));
         return S_OK;
     }
-    HRESULT Item(long index, Word::Row** row) override {
-        WORD_MEMBER("Rows.Item");
-        if (index < 1 || static_cast<size_t>(index) > table_->rows.size())
+    HRESULT Item(long index, typename Lines::Line** line) override {
+        if (const HRESULT entered = this->enter(Lines::kItem); entered != S_OK) return entered;
+        if (index < 1 || static_cast<size_t>(index) > Lines::count(*table_))
             return fail(WordServer::noSuchMember);
-        return handOutRow(static_cast<size_t>(index - 1), row);
+        return handOut(Lines::make(table_, static_cast<size_t>(index - 1)), line);
     }
+
+  protected:
+    std::shared_ptr<WordTableModel> table_;
+};
+
+struct RowLines {
+    using Interface = Word::Rows;
+    using Line = Word::Row;
+    static constexpr const IID& kIid = Word::IID_Rows;
+    static constexpr const char* kCount = "Rows.Count";
+    static constexpr const char* kItem = "Rows.Item";
+    static size_t count(const WordTableModel& table) { return table.rows.size(); }
+    static RowObject* make(const std::shared_ptr<WordTableModel>& table, size_t index) {
+        return new RowObject(table, table->rows[index], index);
+    }
+};
+
+class RowsObject : public LinesObject<RowLines> {
+  public:
+    using LinesObject::LinesObject;
+
     HRESULT get_Last(Word::Row** row) override {
-        WORD_MEMBER("Rows.Last");
+        if (const HRESULT entered = enter("Rows.Last"); entered != S_OK) return entered;
         if (table_->rows.empty()) return fail(WordServer::noSuchMember);
         return handOutRow(table_->rows.size() - 1, row);
     }
     HRESULT Add(VARIANT* beforeRow, Word::Row** row) override {
-        WORD_MEMBER("Rows.Add");
+        if (const HRESULT entered = enter("Rows.Add"); entered != S_OK) return entered;
         if (beforeRow == nullptr) return E_POINTER;
         size_t at = table_->rows.size();
         if (beforeRow->vt == VT_DISPATCH) {
@@ -293,7 +312,7 @@ class RowsObject : public WordObject<Word::Rows> {
 
   private:
     HRESULT handOutRow(size_t index, Word::Row** row) {
-        return handOut(new RowObject(table_, table_->rows[index], index), row);
+        return handOut(RowLines::make(table_, index), row);
     }
     // The index of one of this table's rows; E_INVALIDARG for anything else.
     HRESULT indexOf(IDispatch* candidate, size_t& at) const {
@@ -306,8 +325,6 @@ class RowsObject : public WordObject<Word::Rows> {
         at = given->index();
         return at < table_->rows.size() ? S_OK : E_INVALIDARG;
     }
-
-    std::shared_ptr<WordTableModel> table_;
 };
 
 size_t columnCount(const WordTableModel& table) {
@@ -322,7 +339,7 @@ class ColumnObject : public WordObject<Word::Column> {
         : WordObject(Word::IID_Column), table_(std::move(table)), column_(column) {}
 
     HRESULT get_Cells(Word::Cells** cells) override {
-        WORD_MEMBER("Column.Cells");
+        if (const HRESULT entered = enter("Column.Cells"); entered != S_OK) return entered;
         std::vector<CellsObject::Place> places;
         for (size_t i = 0; i < table_->rows.size(); ++i)
             if (column_ < table_->rows[i]->cells.size())
@@ -335,27 +352,19 @@ class ColumnObject : public WordObject<Word::Column> {
     size_t column_;
 };
 
-class ColumnsObject : public WordObject<Word::Columns> {
-  public:
-    explicit ColumnsObject(std::shared_ptr<WordTableModel> table)
-        : WordObject(Word::IID_Columns), table_(std::move(table)) {}
-
-    HRESULT get_Count(long* count) override {
-        WORD_MEMBER("Columns.Count");
-        if (count == nullptr) return E_POINTER;
-        *count = static_cast<long>(columnCount(*table_));
-        return S_OK;
+struct ColumnLines {
+    using Interface = Word::Columns;
+    using Line = Word::Column;
+    static constexpr const IID& kIid = Word::IID_Columns;
+    static constexpr const char* kCount = "Columns.Count";
+    static constexpr const char* kItem = "Columns.Item";
+    static size_t count(const WordTableModel& table) { return columnCount(table); }
+    static ColumnObject* make(const std::shared_ptr<WordTableModel>& table, size_t index) {
+        return new ColumnObject(table, index);
     }
-    HRESULT Item(long index, Word::Column** column) override {
-        WORD_MEMBER("Columns.Item");
-        if (index < 1 || static_cast<size_t>(index) > columnCount(*table_))
-            return fail(WordServer::noSuchMember);
-        return handOut(new ColumnObject(table_, static_cast<size_t>(index - 1)), column);
-    }
-
-  private:
-    std::shared_ptr<WordTableModel> table_;
 };
+
+using ColumnsObject = LinesObject<ColumnLines>;
 
 class TableObject : public WordObject<Word::Table> {
   public:
@@ -363,15 +372,15 @@ class TableObject : public WordObject<Word::Table> {
         : WordObject(Word::IID_Table), table_(std::move(table)) {}
 
     HRESULT get_Rows(Word::Rows** rows) override {
-        WORD_MEMBER("Table.Rows");
+        if (const HRESULT entered = enter("Table.Rows"); entered != S_OK) return entered;
         return handOut(new RowsObject(table_), rows);
     }
     HRESULT get_Columns(Word::Columns** columns) override {
-        WORD_MEMBER("Table.Columns");
+        if (const HRESULT entered = enter("Table.Columns"); entered != S_OK) return entered;
         return handOut(new ColumnsObject(table_), columns);
     }
     HRESULT Cell(long row, long column, Word::Cell** cell) override {
-        WORD_MEMBER("Table.Cell");
+        if (const HRESULT entered = enter("Table.Cell"); entered != S_OK) return entered;
         const auto& rows = table_->rows;
         if (row < 1 || static_cast<size_t>(row) > rows.size() || column < 1 ||
             static_cast<size_t>(column) > rows[static_cast<size_t>(row - 1)]->cells.size())
@@ -391,13 +400,13 @@ class TablesObject : public WordObject<Word::Tables> {
         : WordObject(Word::IID_Tables), document_(std::move(document)) {}
 
     HRESULT get_Count(long* count) override {
-        WORD_MEMBER("Tables.Count");
+        if (const HRESULT entered = enter("Tables.Count"); entered != S_OK) return entered;
         if (count == nullptr) return E_POINTER;
         *count = static_cast<long>(document_->tables.size());
         return S_OK;
     }
     HRESULT Item(long index, Word::Table** table) override {
-        WORD_MEMBER("Tables.Item");
+        if (const HRESULT entered = enter("Tables.Item"); entered != S_OK) return entered;
         if (index < 1 || static_cast<size_t>(index) > document_->tables.size())
             return fail(WordServer::noSuchMember);
         return handOut(new TableObject(document_->tables[static_cast<size_t>(index - 1)]), table);
@@ -413,11 +422,11 @@ class DocumentObject : public WordObject<Word::_Document> {
         : WordObject(Word::IID__Document), document_(std::move(document)) {}
 
     HRESULT get_Tables(Word::Tables** tables) override {
-        WORD_MEMBER("Document.Tables");
+        if (const HRESULT entered = enter("Document.Tables"); entered != S_OK) return entered;
         return handOut(new TablesObject(document_), tables);
     }
     HRESULT SaveAs2(VARIANT* fileName) override {
-        WORD_MEMBER("Document.SaveAs2");
+        if (const HRESULT entered = enter("Document.SaveAs2"); entered != S_OK) return entered;
         if (fileName == nullptr) return E_POINTER;
         if (fileName->vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
         std::string path;
@@ -462,13 +471,13 @@ class DocumentsObject : public WordObject<Word::Documents> {
         : WordObject(Word::IID_Documents), process_(std::move(process)) {}
 
     HRESULT get_Count(long* count) override {
-        WORD_MEMBER("Documents.Count");
+        if (const HRESULT entered = enter("Documents.Count"); entered != S_OK) return entered;
         if (count == nullptr) return E_POINTER;
         *count = static_cast<long>(process_->documents.size());
         return S_OK;
     }
     HRESULT Item(VARIANT* index, Word::_Document** document) override {
-        WORD_MEMBER("Documents.Item");
+        if (const HRESULT entered = enter("Documents.Item"); entered != S_OK) return entered;
         if (index == nullptr) return E_POINTER;
         if (index->vt != VT_I4) return DISP_E_TYPEMISMATCH;
         if (index->lVal < 1 || static_cast<size_t>(index->lVal) > process_->documents.size())
@@ -478,12 +487,12 @@ class DocumentsObject : public WordObject<Word::Documents> {
             document);
     }
     HRESULT Close(VARIANT*, VARIANT*, VARIANT*) override {
-        WORD_MEMBER("Documents.Close");
+        if (const HRESULT entered = enter("Documents.Close"); entered != S_OK) return entered;
         process_->documents.clear();
         return S_OK;
     }
     HRESULT Add(VARIANT* templateName, VARIANT* newTemplate, Word::_Document** document) override {
-        WORD_MEMBER("Documents.Add");
+        if (const HRESULT entered = enter("Documents.Add"); entered != S_OK) return entered;
         if (templateName == nullptr || newTemplate == nullptr) return E_POINTER;
         if ((templateName->vt != VT_BSTR && !omitted(*templateName)) ||
             (newTemplate->vt != VT_BOOL && !omitted(*newTemplate)))
@@ -508,18 +517,18 @@ class ApplicationObject : public WordObject<Word::_Application> {
         : WordObject(IID__Application), process_(std::move(process)) {}
 
     HRESULT put_Visible(VARIANT_BOOL visible) override {
-        WORD_MEMBER("Application.Visible");
+        if (const HRESULT entered = enter("Application.Visible"); entered != S_OK) return entered;
         process_->visible = visible;
         return S_OK;
     }
     HRESULT get_Visible(VARIANT_BOOL* visible) override {
-        WORD_MEMBER("Application.Visible");
+        if (const HRESULT entered = enter("Application.Visible"); entered != S_OK) return entered;
         if (visible == nullptr) return E_POINTER;
         *visible = process_->visible != 0 ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
     HRESULT get_Documents(Word::Documents** documents) override {
-        WORD_MEMBER("Application.Documents");
+        if (const HRESULT entered = enter("Application.Documents"); entered != S_OK) return entered;
         return handOut(new DocumentsObject(process_), documents);
     }
 

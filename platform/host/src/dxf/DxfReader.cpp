@@ -12,6 +12,7 @@
 #include "AcDbEntity.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
+#include "DatabaseBuilder.h"
 #include "DxfText.h"
 #include "HostCodes.h"
 #include "ObjectXdata.h"
@@ -287,11 +288,33 @@ std::vector<DxfReader::Record> DxfReader::recordsOf(size_t first, size_t end) co
 // Finds the sections; reads the header first, since its code page and
 // release say how the text of the others reads.
 bool DxfReader::sections() {
-    struct Section {
-        std::string_view name;
-        size_t first, end;
-    };
     std::vector<Section> found;
+    if (!findSections(found)) return false;
+    for (const Section& s : found) {
+        if (s.name == "HEADER" && !header(s.first, s.end)) return false;
+    }
+    // Whether the first record of the objects, the first OBJECTS section's
+    // that has any, is a dictionary: the root one, where a save writes it.
+    bool rootDictionary = false;
+    bool objectsSeen = false;
+    for (const Section& s : found) {
+        if (s.name == "OBJECTS" && !objectsSeen) {
+            size_t first = s.first;
+            while (first < s.end && groups_[first].code != 0) ++first;
+            if (first < s.end) {
+                rootDictionary = trimmed(valueOf(groups_[first])) == "DICTIONARY";
+                objectsSeen = true;
+            }
+        }
+        if (!section(s)) return false;
+    }
+    parts_->structure = blockRecordTable_ && rootDictionary;
+    return true;
+}
+
+// Each section from its SECTION group to its ENDSEC, in the order of the
+// file, up to EOF.
+bool DxfReader::findSections(std::vector<Section>& found) {
     size_t i = 0;
     size_t mark = 0;  // the first of marks_ that may end the section at i
     while (i < groups_.size()) {
@@ -317,42 +340,20 @@ bool DxfReader::sections() {
         found.push_back(Section{trimmed(valueOf(groups_[i + 1])), i + 2, end});
         i = end + 1;
     }
-    for (const Section& s : found) {
-        if (s.name == "HEADER" && !header(s.first, s.end)) return false;
-    }
-    // Whether the first record of the objects, the first OBJECTS section's
-    // that has any, is a dictionary: the root one, where a save writes it.
-    bool rootDictionary = false;
-    bool objectsSeen = false;
-    for (const Section& s : found) {
-        bool ok = true;
-        if (s.name == "HEADER") {
-            ok = keptHeader(s.first, s.end);
-        } else if (s.name == "CLASSES") {
-            ok = kept(s.first, s.end, parts_->classes);
-        } else if (s.name == "TABLES") {
-            ok = tables(s.first, s.end);
-        } else if (s.name == "BLOCKS") {
-            ok = items(s.first, s.end, DxfSection::kBlocks);
-        } else if (s.name == "ENTITIES") {
-            ok = items(s.first, s.end, DxfSection::kEntities);
-        } else if (s.name == "OBJECTS") {
-            size_t first = s.first;
-            while (first < s.end && groups_[first].code != 0) ++first;
-            if (!objectsSeen && first < s.end) {
-                rootDictionary = trimmed(valueOf(groups_[first])) == "DICTIONARY";
-                objectsSeen = true;
-            }
-            ok = items(s.first, s.end, DxfSection::kObjects);
-        } else {
-            parts_->others.push_back(DxfFileParts::Section{});
-            ok = nameOf(s.name, lineOf(groups_[s.first - 1]) + 1, parts_->others.back().name) &&
-                 kept(s.first, s.end, parts_->others.back().groups);
-        }
-        if (!ok) return false;
-    }
-    parts_->structure = blockRecordTable_ && rootDictionary;
     return true;
+}
+
+// Reads one section by its name; one not known here is kept as it is.
+bool DxfReader::section(const Section& s) {
+    if (s.name == "HEADER") return keptHeader(s.first, s.end);
+    if (s.name == "CLASSES") return kept(s.first, s.end, parts_->classes);
+    if (s.name == "TABLES") return tables(s.first, s.end);
+    if (s.name == "BLOCKS") return items(s.first, s.end, DxfSection::kBlocks);
+    if (s.name == "ENTITIES") return items(s.first, s.end, DxfSection::kEntities);
+    if (s.name == "OBJECTS") return items(s.first, s.end, DxfSection::kObjects);
+    parts_->others.push_back(DxfFileParts::Section{});
+    return nameOf(s.name, lineOf(groups_[s.first - 1]) + 1, parts_->others.back().name) &&
+           kept(s.first, s.end, parts_->others.back().groups);
 }
 
 bool DxfReader::header(size_t first, size_t end) {
@@ -586,13 +587,15 @@ bool DxfReader::appOf(const Item& item, std::unique_ptr<AcDbObject>& object,
         return true;
     }
     auto record = std::make_unique<AcDbRegAppTableRecord>();
+    std::wstring name;
     if (at < end) {
         taken.push_back(at);
-        if (!decode(groups_[at], record->name_)) return false;
+        if (!decode(groups_[at], name)) return false;
     }
-    if (record->name_.empty()) {
+    if (name.empty()) {
         return fail(lineOf(groups_[item.record.first]), L"the application has no name");
     }
+    DatabaseBuilder::setName(*record, std::move(name));
     object = std::move(record);
     return true;
 }
@@ -650,7 +653,7 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
     } else if (!app) {  // appOf made the table of applications and its records
         object = std::make_unique<AcDbObject>();
     }
-    object->dxfRecord_ = std::move(record);
+    DatabaseBuilder::takeRecord(*object, record.release());
     return true;
 }
 
@@ -759,7 +762,7 @@ Acad::ErrorStatus DxfReader::xdataOf(const Record& record, ObjectXdata& xdata) {
     return Acad::eOk;
 }
 
-Acad::ErrorStatus DxfReader::read(AcDbDatabase& database) {
+Acad::ErrorStatus DxfReader::read(DatabaseBuilder& database) {
     try {
         if (!split() || !sections()) return stopped_ ? Acad::eUserBreak : Acad::eBadDxfFile;
         const Acad::ErrorStatus status = fill(database);
@@ -775,8 +778,8 @@ Acad::ErrorStatus DxfReader::read(AcDbDatabase& database) {
 // first when the file has none. Items without a handle, and a table or an
 // ACAD record the file lacks, get handles after the highest one the file
 // uses, and not below its seed.
-Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
-    database.dwgCodePage_ = codePage_ != 0 ? codePage_ : dxf_text::kWestern;
+Acad::ErrorStatus DxfReader::fill(DatabaseBuilder& database) {
+    database.setCodePage(codePage_ != 0 ? codePage_ : dxf_text::kWestern);
     const unsigned long long kept = highestKeptHandle();
     // The handles below the file's seed may be its maker's (of objects since
     // erased): none of them is given, and a save keeps the seed.
@@ -787,60 +790,72 @@ Acad::ErrorStatus DxfReader::fill(AcDbDatabase& database) {
     // Room for every object at once, the table and the record of ACAD the
     // file may lack included, instead of growing as they come.
     constexpr size_t kMadeUp = 2;
-    database.objects_.reserve(items_.size() + kMadeUp);
-    database.byHandle_.reserve(items_.size() + kMadeUp);
-    AcDbObjectId id;
-    if (!appTable_) {
-        auto table = std::make_unique<AcDbRegAppTable>();
-        if (database.take(id, table.get(), AcDbHandle(next++)) != Acad::eOk) {
-            fail(0, L"no handle is left for the table of applications");
-            return Acad::eBadDxfFile;
-        }
-        database.regAppTable_ = table.release();
-        database.regAppTable_->close();
+    database.reserve(items_.size() + kMadeUp);
+    if (!appTable_ && !addAppTable(database, next)) return Acad::eBadDxfFile;
+    const Acad::ErrorStatus status = addItems(database, next);
+    if (status != Acad::eOk) return status;
+    if (!addAcad(database, next)) return Acad::eBadDxfFile;
+    if (kept == std::numeric_limits<unsigned long long>::max()) {
+        fail(0, L"no handle is left after those of the sections kept as they are");
+        return Acad::eBadDxfFile;
     }
+    // A null seed says the handles ran out; it stays so.
+    if (!database.handseed().isNull() && !(AcDbHandle(reserved) < database.handseed())) {
+        database.setHandseed(AcDbHandle(reserved + 1));
+    }
+    database.takeFileParts(parts_.release());
+    return Acad::eOk;
+}
 
+// The table of applications, for a file that has none, under next.
+bool DxfReader::addAppTable(DatabaseBuilder& database, unsigned long long& next) {
+    auto table = std::make_unique<AcDbRegAppTable>();
+    if (database.add(table.get(), AcDbHandle(next++)) != Acad::eOk) {
+        return fail(0, L"no handle is left for the table of applications");
+    }
+    database.setAppTable(table.get());
+    table.release()->close();
+    return true;
+}
+
+// The objects of the items, in the order of the file; those without a
+// handle get next.
+Acad::ErrorStatus DxfReader::addItems(DatabaseBuilder& database, unsigned long long& next) {
     for (const Item& item : items_) {
         if (!advanced(1, groups_[item.record.first].offset)) return Acad::eUserBreak;
         std::unique_ptr<AcDbObject> object;
         if (!recordOf(item, object)) return Acad::eBadDxfFile;
-        const Acad::ErrorStatus kept = xdataOf(item.record, *object->xdata_);
+        const Acad::ErrorStatus kept = xdataOf(item.record, DatabaseBuilder::xdata(*object));
         if (kept != Acad::eOk) return kept;
         AcDbHandle handle(item.handle != 0 ? item.handle : next++);
-        if (database.take(id, object.get(), handle) != Acad::eOk) {
+        if (database.add(object.get(), handle) != Acad::eOk) {
             fail(lineOf(groups_[item.record.first]),
                  item.handle != 0 ? L"the handle is used twice" : L"no handle is left for it");
             return Acad::eBadDxfFile;
         }
         AcDbObject* added = object.release();
         if (item.role == Role::kAppTable) {
-            database.regAppTable_ = static_cast<AcDbRegAppTable*>(added);
+            database.setAppTable(static_cast<AcDbRegAppTable*>(added));
         } else if (item.role == Role::kAppId) {
-            database.regAppTable_->records_.push_back(static_cast<AcDbRegAppTableRecord*>(added));
+            database.addApp(static_cast<AcDbRegAppTableRecord*>(added));
         }
         added->close();
     }
-    AcDbRegAppTable& apps = *database.regAppTable_;
-    if (!apps.has(L"ACAD")) {
-        auto acad = std::make_unique<AcDbRegAppTableRecord>();
-        acad->name_ = L"ACAD";
-        if (database.take(id, acad.get(), AcDbHandle(next++)) != Acad::eOk) {
-            fail(0, L"no handle is left for the application ACAD");
-            return Acad::eBadDxfFile;
-        }
-        apps.records_.push_back(acad.get());
-        acad.release()->close();
-    }
-    if (kept == std::numeric_limits<unsigned long long>::max()) {
-        fail(0, L"no handle is left after those of the sections kept as they are");
-        return Acad::eBadDxfFile;
-    }
-    // A null seed says the handles ran out; it stays so.
-    if (!database.handseed_.isNull() && !(AcDbHandle(reserved) < database.handseed_)) {
-        database.handseed_ = AcDbHandle(reserved + 1);
-    }
-    database.fileParts_ = std::move(parts_);
     return Acad::eOk;
+}
+
+// The record of the application ACAD, which every drawing has, for a file
+// that lacks it, under next.
+bool DxfReader::addAcad(DatabaseBuilder& database, unsigned long long& next) {
+    if (database.database().regAppTable()->has(L"ACAD")) return true;
+    auto acad = std::make_unique<AcDbRegAppTableRecord>();
+    DatabaseBuilder::setName(*acad, L"ACAD");
+    if (database.add(acad.get(), AcDbHandle(next++)) != Acad::eOk) {
+        return fail(0, L"no handle is left for the application ACAD");
+    }
+    database.addApp(acad.get());
+    acad.release()->close();
+    return true;
 }
 
 // The highest handle named in a section kept as it is (one not known here).

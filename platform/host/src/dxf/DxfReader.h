@@ -17,6 +17,7 @@
 #include "resbuf.h"
 
 class AcDbObject;
+class DatabaseBuilder;
 class ObjectXdata;
 
 // Reads the text of an ASCII DXF file into a database that holds nothing yet:
@@ -43,7 +44,7 @@ class DxfReader {
 
     // eOk, or eBadDxfFile (message says why), eUserBreak (progress stopped
     // the read), or eOutOfMemory.
-    Acad::ErrorStatus read(AcDbDatabase& database);
+    Acad::ErrorStatus read(DatabaseBuilder& database);
 
     // Longest line accepted, in bytes, and largest file: a larger one is
     // refused before it is read, so that the reader's offsets fit 32 bits.
@@ -95,7 +96,14 @@ class DxfReader {
     // A line of the text, as a message names it.
     std::wstring place(size_t line) const;
     bool fail(size_t line, const std::wstring& why);
+    // A section of the text: its name and its groups, after its name's.
+    struct Section {
+        std::string_view name;
+        size_t first, end;
+    };
     bool sections();
+    bool findSections(std::vector<Section>& found);
+    bool section(const Section& s);
     bool header(size_t first, size_t end);
     bool keptHeader(size_t first, size_t end);
     bool kept(size_t first, size_t end, std::vector<DxfGroup>& groups);
@@ -116,7 +124,10 @@ class DxfReader {
     Acad::ErrorStatus xdataOf(const Record& record, ObjectXdata& xdata);
     bool xdataNode(size_t& at, size_t end, resbuf& node);
     bool packNode(size_t& at, size_t end);
-    Acad::ErrorStatus fill(AcDbDatabase& database);
+    Acad::ErrorStatus fill(DatabaseBuilder& database);
+    bool addAppTable(DatabaseBuilder& database, unsigned long long& next);
+    Acad::ErrorStatus addItems(DatabaseBuilder& database, unsigned long long& next);
+    bool addAcad(DatabaseBuilder& database, unsigned long long& next);
     unsigned long long highestKeptHandle() const;
 
     const std::string_view bytes_;

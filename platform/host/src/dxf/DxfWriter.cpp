@@ -1,0 +1,426 @@
+#include "DxfWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "AcDbDatabase.h"
+#include "AcDbEntity.h"
+#include "AcDbRegAppTable.h"
+#include "AcDbRegAppTableRecord.h"
+#include "DatabaseFile.h"
+#include "DxfRecord.h"
+#include "DxfText.h"
+#include "HostCodes.h"
+#include "ObjectXdata.h"
+#include "Utf8.h"
+
+namespace {
+
+constexpr size_t kPieceBytes = 1u << 20;  // what goes to the file at a time
+
+// What a database made in memory has of a file: nothing.
+const DxfFileParts kNoParts;
+const DxfKeptGroups kNoKeptGroups;
+
+bool isEntity(const AcDbObject& object) {
+    return object.isKindOf(AcDbEntity::desc());
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool hasGroup(const DxfKeptGroups& groups, int code) {
+    for (const DxfKeptGroups::Group& g : groups) {
+        if (g.code == code) return true;
+    }
+    return false;
+}
+
+// Whether a record read from a file has its subclass markers, as files of
+// release 2000 on have.
+bool hasSubclassMarker(const DxfRecord& kept) {
+    return hasGroup(kept.groups, 100);
+}
+
+// Whether a kept record names its owner: a 330 group among its common
+// groups, those before its first subclass marker.
+bool givesOwner(const DxfRecord& kept) {
+    for (const DxfKeptGroups::Group& g : kept.groups) {
+        if (g.code == 100) return false;
+        if (g.code == 330) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
+    : database_(database),
+      parts_(DatabaseFile::fileParts(database) != nullptr ? *DatabaseFile::fileParts(database)
+                                                          : kNoParts),
+      version_(version) {}
+
+bool DxfWriter::isRegApp(const AcDbObject& object) {
+    return object.isKindOf(AcDbRegAppTable::desc()) ||
+           object.isKindOf(AcDbRegAppTableRecord::desc());
+}
+
+bool DxfWriter::sameNameIgnoringCase(std::string_view a, const char* b) {
+    return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
+                      [](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string DxfWriter::text() {
+    out_.clear();
+    header();
+    keptSection("CLASSES", parts_.classes);
+    tables();
+    blocks();
+    entities();
+    objects();
+    for (const DxfFileParts::Section& section : parts_.others) {
+        keptSection(section.name, section.groups);
+    }
+    group(0, "EOF");
+    return std::move(out_);
+}
+
+bool DxfWriter::write(const host_file::Sink& sink) {
+    sink_ = &sink;
+    const std::string rest = text();
+    sink_ = nullptr;
+    return !refused_ && sink(rest.data(), rest.size());
+}
+
+// Right-aligned in three columns, as other programs write codes. Each group
+// begins here, so here a full piece goes to the sink.
+void DxfWriter::code(int groupCode) {
+    if (sink_ != nullptr && out_.size() >= kPieceBytes) {
+        refused_ = refused_ || !(*sink_)(out_.data(), out_.size());
+        out_.clear();
+    }
+    char line[16] = {' ', ' ', ' '};
+    char* end = std::to_chars(line + 3, line + sizeof line - 1, groupCode).ptr;
+    char* start = std::min(line + 3, end - 3);
+    *end++ = '\n';
+    out_.append(start, static_cast<size_t>(end - start));
+}
+
+void DxfWriter::group(int groupCode, const char* value) {
+    code(groupCode);
+    out_ += value;
+    out_ += '\n';
+}
+
+// A kept value: as it is in UTF-8 or when it is ASCII, else in the code page.
+// A line break goes as its escape: a line feed would end the value's line,
+// and a carriage return that ended the value would be read again as part of
+// the line end, so that a name such as a section's or a record's kind would
+// change its meaning.
+void DxfWriter::appendKept(std::string_view value) {
+    const bool utf8File = version_ != AcDb::kDHL_1015;
+    const bool asItIs = std::none_of(value.begin(), value.end(), [&](char c) {
+        return c == '\r' || c == '\n' || (!utf8File && static_cast<unsigned char>(c) >= 0x80);
+    });
+    std::wstring text;
+    if (asItIs || !utf8::decode(std::string(value), text)) {
+        out_ += value;
+    } else {
+        dxf_text::append(out_, text.c_str(), utf8File ? dxf_text::kUtf8 : database_.dwgCodePage());
+    }
+}
+
+void DxfWriter::keptGroup(int groupCode, std::string_view value) {
+    code(groupCode);
+    appendKept(value);
+    out_ += '\n';
+}
+
+void DxfWriter::group(const DxfGroup& kept) {
+    keptGroup(kept.code, kept.value);
+}
+
+void DxfWriter::group(int groupCode, const wchar_t* value) {
+    code(groupCode);
+    dxf_text::append(out_, value,
+                     version_ == AcDb::kDHL_1015 ? database_.dwgCodePage() : dxf_text::kUtf8);
+    out_ += '\n';
+}
+
+void DxfWriter::group(int groupCode, AcDbHandle handle) {
+    wchar_t text[AcDbHandle::kTextLength];
+    handle.getIntoAsciiBuffer(text, AcDbHandle::kTextLength);
+    group(groupCode, text);
+}
+
+void DxfWriter::group(int groupCode, int value) {
+    char digits[16];
+    *std::to_chars(digits, digits + sizeof digits - 1, value).ptr = 0;
+    group(groupCode, digits);
+}
+
+// The shortest text that reads back as the same double. A whole number of
+// up to five digits is that text as it is (its exponent form is no shorter),
+// and many coordinates are such numbers: written as an integer.
+void DxfWriter::real(int groupCode, double value) {
+    constexpr double kPlainWhole = 1e5;
+    if (std::fabs(value) < kPlainWhole && value == std::trunc(value) &&
+        !(value == 0.0 && std::signbit(value))) {
+        group(groupCode, static_cast<int>(value));
+        return;
+    }
+    char digits[32];
+    auto result = std::to_chars(digits, digits + sizeof digits, value);
+    *result.ptr = 0;
+    group(groupCode, digits);
+}
+
+void DxfWriter::point(int groupCode, const double* xyz) {
+    for (int axis = 0; axis < 3; ++axis) real(groupCode + 10 * axis, xyz[axis]);
+}
+
+void DxfWriter::beginSection(const char* name) {
+    group(0, "SECTION");
+    group(2, name);
+}
+
+void DxfWriter::endSection() {
+    group(0, "ENDSEC");
+}
+
+void DxfWriter::beginTable(const char* name, AcDbHandle handle, int count) {
+    group(0, "TABLE");
+    group(2, name);
+    group(5, handle);
+    group(330, "0");
+    group(100, "AcDbSymbolTable");
+    group(70, count);
+}
+
+void DxfWriter::beginRecord(const char* kind, AcDbHandle handle, AcDbHandle owner,
+                            const char* subclass) {
+    group(0, kind);
+    group(5, handle);
+    group(330, owner);
+    group(100, "AcDbSymbolTableRecord");
+    group(100, subclass);
+}
+
+// Xdata, application by application, each from its 1001 group; the table
+// of node codes says which kind of value each node holds.
+void DxfWriter::xdataOf(const AcDbObject& object) {
+    const ObjectXdata& xdata = DatabaseFile::xdata(object);
+    for (int i = 0; i < xdata.numGroups(); ++i) {
+        ObjectXdata::Nodes nodes = xdata.group(i);
+        while (const resbuf* node = nodes.next()) xdataNode(*node);
+    }
+}
+
+void DxfWriter::xdataNode(const resbuf& node) {
+    using host_codes::Payload;
+    switch (host_codes::payloadOf(node.restype)) {
+        case Payload::kString:
+            group(node.restype, node.resval.rstring != nullptr ? node.resval.rstring : L"");
+            break;
+        case Payload::kChunk: {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            std::string hex;
+            for (int16_t i = 0; i < node.resval.rbinary.clen; ++i) {
+                auto byte = static_cast<unsigned char>(node.resval.rbinary.buf[i]);
+                hex += kHex[byte >> 4];
+                hex += kHex[byte & 0xF];
+            }
+            group(node.restype, hex.c_str());
+            break;
+        }
+        case Payload::kPoint:
+            point(node.restype, node.resval.rpoint);
+            break;
+        case Payload::kReal:
+            real(node.restype, node.resval.rreal);
+            break;
+        case Payload::kShort:
+            group(node.restype, node.resval.rint);
+            break;
+        case Payload::kLong:
+            group(node.restype, static_cast<int>(node.resval.rlong));
+            break;
+        case Payload::kOther:
+            break;  // the object's xdata holds no such node
+    }
+}
+
+void DxfWriter::header() {
+    beginSection("HEADER");
+    group(9, "$ACADVER");
+    group(1, version_ == AcDb::kDHL_1015 ? "AC1015" : "AC1032");
+    group(9, "$DWGCODEPAGE");
+    group(3, dxf_text::nameOf(database_.dwgCodePage()));
+    group(9, "$HANDSEED");
+    group(5, seed_);
+    for (const DxfGroup& kept : parts_.header) group(kept);
+    endSection();
+}
+
+void DxfWriter::keptSection(const std::string& name, const std::vector<DxfGroup>& groups) {
+    group(0, "SECTION");
+    keptGroup(2, name);
+    for (const DxfGroup& kept : groups) group(kept);
+    endSection();
+}
+
+// The database's own table and records, under their handles, with their
+// xdata. The table or a record read from a file with subclass markers is
+// written as the file had it (its flags too), with the database's count of
+// records and name; one read from a file without them (release 12) gets the
+// groups that this release's records begin with, then its own.
+void DxfWriter::appIds() {
+    const AcDbRegAppTable& table = *database_.regAppTable();
+    const DxfRecord* head = DatabaseFile::record(table);
+    if (head != nullptr && hasSubclassMarker(*head)) {
+        record(table);
+    } else {
+        beginTable("APPID", table.objectHandle(), table.numRecords());
+        for (const DxfKeptGroups::Group& own : head != nullptr ? head->groups : kNoKeptGroups) {
+            if (own.code != 2) keptGroup(own.code, own.value);  // its name is APPID
+        }
+        xdataOf(table);
+    }
+    for (const AcDbObjectId& id : table.recordIds()) {
+        const auto& record = static_cast<const AcDbRegAppTableRecord&>(*database_.objectOf(id));
+        const DxfRecord* kept = DatabaseFile::record(record);
+        if (kept != nullptr && hasSubclassMarker(*kept)) {
+            this->record(record);
+            continue;
+        }
+        beginRecord("APPID", record.objectHandle(), table.objectHandle(), "AcDbRegAppTableRecord");
+        group(2, record.name());
+        const DxfKeptGroups& own = kept != nullptr ? kept->groups : kNoKeptGroups;
+        if (!hasGroup(own, 70)) group(70, 0);
+        for (const DxfKeptGroups::Group& g : own) keptGroup(g.code, g.value);
+        xdataOf(record);
+    }
+    group(0, "ENDTAB");
+}
+
+// The group of the table of applications or one of its records that the
+// database holds: the table's count of records, the record's name.
+void DxfWriter::appGroup(const AcDbObject& object) {
+    const AcDbRegAppTable& table = *database_.regAppTable();
+    if (&object == &table) {
+        group(70, table.numRecords());
+    } else {
+        group(2, static_cast<const AcDbRegAppTableRecord&>(object).name());
+    }
+}
+
+// The entities of the file, and those made in memory, in the order added.
+void DxfWriter::entities() {
+    beginSection("ENTITIES");
+    for (int i = 0; i < database_.numObjects(); ++i) {
+        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+        const DxfRecord* kept = DatabaseFile::record(object);
+        if (kept != nullptr) {
+            if (kept->section != DxfSection::kEntities) continue;
+            record(object, nullptr, entityOwner(object, *kept));
+        } else if (isEntity(object)) {
+            newEntity(object, modelRecord_);
+        }
+    }
+    endSection();
+}
+
+// An entity made in memory, in model space: a modelled kind with its
+// geometry, any other as a point at the origin.
+void DxfWriter::newEntity(const AcDbObject& entity, AcDbHandle owner) {
+    const DxfEntities::Kind* kind = DxfEntities::of(entity);
+    group(0, kind != nullptr ? kind->name : "POINT");
+    group(5, entity.objectHandle());
+    group(330, owner);
+    group(100, "AcDbEntity");
+    group(8, "0");
+    group(100, kind != nullptr ? kind->subclass : "AcDbPoint");
+    if (kind != nullptr) {
+        ownGroups(entity, *kind);
+    } else {
+        point(10, kOrigin);
+    }
+    xdataOf(entity);
+}
+
+void DxfWriter::ownGroups(const AcDbObject& entity, const DxfEntities::Kind& kind) {
+    DxfEntities::Values values;
+    kind.get(static_cast<const AcDbEntity&>(entity), values);
+    for (int own : kind.codes) {
+        if (own == 0) break;
+        if (DxfEntities::isPointCode(own)) {
+            const AcGePoint3d& p = values.points[own - 10];
+            const double xyz[3] = {p.x, p.y, p.z};
+            point(own, xyz);
+        } else if (own == 1) {
+            group(own, values.text.c_str());
+        } else {
+            real(own, values.real);
+        }
+    }
+}
+
+// An object read from a file, as the file had it: its handle and the
+// modelled class's own groups where the file had them, then the entries named
+// (for the root dictionary), then its xdata. A record whose file gave it no
+// owner gets owner (if not null) after its handle.
+void DxfWriter::record(const AcDbObject& object, const std::vector<const AcDbObject*>* named,
+                       AcDbHandle owner) {
+    const DxfRecord& kept = *DatabaseFile::record(object);
+    const DxfEntities::Kind* kind = DxfEntities::of(object);
+    const bool app = isRegApp(object);
+    keptGroup(0, kept.kind);
+    if (!owner.isNull() && givesOwner(kept)) owner = AcDbHandle();
+    auto next = kept.groups.begin();
+    for (size_t i = 0; i <= kept.groups.size(); ++i, ++next) {
+        if (i == kept.handleAt) group(kept.handleCode, object.objectHandle());
+        if (i == kept.handleAt && !owner.isNull()) group(330, owner);
+        if (kind != nullptr && i == kept.ownAt) ownGroups(object, *kind);
+        if (app && i == kept.ownAt) appGroup(object);
+        if (i == kept.groups.size()) break;
+        const DxfKeptGroups::Group g = *next;
+        keptGroup(g.code, g.value);
+    }
+    if (named != nullptr) entries(*named);
+    xdataOf(object);
+}
+
+// An object made in memory: an empty record that the root dictionary names.
+void DxfWriter::xrecord(const AcDbObject& object, AcDbHandle owner) {
+    group(0, "XRECORD");
+    group(5, object.objectHandle());
+    group(330, owner);
+    group(100, "AcDbXrecord");
+    group(280, 1);
+    xdataOf(object);
+}
+
+void DxfWriter::entries(const std::vector<const AcDbObject*>& named) {
+    for (const AcDbObject* object : named) {
+        group(3, object->objectHandle());
+        group(350, object->objectHandle());
+    }
+}
+
+std::vector<const AcDbObject*> DxfWriter::namedByRoot(bool fileObjects) const {
+    std::vector<const AcDbObject*> named;
+    for (int i = 0; i < database_.numObjects(); ++i) {
+        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+        const DxfRecord* kept = DatabaseFile::record(object);
+        if (kept != nullptr ? !fileObjects || kept->section != DxfSection::kObjects
+                            : isEntity(object) || isRegApp(object)) {
+            continue;
+        }
+        named.push_back(&object);
+    }
+    return named;
+}

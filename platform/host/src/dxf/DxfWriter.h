@@ -1,0 +1,111 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AcDb.h"
+#include "AcDbHandle.h"
+#include "DxfEntities.h"
+#include "HostFile.h"
+#include "resbuf.h"
+
+class AcDbDatabase;
+class AcDbObject;
+struct DxfFileParts;
+struct DxfGroup;
+struct DxfRecord;
+
+// Writes one database as the text of an ASCII DXF file: each group as its
+// code on one line and its value on the next. What was read from a file is
+// written back as the file had it. What every drawing holds is the same
+// whatever the drawing came from: the header, the entities, the database's
+// table of applications, the records a file gave, the objects made in memory;
+// the tables, blocks and dictionaries around them are a file's own
+// (DxfKeptStructureWriter) or made up (DxfMadeStructureWriter), and each
+// writer writes them its way.
+class DxfWriter {
+  public:
+    DxfWriter(const DxfWriter&) = delete;
+    DxfWriter& operator=(const DxfWriter&) = delete;
+    virtual ~DxfWriter() = default;
+
+    // False when the handles ran out (wrapped round past the largest) before
+    // the file's own tables and dictionaries had theirs; the file would then
+    // be wrong.
+    bool hasHandles() const { return hasHandles_; }
+
+    // The whole file.
+    std::string text();
+    // The whole file, handed to sink in pieces as it is made, so that it is
+    // never held whole; false when sink refused a piece.
+    bool write(const host_file::Sink& sink);
+
+  protected:
+    DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version);
+
+    // The sections that a file's structure or a made-up one fills.
+    virtual void tables() = 0;
+    virtual void blocks() = 0;
+    virtual void objects() = 0;
+    // The owner written for an entity of the file's ENTITIES section; null
+    // keeps the file's own (if any).
+    virtual AcDbHandle entityOwner(const AcDbObject& entity, const DxfRecord& kept) = 0;
+
+    static constexpr double kOrigin[3] = {0.0, 0.0, 0.0};
+
+    static bool isRegApp(const AcDbObject& object);
+    // Names of ASCII letters, matched ignoring their case.
+    static bool sameNameIgnoringCase(std::string_view a, const char* b);
+
+    void appIds();
+    void record(const AcDbObject& object, const std::vector<const AcDbObject*>* named = nullptr,
+                AcDbHandle owner = AcDbHandle());
+    void xrecord(const AcDbObject& object, AcDbHandle owner);
+    void entries(const std::vector<const AcDbObject*>& named);
+    // The objects the root dictionary names beside the structure: those made
+    // in memory and, with fileObjects, those the file had.
+    std::vector<const AcDbObject*> namedByRoot(bool fileObjects) const;
+
+    void beginSection(const char* name);
+    void endSection();
+    void beginTable(const char* name, AcDbHandle handle, int count);
+    void beginRecord(const char* kind, AcDbHandle handle, AcDbHandle owner, const char* subclass);
+    void xdataOf(const AcDbObject& object);
+
+    void group(int groupCode, const char* value);
+    void group(const DxfGroup& kept);
+    void group(int groupCode, const wchar_t* value);
+    void group(int groupCode, AcDbHandle handle);
+    void group(int groupCode, int value);
+    void real(int groupCode, double value);
+    void point(int groupCode, const double* xyz);
+
+    const AcDbDatabase& database_;
+    // What the file held beside its objects; nothing for a database made in
+    // memory.
+    const DxfFileParts& parts_;
+    // Set by each writer: the header's handle seed, the block record that
+    // owns the entities made in memory, and whether the handles were enough.
+    AcDbHandle seed_;
+    AcDbHandle modelRecord_;
+    bool hasHandles_ = false;
+
+  private:
+    void header();
+    void keptSection(const std::string& name, const std::vector<DxfGroup>& groups);
+    void appGroup(const AcDbObject& object);
+    void entities();
+    void newEntity(const AcDbObject& entity, AcDbHandle owner);
+    void ownGroups(const AcDbObject& entity, const DxfEntities::Kind& kind);
+    void xdataNode(const resbuf& node);
+
+    void code(int groupCode);
+    void appendKept(std::string_view value);
+    void keptGroup(int groupCode, std::string_view value);
+
+    AcDb::DwgVersion version_;
+    std::string out_;
+    const host_file::Sink* sink_ = nullptr;  // takes out_ whenever a piece is full
+    bool refused_ = false;                   // the sink refused a piece
+};
