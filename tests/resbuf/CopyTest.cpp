@@ -5,7 +5,7 @@
 
 #include "ArxRbOper.h"
 #include "FaultLoop.h"
-#include "HostHeap.h"
+#include "HostHeapCounts.h"
 #include "TestChains.h"
 
 namespace tn = test_chains;

@@ -6,7 +6,7 @@
 
 #include "ArxDbgRbList.h"
 #include "FaultLoop.h"
-#include "HostHeap.h"
+#include "HostHeapCounts.h"
 #include "TestChains.h"
 
 namespace tn = test_chains;

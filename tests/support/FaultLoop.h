@@ -6,7 +6,7 @@
 #include <string>
 
 #include "FaultSites.h"
-#include "HostHeap.h"
+#include "HostHeapCounts.h"
 
 // Exhaustive fault loops: an operation is run once per fault point of a family
 // of sites, failing the 1st, the 2nd, ... call until a run ends with no fault

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FaultLoop.h"
-#include "HostHeap.h"
+#include "HostHeapCounts.h"
 #include "HostSysVars.h"
 #include "SdSysVarStack.h"
 #include "acedSysVar.h"

@@ -8,7 +8,7 @@
 #include "AcDbEntity.h"
 #include "ArxDbgAppXdataX.h"
 #include "FaultSites.h"
-#include "HostHeap.h"
+#include "HostHeapCounts.h"
 #include "TestChains.h"
 
 // A database with one entity open for write. At the end every node the test

@@ -12,7 +12,7 @@
 #include "ArxDbgAppXdataXListIterator.h"
 #include "CMemoryException.h"
 #include "FaultSites.h"
-#include "HostHeap.h"
+#include "HostHeapCounts.h"
 #include "acut.h"
 #include "wcsrt.h"
 

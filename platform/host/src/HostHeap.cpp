@@ -6,6 +6,7 @@
 #include <new>
 
 #include "FaultSites.h"
+#include "HostHeapCounts.h"
 #include "HugePages.h"
 #include "NodeCount.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HostHeap.h"
+#include "HostHeapCounts.h"
 #include "acut.h"
 
 #if defined(__SANITIZE_ADDRESS__)

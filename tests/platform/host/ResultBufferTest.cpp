@@ -5,7 +5,7 @@
 
 #include "FaultSites.h"
 #include "HostCommandLine.h"
-#include "HostHeap.h"
+#include "HostHeapCounts.h"
 #include "acut.h"
 #include "wcsrt.h"
 

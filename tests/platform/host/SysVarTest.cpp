@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FaultSites.h"
-#include "HostHeap.h"
+#include "HostHeapCounts.h"
 #include "HostSysVars.h"
 #include "acedSysVar.h"
 #include "acut.h"

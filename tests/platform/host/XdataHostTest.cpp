@@ -7,7 +7,7 @@
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
 #include "FaultLoop.h"
-#include "HostHeap.h"
+#include "HostHeapCounts.h"
 #include "Repeat.h"
 #include "TestChains.h"
 #include "acedSysVar.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "HostHeap.h"
+#include "HostHeapCounts.h"
 #include "UniqueResbuf.h"
 #include "UniqueResource.h"
 #include "acut.h"
