@@ -1,49 +1,14 @@
 #include "XlsxFile.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
-#include <cerrno>
 #include <string>
 
 #include "FileReplace.h"
+#include "MemoryFile.h"
 #include "Utf8.h"
 
 namespace {
-
-// A file in memory that the library writes the workbook into, named by its
-// path under /proc, so that the library never meets the target's file
-// system: a full disk there is met by the save itself and reported by its
-// result, where the library would print its errors on the host's standard
-// error.
-class MemoryFile {
-  public:
-    MemoryFile() : fd_(memfd_create("cadutil-xlsx", MFD_CLOEXEC)) {}
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-    ~MemoryFile() {
-        if (fd_ >= 0) close(fd_);
-    }
-
-    bool isOpen() const { return fd_ >= 0; }
-    std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
-    // Hands what the file holds to sink, from its start.
-    bool copyTo(const file_replace::Sink& sink) const {
-        char piece[1 << 16];
-        for (off_t at = 0;;) {
-            const ssize_t count = pread(fd_, piece, sizeof piece, at);
-            if (count < 0 && errno == EINTR) continue;
-            if (count <= 0) return count == 0;
-            if (!sink(piece, static_cast<size_t>(count))) return false;
-            at += count;
-        }
-    }
-
-  private:
-    int fd_;
-};
 
 // Writes one cell's text; false when the format does not take it. A text
 // kept as wide characters is written up to its first NUL, where the library's
@@ -60,16 +25,6 @@ bool writeCell(lxw_worksheet* worksheet, long row, const ExcelWorksheet::Cell& c
                                   nullptr) == LXW_NO_ERROR;
 }
 
-// The folder for the library's scratch files, one for each part of the
-// workbook until it packs them: the system's folder in memory where there is
-// one, else (null) the library's own choice. The library does not check that
-// a scratch file took what it wrote, so on a full disk under the temporary
-// folder it would pack empty parts and report success.
-char* scratchFolder() {
-    static char memory[] = "/dev/shm";
-    return access(memory, W_OK | X_OK) == 0 ? memory : nullptr;
-}
-
 // Writes every sheet and cell into a workbook at path; false at the first
 // sheet name or cell text the format does not take. A sheet's cells come in
 // row order, as the sheet keeps them, so the library may write each row out
@@ -78,7 +33,11 @@ char* scratchFolder() {
 bool writeTo(const ExcelWorkbook& book, const std::string& path) {
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = scratchFolder();
+    // The library does not check that a scratch file (one per part, until it
+    // packs them) took what it wrote, so on a full disk under the temporary
+    // folder it would pack empty parts and report success: they go to memory
+    // where the system has a folder there.
+    options.tmpdir = MemoryFile::scratchFolder();
     lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
     if (workbook == nullptr) return false;
     bool written = true;
@@ -104,6 +63,9 @@ bool writeTo(const ExcelWorkbook& book, const std::string& path) {
 bool writeXlsx(const ExcelWorkbook& book, const std::string& path) {
     std::wstring fileName;
     if (path.empty() || !utf8::decode(path, fileName)) return false;
+    // The library writes into memory, never meeting the target's file system:
+    // a full disk there is met by the save itself and reported by its result,
+    // where the library would print its errors on the host's standard error.
     MemoryFile workbook;
     if (!workbook.isOpen() || !writeTo(book, workbook.path())) return false;
     return file_replace::replaceFile(fileName.c_str(), [&workbook](const file_replace::Sink& sink) {
