@@ -572,6 +572,17 @@ const StructurelessFile kStructurelessFiles[] = {
      "  2\nB1\n", "BLOCK", 3},
 };
 
+// A file of 12000 points with xdata, about 740 KB: long enough for its
+// read to report progress several times.
+std::string manyPoints() {
+    std::string big = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < 12000; ++i) {
+        big += "  0\nPOINT\n  8\n0\n 10\n" + std::to_string(i) +
+               "\n 20\n0\n 30\n0\n1001\nAPP\n1000\npoint " + std::to_string(i) + "\n";
+    }
+    return big + "  0\nENDSEC\n  0\nEOF\n";
+}
+
 // A structureless file with those tables and blocks, an application and a point.
 std::string structurelessFile(const std::string& tables, const std::string& blocks) {
     return "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nAPPID\n 70\n1\n"
@@ -826,12 +837,7 @@ TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
 // Stopped at any of its reports, or by progress throwing, the read hands out
 // no database.
 TEST_F(DxfInTest, ProgressIsToldAsTheReadGoesAndCanStopIt) {
-    std::string big = "  0\nSECTION\n  2\nENTITIES\n";
-    for (int i = 0; i < 12000; ++i) {
-        big += "  0\nPOINT\n  8\n0\n 10\n" + std::to_string(i) +
-               "\n 20\n0\n 30\n0\n1001\nAPP\n1000\npoint " + std::to_string(i) + "\n";
-    }
-    big += "  0\nENDSEC\n  0\nEOF\n";
+    const std::string big = manyPoints();
     const auto file = folder / "big.dxf";
     TempFolder::write(file, big);
     struct Report {
@@ -953,14 +959,8 @@ TEST_F(DxfInTest, AFileTheSystemCannotMapIsReadAsItsBytesAre) {
 // A file shortened by another program while it is read is read as it was
 // when opened, whole (where the system lets it be shortened at all).
 TEST_F(DxfInTest, AFileShortenedWhileItIsReadIsReadAsItWasOpened) {
-    std::string big = "  0\nSECTION\n  2\nENTITIES\n";
-    for (int i = 0; i < 12000; ++i) {
-        big += "  0\nPOINT\n  8\n0\n 10\n" + std::to_string(i) +
-               "\n 20\n0\n 30\n0\n1001\nAPP\n1000\npoint " + std::to_string(i) + "\n";
-    }
-    big += "  0\nENDSEC\n  0\nEOF\n";
     const auto file = folder / "big.dxf";
-    TempFolder::write(file, big);
+    TempFolder::write(file, manyPoints());
     std::unique_ptr<AcDbDatabase> plain;
     ASSERT_EQ(AcDbDatabase::dxfIn(wide(file).c_str(), plain), Acad::eOk);
     bool shortened = false;

@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "FaultSites.h"
+#include "ScopedEnvironment.h"
 #include "ShellApi.h"
 #include "ShellExecuteHook.h"
 #include "TempFolder.h"
@@ -46,12 +46,7 @@ bool waitFor(const std::filesystem::path& file) {
 // its own.
 class ShellExecuteTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (const char* path = std::getenv("PATH")) savedPath = path;
-        setenv("PATH", bin.path().c_str(), 1);
-    }
     void TearDown() override {
-        setenv("PATH", savedPath.c_str(), 1);
         ShellExecuteHook::resetRecorder();
         FaultSites::reset();
     }
@@ -70,7 +65,7 @@ class ShellExecuteTest : public ::testing::Test {
     }
 
     TempFolder bin;
-    std::string savedPath;
+    const ScopedEnvironment searchPath{{{"PATH", bin.path().string()}}};
 };
 
 struct PassedPath {
