@@ -7,7 +7,6 @@
 
 #include "FaultSites.h"
 #include "HostHeapCounts.h"
-#include "HugePages.h"
 #include "NodeCount.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -51,9 +50,10 @@ constexpr size_t kLargestPooled = HostHeap::kLargestPooled;
 constexpr size_t kSizes = kLargestPooled / kGrain;
 constexpr int kSlabShift = 16;
 constexpr size_t kSlabBytes = size_t{1} << kSlabShift;  // 64 KiB, also the slabs' alignment
-// Slabs are cut from chunks of a huge page each, so that filling a chunk
-// faults once where the system has huge pages, instead of once per 4 KiB.
-constexpr size_t kChunkBytes = host_pages::kHugePageBytes;
+// Slabs are cut from chunks of 2 MiB, in the system's plain pages: asking for
+// huge pages measured slower for a drawing's xdata, in a fresh process as
+// right after another one freed memory, as the system zeroes each one whole.
+constexpr size_t kChunkBytes = size_t{1} << 21;
 static_assert(kChunkBytes % kSlabBytes == 0, "a chunk holds whole slabs");
 
 // Free blocks are marked for AddressSanitizer, so that touching one is
@@ -179,9 +179,8 @@ size_t blockBytes(size_t size) {
 char* freshSlab(Pool& state) {
     Unused& chunk = state.chunk;
     if (chunk.next == chunk.end) {
-        void* made = ::operator new (kChunkBytes, std::align_val_t{kChunkBytes}, std::nothrow);
+        void* made = ::operator new (kChunkBytes, std::align_val_t{kSlabBytes}, std::nothrow);
         if (made == nullptr) return nullptr;
-        host_pages::preferHuge(made, kChunkBytes);
         keep(made);
         poison(made, kChunkBytes);
         chunk.next = static_cast<char*>(made);
