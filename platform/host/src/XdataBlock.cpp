@@ -13,11 +13,17 @@ namespace {
 
 using host_codes::Payload;
 
-// A string's length in characters, its top bit set for a string kept a byte
-// a character. The length, and the characters of a string kept as wchar_t,
-// start at offsets aligned for both.
+// A node begins with its code, which xdata keeps below 2^15; the top bit is
+// set for a string kept a byte a character, whose length is then one byte
+// (kMostNarrow fits it) and its characters follow, unaligned: most of a
+// drawing's strings are short, and take a few bytes so. A string kept as
+// wchar_t has a length in characters, and its characters start at offsets
+// aligned for both.
+using Head = uint16_t;
+constexpr Head kNarrowHead = Head{1} << 15;
+using NarrowLength = uint8_t;
+static_assert(XdataBlock::kMostNarrow <= UINT8_MAX, "a narrow string's length fits its byte");
 using TextLength = uint32_t;
-constexpr TextLength kNarrowBit = TextLength{1} << 31;
 
 size_t alignedForText(size_t at) {
     constexpr size_t kAlign = std::max(alignof(wchar_t), alignof(TextLength));
@@ -47,7 +53,7 @@ size_t getValue(const char* block, size_t at, T& value) {
 // is dataBytes long: its code, the padding and length before a string or
 // the length of a chunk, and the value.
 size_t mostBytes(size_t dataBytes) {
-    return sizeof(int16_t) + alignof(TextLength) + sizeof(TextLength) +
+    return sizeof(Head) + alignof(TextLength) + sizeof(TextLength) +
            std::max(dataBytes, sizeof(ads_point));
 }
 
@@ -62,9 +68,11 @@ bool keptNarrow(int code, const wchar_t* text, size_t characters) {
 // Puts a string's length and its characters (a byte each when narrow, else
 // as wchar_t with the terminator) at at; the offset after them.
 size_t putText(char* room, size_t at, const wchar_t* text, size_t characters, bool narrow) {
-    at = putValue(room, alignedForText(at),
-                  static_cast<TextLength>(characters | (narrow ? kNarrowBit : 0)));
-    if (!narrow) return putBytes(room, at, text, (characters + 1) * sizeof(wchar_t));
+    if (!narrow) {
+        at = putValue(room, alignedForText(at), static_cast<TextLength>(characters));
+        return putBytes(room, at, text, (characters + 1) * sizeof(wchar_t));
+    }
+    at = putValue(room, at, static_cast<NarrowLength>(characters));
     for (size_t i = 0; i < characters; ++i) room[at++] = static_cast<char>(text[i]);
     return at;
 }
@@ -104,7 +112,7 @@ void XdataBlock::Packer::add(const resbuf& node) {
         dataBytes = static_cast<size_t>(std::max<long>(0, length));
     }
     char* room = roomFor(mostBytes(dataBytes));
-    size_t at = putValue(room, size_, node.restype);
+    size_t at = putValue(room, size_, static_cast<Head>(node.restype | (narrow ? kNarrowHead : 0)));
     switch (payload) {
         case Payload::kString:
             at = putText(room, at, text, characters, narrow);
@@ -134,8 +142,8 @@ void XdataBlock::Packer::add(const resbuf& node) {
 
 void XdataBlock::Packer::addNarrow(int code, std::string_view text) {
     char* room = roomFor(mostBytes(text.size()));
-    size_t at = putValue(room, size_, static_cast<int16_t>(code));
-    at = putValue(room, alignedForText(at), static_cast<TextLength>(text.size() | kNarrowBit));
+    size_t at = putValue(room, size_, static_cast<Head>(code | kNarrowHead));
+    at = putValue(room, at, static_cast<NarrowLength>(text.size()));
     size_ = putBytes(room, at, text.data(), text.size());
     counted_ += host_codes::xdataBytes(Payload::kString, static_cast<long>(text.size()));
 }
@@ -158,19 +166,22 @@ XdataBlock XdataBlock::Packer::block() const {
 bool XdataBlock::Nodes::next(resbuf& node) {
     if (at_ >= size_) return false;
     node = resbuf{};
-    at_ = getValue(bytes_, at_, node.restype);
+    Head head = 0;
+    at_ = getValue(bytes_, at_, head);
+    node.restype = static_cast<int16_t>(head & ~kNarrowHead);
     switch (host_codes::payloadOf(node.restype)) {
         case Payload::kString: {
-            TextLength length = 0;
-            at_ = getValue(bytes_, alignedForText(at_), length);
-            const size_t characters = length & ~kNarrowBit;
-            if ((length & kNarrowBit) != 0) {
+            if ((head & kNarrowHead) != 0) {
+                NarrowLength characters = 0;
+                at_ = getValue(bytes_, at_, characters);
                 const auto* narrow = reinterpret_cast<const unsigned char*>(bytes_ + at_);
                 std::copy(narrow, narrow + characters, widened_);
                 widened_[characters] = L'\0';
                 node.resval.rstring = widened_;
                 at_ += characters;
             } else {
+                TextLength characters = 0;
+                at_ = getValue(bytes_, alignedForText(at_), characters);
                 // The block is the host's; the node only lends it to the reader.
                 node.resval.rstring = reinterpret_cast<wchar_t*>(const_cast<char*>(bytes_ + at_));
                 at_ += (characters + 1) * sizeof(wchar_t);
