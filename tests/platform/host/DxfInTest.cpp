@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -307,6 +309,57 @@ TEST_F(DxfInTest, AFilesXdataIsReplacedRemovedAndCountedAsACallersIs) {
     ASSERT_TRUE(left);
     EXPECT_EQ(describe(left->rbnext), L"1001 \"APP\"\n1070 7\n");
     object->close();
+}
+
+// Each real reads as the double nearest its text, as from_chars reads it:
+// whole numbers, short fractions read at once, and the forms past them.
+TEST_F(DxfInTest, RealsReadAsTheDoublesNearestTheirText) {
+    // 5132.15 and the two after it do not read so by a product with a
+    // power of a tenth, nor by adding up their digits' tenths.
+    const std::vector<std::string> reals = {"0.1",
+                                            "0.125",
+                                            "-2.5",
+                                            "5132.15",
+                                            "-8.35846393",
+                                            "26.78072",
+                                            "99999999999999.9",
+                                            "0.000000000000001",
+                                            "-0.0",
+                                            "7",
+                                            "1.",
+                                            ".5",
+                                            "-.75",
+                                            "0.30000000000000004",
+                                            "1e5",
+                                            "+1.5",
+                                            "4503599627370497.5",
+                                            "1.7976931348623157e308",
+                                            "2.2250738585072014e-308"};
+    std::string file =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nAPPID\n  5\n9\n"
+        "  0\nAPPID\n  5\n10\n  2\nAPP\n 70\n0\n  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n  5\nA\n1001\nAPP\n";
+    for (const std::string& real : reals) file += "1040\n" + real + "\n";
+    file += "  0\nENDSEC\n  0\nEOF\n";
+    std::unique_ptr<AcDbDatabase> db = read(file, Acad::eOk);
+    ASSERT_NE(db, nullptr) << message;
+    AcDbObject* object = openA(*db, AcDb::kForRead);
+    ASSERT_NE(object, nullptr);
+    Chain all(object->xData(L"APP"));
+    object->close();
+    ASSERT_TRUE(all);
+    const resbuf* node = all->rbnext;
+    for (std::string real : reals) {
+        SCOPED_TRACE(real);
+        ASSERT_NE(node, nullptr);
+        if (real.front() == '+') real.erase(0, 1);
+        double expected = 0.0;
+        std::from_chars(real.data(), real.data() + real.size(), expected);
+        EXPECT_EQ(std::memcmp(&node->resval.rreal, &expected, sizeof expected), 0)
+            << node->resval.rreal << " is not " << expected;
+        node = node->rbnext;
+    }
+    EXPECT_EQ(node, nullptr);
 }
 
 // Handles near the largest open; a save needs handles above them for the
@@ -797,6 +850,12 @@ TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
         {entities + "  0\nPOINT\n1001\nAPP\n1070\nabc\n" + end,
          L"line 10: the value does not fit its group code"},
         {entities + "  0\nPOINT\n1001\nAPP\n1070\n40000\n" + end,
+         L"line 10: the value does not fit its group code"},
+        {entities + "  0\nPOINT\n1001\nAPP\n1070\n-32769\n" + end,
+         L"line 10: the value does not fit its group code"},
+        {entities + "  0\nPOINT\n1001\nAPP\n1071\n2147483648\n" + end,
+         L"line 10: the value does not fit its group code"},
+        {entities + "  0\nPOINT\n1001\nAPP\n1071\n-\n" + end,
          L"line 10: the value does not fit its group code"},
         {entities + "  0\nPOINT\n1001\nAPP\n1004\nABC\n" + end,
          L"line 10: the value does not fit its group code"},

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
@@ -34,6 +35,32 @@ bool parseWhole(std::string_view text, Number& value, int base = 10) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
     return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// A whole number in base 10: one of up to 15 digits after an optional minus,
+// as xdata's are, read at once and checked against Number's range, as
+// from_chars checks it; any other form goes through parseWhole.
+template <class Number>
+bool parseDecimal(std::string_view text, Number& value) {
+    constexpr size_t kFastDigits = 15;
+    const bool negative = !text.empty() && text.front() == '-';
+    const size_t first = negative ? 1 : 0;
+    if (text.size() <= first || text.size() - first > kFastDigits) return parseWhole(text, value);
+    long long whole = 0;
+    for (size_t i = first; i < text.size(); ++i) {
+        const auto digit = static_cast<unsigned>(text[i]) - '0';
+        if (digit > 9) return parseWhole(text, value);
+        whole = whole * 10 + static_cast<long long>(digit);
+    }
+    if (negative) whole = -whole;
+    static_assert(std::is_signed<Number>::value, "a minus reads as a negative number");
+    using Limits = std::numeric_limits<Number>;
+    if (whole < static_cast<long long>(Limits::min()) ||
+        whole > static_cast<long long>(Limits::max())) {
+        return false;
+    }
+    value = static_cast<Number>(whole);
+    return true;
 }
 
 // The high bit of each byte of word (eight bytes of text, the first in the
@@ -97,24 +124,36 @@ bool parseCode(std::string_view text, int& code) {
     return true;
 }
 
-bool parseReal(std::string_view text, double& value) {
-    // A whole number of up to 15 digits, as many reals are, is exact as a
-    // double: read at once, as from_chars reads it.
+// A real of up to 15 digits with or without a point, as most are, read at
+// once: its digits as a whole number and the power of ten of its fraction
+// are both exact as doubles, so their quotient is the double nearest the
+// text, as from_chars gives it.
+bool parsePlainReal(std::string_view text, double& value) {
     constexpr size_t kExactDigits = 15;
+    static constexpr double kTens[kExactDigits + 1] = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = !text.empty() && text.front() == '-';
-    const size_t digits = text.size() - (negative ? 1 : 0);
-    if (digits > 0 && digits <= kExactDigits) {
-        long long whole = 0;
-        bool plain = true;
-        for (size_t i = negative ? 1 : 0; plain && i < text.size(); ++i) {
-            plain = text[i] >= '0' && text[i] <= '9';
-            whole = whole * 10 + (text[i] - '0');
-        }
-        if (plain) {
-            value = negative ? -static_cast<double>(whole) : static_cast<double>(whole);
-            return true;
-        }
+    if (negative) text.remove_prefix(1);
+    const size_t point = text.find('.');
+    const size_t digits = text.size() - (point != std::string_view::npos ? 1 : 0);
+    if (digits == 0 || digits > kExactDigits || point == 0 || point + 1 == text.size()) {
+        return false;
     }
+    long long whole = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i == point) continue;
+        const auto digit = static_cast<unsigned>(text[i]) - '0';
+        if (digit > 9) return false;
+        whole = whole * 10 + static_cast<long long>(digit);
+    }
+    const size_t fraction = point != std::string_view::npos ? text.size() - point - 1 : 0;
+    const double magnitude = static_cast<double>(whole) / kTens[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+bool parseReal(std::string_view text, double& value) {
+    if (parsePlainReal(text, value)) return true;
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -705,10 +744,10 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
             parsed = parseReal(valueOf(g), value.rreal);
             break;
         case Payload::kShort:
-            parsed = parseWhole(valueOf(g), value.rint);
+            parsed = parseDecimal(valueOf(g), value.rint);
             break;
         case Payload::kLong:
-            parsed = parseWhole(valueOf(g), value.rlong);
+            parsed = parseDecimal(valueOf(g), value.rlong);
             break;
         case Payload::kOther:
             break;
