@@ -32,6 +32,9 @@ class ObjectXdata {
     // written, strings and size as long as they are. Out of memory
     // (std::bad_alloc thrown) it leaves the xdata as it was.
     void keepAsFound(XdataBlock packed, long counted);
+    // Room for count more applications' nodes kept as found, so that keeping
+    // them takes one allocation. Throws std::bad_alloc when out of memory.
+    void reserveFound(size_t count) { groups_.reserve(groups_.size() + count); }
 
     // The nodes of one application's xdata in order, from its 1001 node.
     class Nodes {

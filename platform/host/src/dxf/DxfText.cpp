@@ -313,15 +313,4 @@ bool decode(std::string_view bytes, unsigned codePage, std::wstring& text) {
     return true;
 }
 
-// One look at each byte, without a call, as most values are a few bytes long.
-bool readsAsItself(std::string_view bytes) {
-    unsigned seen = 0;
-    bool backslash = false;
-    for (char byte : bytes) {
-        seen |= static_cast<unsigned char>(byte);
-        backslash |= byte == '\\';
-    }
-    return seen < 0x80 && (!backslash || bytes.find("\\U+") == std::string_view::npos);
-}
-
 }  // namespace dxf_text

@@ -40,7 +40,16 @@ void append(std::string& out, const wchar_t* text, unsigned codePage);
 bool decode(std::string_view bytes, unsigned codePage, std::wstring& text);
 
 // Whether bytes decode to themselves, a character each, in every code page:
-// ASCII without an escape, as most values are.
-bool readsAsItself(std::string_view bytes);
+// ASCII without an escape, as most values are. Inline, one look at each
+// byte: most values are a few bytes long, and the reader asks of each.
+inline bool readsAsItself(std::string_view bytes) {
+    unsigned seen = 0;
+    bool backslash = false;
+    for (char byte : bytes) {
+        seen |= static_cast<unsigned char>(byte);
+        backslash |= byte == '\\';
+    }
+    return seen < 0x80 && (!backslash || bytes.find("\\U+") == std::string_view::npos);
+}
 
 }  // namespace dxf_text

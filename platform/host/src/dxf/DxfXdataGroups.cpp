@@ -50,6 +50,7 @@ void DxfXdataGroups::add(XdataBlock block, long counted, bool values) {
 }
 
 void DxfXdataGroups::moveTo(ObjectXdata& xdata) {
+    xdata.reserveFound(groups_.size());  // a few more than kept, where some were removed
     for (Group& group : groups_) {
         if (!group.block.isNull()) xdata.keepAsFound(std::move(group.block), group.counted);
     }
