@@ -41,13 +41,12 @@ Acad::ErrorStatus AcDbDatabase::take(AcDbObjectId& id, AcDbObject* object,
     if (object == nullptr) return Acad::eNullPtr;
     if (object->database() != nullptr) return Acad::eAlreadyInDb;
     if (handle.isNull()) return Acad::eInvalidInput;
-    if (byHandle_.count(handle) != 0) return Acad::eDuplicateKey;
     // Room for the object first, so that the list and the map change together
     // or not at all; the room doubles, as a push would grow it.
     if (objects_.size() == objects_.capacity()) {
         objects_.reserve(std::max<size_t>(16, 2 * objects_.capacity()));
     }
-    byHandle_[handle] = object;
+    if (!byHandle_.try_emplace(handle, object).second) return Acad::eDuplicateKey;
     objects_.emplace_back(object);
     object->enterDatabase(this, handle);
     if (!(handle < handseed_)) handseed_ = AcDbHandle(handle.value() + 1);
