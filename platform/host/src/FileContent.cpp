@@ -1,8 +1,10 @@
 #include "FileContent.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "FileMapping.h"
+#include "MemoryAdvice.h"
 
 void FileContent::ViewTraits::close(type& view) noexcept {
     file_mapping::unmap(view.data, view.size);
@@ -18,6 +20,10 @@ void FileContent::holdCopy(std::unique_ptr<char[]> copy, size_t size) {
     clear();
     copy_ = std::move(copy);
     bytes_ = std::string_view(copy_.get(), size);
+}
+
+void FileContent::letGoBefore(size_t offset) {
+    if (copy_) memory_advice::discardPages(copy_.get(), std::min(offset, bytes_.size()));
 }
 
 void FileContent::clear() {

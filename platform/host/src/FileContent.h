@@ -25,6 +25,10 @@ class FileContent {
     void holdCopy(std::unique_ptr<char[]> copy, size_t size);
     // Holds nothing, freeing what it held.
     void clear();
+    // Gives the system back the memory of a copy's bytes before offset, which
+    // the caller reads no more; they read as zeros after. A view stays as it
+    // is: its pages are the file's, which the system drops as it needs.
+    void letGoBefore(size_t offset);
 
   private:
     struct View {

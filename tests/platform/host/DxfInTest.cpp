@@ -18,6 +18,7 @@
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
+#include "AcDbPoint.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
 #include "AcRxClass.h"
@@ -625,11 +626,12 @@ const StructurelessFile kStructurelessFiles[] = {
      "  2\nB1\n", "BLOCK", 3},
 };
 
-// A file of 12000 points with xdata, about 740 KB: long enough for its
-// read to report progress several times.
-std::string manyPoints() {
+// A file of count points with xdata, the i-th at x = i with the string
+// "point i"; 12000 take about 740 KB, long enough for a read to report
+// progress several times.
+std::string manyPoints(int count = 12000) {
     std::string big = "  0\nSECTION\n  2\nENTITIES\n";
-    for (int i = 0; i < 12000; ++i) {
+    for (int i = 0; i < count; ++i) {
         big += "  0\nPOINT\n  8\n0\n 10\n" + std::to_string(i) +
                "\n 20\n0\n 30\n0\n1001\nAPP\n1000\npoint " + std::to_string(i) + "\n";
     }
@@ -949,6 +951,31 @@ TEST_F(DxfInTest, ProgressIsToldAsTheReadGoesAndCanStopIt) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].done, 2 * kLooseFile.size());
     EXPECT_EQ(reports[0].total, 2 * kLooseFile.size());
+}
+
+// A file of several MiB, whose read gives back the memory of the text and
+// the groups it has passed as it makes the objects, reads every point's
+// position and xdata as the file has them.
+TEST_F(DxfInTest, ALargeFileReadsWholeWhileWhatItHasPassedIsGivenBack) {
+    constexpr int kPoints = 60000;  // about 3.8 MB
+    std::unique_ptr<AcDbDatabase> db = read(manyPoints(kPoints), Acad::eOk);
+    ASSERT_NE(db, nullptr) << message;
+    int points = 0;
+    for (int i = 0; i < db->numObjects(); ++i) {
+        AcDbObject* object = nullptr;
+        ASSERT_EQ(acdbOpenObject(object, db->objectIdAt(i), AcDb::kForRead), Acad::eOk);
+        if (object->isA() == AcDbPoint::desc()) {
+            SCOPED_TRACE(points);
+            EXPECT_EQ(static_cast<AcDbPoint*>(object)->position().x, points);
+            Chain xdata(object->xData(L"APP"));
+            ASSERT_TRUE(xdata && xdata->rbnext);
+            EXPECT_EQ(std::wstring(xdata->rbnext->resval.rstring),
+                      L"point " + std::to_wstring(points));
+            ++points;
+        }
+        object->close();
+    }
+    EXPECT_EQ(points, kPoints);
 }
 
 // What is not a regular file is refused at once, before anything is read,

@@ -140,8 +140,9 @@ Acad::ErrorStatus AcDbDatabase::dxfIn(const wchar_t* fileName,
         }
         // Filled apart, so that a file that fails leaves no database behind.
         DatabaseBuilder filled;
-        Acad::ErrorStatus status =
-            DxfReader(bytes, said, progress, places.empty() ? nullptr : &places).read(filled);
+        DxfReader reader(bytes, said, progress, places.empty() ? nullptr : &places);
+        reader.letGoAsRead([&content](size_t offset) { content.letGoBefore(offset); });
+        Acad::ErrorStatus status = reader.read(filled);
         if (status == Acad::eOk) database = filled.release();
         return status;
     } catch (const std::bad_alloc&) {

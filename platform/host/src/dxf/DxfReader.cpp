@@ -16,6 +16,7 @@
 #include "DatabaseBuilder.h"
 #include "DxfText.h"
 #include "HostCodes.h"
+#include "MemoryAdvice.h"
 #include "ObjectXdata.h"
 #include "Utf8.h"
 
@@ -862,6 +863,7 @@ bool DxfReader::addAppTable(DatabaseBuilder& database, unsigned long long& next)
 Acad::ErrorStatus DxfReader::addItems(DatabaseBuilder& database, unsigned long long& next) {
     for (const Item& item : items_) {
         if (!advanced(1, groups_[item.record.first].offset)) return Acad::eUserBreak;
+        if (groups_[item.record.first].offset >= nextLetGo_) letGoBefore(item.record.first);
         std::unique_ptr<AcDbObject> object;
         if (!recordOf(item, object)) return Acad::eBadDxfFile;
         const Acad::ErrorStatus kept = xdataOf(item.record, DatabaseBuilder::xdata(*object));
@@ -881,6 +883,18 @@ Acad::ErrorStatus DxfReader::addItems(DatabaseBuilder& database, unsigned long l
         added->close();
     }
     return Acad::eOk;
+}
+
+// Items come in the order of the file, and what the header, the kept
+// sections and the tables gave is copied by now: the groups before group,
+// the first of the item at hand, and the text before its value are read no
+// more. Their memory goes back to the system, so that the groups and the
+// text do not stay beside the database that grows from them.
+void DxfReader::letGoBefore(size_t group) {
+    memory_advice::discardPages(groups_.data(), group * sizeof(Group));
+    const size_t offset = groups_[group].offset;
+    if (letGo_) letGo_(offset);
+    nextLetGo_ = offset + kLetGoStep;
 }
 
 // The record of the application ACAD, which every drawing has, for a file

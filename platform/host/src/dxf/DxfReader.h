@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "AcDbDatabase.h"
@@ -41,6 +43,11 @@ class DxfReader {
     DxfReader(std::string_view bytes, std::wstring& message,
               const AcDbDatabase::DxfInProgress& progress,
               const dxf_binary::Places* places = nullptr);
+
+    // letGo is told, as the objects are made, an offset in the text before
+    // which the read reads nothing more, so that the memory of those bytes
+    // may be given back while the database grows.
+    void letGoAsRead(std::function<void(size_t offset)> letGo) { letGo_ = std::move(letGo); }
 
     // eOk, or eBadDxfFile (message says why), eUserBreak (progress stopped
     // the read), or eOutOfMemory.
@@ -128,6 +135,7 @@ class DxfReader {
     bool addAppTable(DatabaseBuilder& database, unsigned long long& next);
     Acad::ErrorStatus addItems(DatabaseBuilder& database, unsigned long long& next);
     bool addAcad(DatabaseBuilder& database, unsigned long long& next);
+    void letGoBefore(size_t group);
     unsigned long long highestKeptHandle() const;
 
     const std::string_view bytes_;
@@ -137,6 +145,10 @@ class DxfReader {
     // How far the read is to come before progress is next told; never, when
     // there is no progress to tell.
     uint64_t nextReport_;
+    std::function<void(size_t)> letGo_;
+    // The text's offset at which letGoBefore is next due, and its step.
+    size_t nextLetGo_ = 0;
+    static constexpr size_t kLetGoStep = size_t{1} << 20;
     bool stopped_ = false;
     std::vector<Group> groups_;
     // The index of every 0 group, and of those among them that begin or end
@@ -164,7 +176,7 @@ class DxfReader {
     // The header's code page: its number (0 for a name not known), its name
     // and the line of the name.
     unsigned codePage_ = 1252;
-    std::string_view codePageName_ = "ANSI_1252";
+    std::string codePageName_ = "ANSI_1252";
     size_t codePageLine_ = 0;
     // The header's handle seed, the next handle its maker would give; 0 when
     // it gives none.

@@ -1,0 +1,10 @@
+#include "MemoryAdvice.h"
+
+namespace memory_advice {
+
+// Heap memory on Windows has no call that drops its pages at once, and a
+// drawing file's bytes there are a mapped view, which the system pages out
+// as it needs.
+void discardPages(void*, size_t) noexcept {}
+
+}  // namespace memory_advice
