@@ -414,8 +414,10 @@ void moveChildren(const WordPackage& package, pugi::xml_node from, pugi::xml_nod
 // paragraphs go, their other elements moved to the end of the last one
 // written; further paragraphs follow the last one, with its properties and
 // its run's, and take the elements that followed its text. A cell ends with a
-// paragraph after a nested table, as the format requires.
-void writeCell(const WordPackage& package, pugi::xml_node cell, const std::wstring& text) {
+// paragraph after a nested table, as the format requires. The run written for
+// the first paragraph (null when there is none).
+pugi::xml_node writeCell(const WordPackage& package, pugi::xml_node cell,
+                         const std::wstring& text) {
     const WordPackage::Names& names = package.names;
     std::vector<pugi::xml_node> paragraphs = cellParagraphs(package, cell);
     if (paragraphs.empty()) paragraphs.push_back(cell.append_child(names.p.c_str()));
@@ -427,6 +429,7 @@ void writeCell(const WordPackage& package, pugi::xml_node cell, const std::wstri
     size_t start = 0;
     pugi::xml_node paragraph;
     pugi::xml_node run;
+    pugi::xml_node firstWritten;
     for (;;) {
         const size_t end = text.find(L'\r', start);
         const std::wstring line =
@@ -434,6 +437,7 @@ void writeCell(const WordPackage& package, pugi::xml_node cell, const std::wstri
         if (index < paragraphs.size()) {
             paragraph = paragraphs[index];
             run = writeParagraph(package, paragraph, runProperties, line, cell);
+            if (index == 0) firstWritten = run;
         } else {
             const pugi::xml_node previous = paragraph;
             const pugi::xml_node previousRun = run;
@@ -459,6 +463,7 @@ void writeCell(const WordPackage& package, pugi::xml_node cell, const std::wstri
     while (last && last.name() != names.p && last.name() != names.tbl && last.name() != names.sdt)
         last = last.previous_sibling();
     if (!last || last.name() == names.tbl) cell.append_child(names.p.c_str());
+    return firstWritten;
 }
 
 std::vector<pugi::xml_node> cellsOf(const WordPackage& package, pugi::xml_node row) {
@@ -500,6 +505,99 @@ pugi::xml_node nearestKnownAbove(const WordPackage::Table& table,
     return pugi::xml_node();
 }
 
+// Whether writing text into a cell makes one run of one text element that
+// holds text as it is: a text with no paragraph or line breaks, tabs, or
+// characters the XML cannot hold.
+bool isPlainText(const std::wstring& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), allowedInXml);
+}
+
+// The child indices that lead from one node down to another inside it.
+std::vector<size_t> pathTo(pugi::xml_node from, pugi::xml_node to) {
+    std::vector<size_t> path;
+    for (; to != from; to = to.parent()) {
+        size_t index = 0;
+        for (pugi::xml_node before = to.previous_sibling(); before;
+             before = before.previous_sibling())
+            ++index;
+        path.push_back(index);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+pugi::xml_node follow(pugi::xml_node node, const std::vector<size_t>& path) {
+    for (const size_t index : path) {
+        node = node.first_child();
+        for (size_t i = 0; i < index; ++i) node = node.next_sibling();
+    }
+    return node;
+}
+
+// The rows added in a run of a table, made without writing each cell anew: a
+// copy of the row they take their formatting from, each cell written once
+// with a plain text, and where in each cell that text is. A plain text
+// written into the source's cell gives that cell but for the text itself, so
+// an added row is a copy of this one with its texts put in place; a cell of
+// any other text is a copy of the source's cell, written as ever.
+// The prototype is a row at the end of the table while it lives, so that its
+// copies share the names the document's parse keeps.
+class RowPrototype {
+  public:
+    RowPrototype() = default;
+    RowPrototype(const RowPrototype&) = delete;
+    RowPrototype& operator=(const RowPrototype&) = delete;
+    ~RowPrototype() { reset(); }
+
+    // Forgets the prototype, whose source may have been written since.
+    void reset() {
+        if (row_) row_.parent().remove_child(row_);
+        row_ = source_ = pugi::xml_node();
+    }
+
+    // Adds a copy of the prototype made from source before below (after
+    // source when below is null), for write to put its texts into.
+    pugi::xml_node add(const WordPackage& package, pugi::xml_node table, pugi::xml_node source,
+                       pugi::xml_node below) {
+        if (source != source_) make(package, table, source);
+        return below ? table.insert_copy_before(row_, below)
+                     : table.insert_copy_after(row_, source);
+    }
+
+    // Writes the texts of row's model into its XML, a row that add made.
+    void write(const WordPackage& package, WordPackage::Row& row) const {
+        const std::vector<pugi::xml_node> cells = cellsOf(package, row.node);
+        std::vector<pugi::xml_node> sourceCells;
+        row.texts.resize(cells.size());
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const std::wstring& text = i < row.model->cells.size() ? row.model->cells[i] : L"";
+            if (isPlainText(text)) {
+                follow(cells[i], textPaths_[i]).text().set(pugi::as_utf8(text).c_str());
+            } else {
+                if (sourceCells.empty()) sourceCells = cellsOf(package, source_);
+                const pugi::xml_node cell = row.node.insert_copy_before(sourceCells[i], cells[i]);
+                row.node.remove_child(cells[i]);
+                writeCell(package, cell, text);
+            }
+            row.texts[i] = text;
+        }
+    }
+
+  private:
+    void make(const WordPackage& package, pugi::xml_node table, pugi::xml_node source) {
+        reset();
+        row_ = table.append_copy(source);
+        textPaths_.clear();
+        for (const pugi::xml_node cell : cellsOf(package, row_))
+            textPaths_.push_back(pathTo(cell, writeCell(package, cell, L"0").last_child()));
+        source_ = source;
+    }
+
+    pugi::xml_node source_;
+    pugi::xml_node row_;
+    std::vector<std::vector<size_t>> textPaths_;
+};
+
 // Brings one table's XML up to its model: rows in the model's order, changed
 // cell texts written, an added row a copy of the first known row below it
 // (the row it was inserted above, or the one that row was inserted above in
@@ -511,25 +609,26 @@ void updateTable(const WordPackage& package, WordPackage::Table& table) {
     const auto& rows = table.model->rows;
     pugi::xml_node below;   // the row below the one at hand
     pugi::xml_node source;  // the known row whose formatting that one takes
+    RowPrototype prototype;
     for (size_t i = rows.size(); i-- > 0;) {
         const auto found = known.find(rows[i].get());
         if (found != known.end()) {
             writeRow(package, table.rows[found->second], false);
             below = source = table.rows[found->second].node;
+            prototype.reset();
             continue;
         }
-        pugi::xml_node added;
-        if (below) {
-            added = table.node.insert_copy_before(source, below);
-        } else {
-            // The last row, added at the end: a copy of the nearest known row
-            // above, or a bare row in a table that had none.
-            source = nearestKnownAbove(table, known, i);
-            added = source ? table.node.insert_copy_after(source, source)
-                           : appendBareRow(package, table.node, rows[i]->cells.size());
-        }
+        // The last row, added at the end: a copy of the nearest known row
+        // above, or a bare row in a table that had none.
+        if (!below) source = nearestKnownAbove(table, known, i);
+        const pugi::xml_node added =
+            source ? prototype.add(package, table.node, source, below)
+                   : appendBareRow(package, table.node, rows[i]->cells.size());
         table.rows.push_back({rows[i], added, {}});
-        writeRow(package, table.rows.back(), true);
+        if (source)
+            prototype.write(package, table.rows.back());
+        else
+            writeRow(package, table.rows.back(), true);
         below = added;
         if (!source) source = added;
     }
