@@ -22,6 +22,10 @@ struct WordPackage {
     struct Entry {
         std::string name;
         std::string bytes;
+        // The deflated bytes the entry was read as, with the checksum of its
+        // bytes, for a save to copy; empty when it was not deflated.
+        std::string deflated;
+        zip_uint32_t crc;
     };
     struct Row {
         std::shared_ptr<WordRowModel> model;
@@ -96,6 +100,25 @@ struct EntryCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+// Keeps the deflated bytes of an entry that is stored deflated, no larger
+// than it unpacks to, and was read whole; an entry whose deflated bytes
+// cannot be read keeps none, and is deflated again when saved.
+void readDeflated(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, Entry& entry) {
+    constexpr zip_uint64_t needed = ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    if ((stat.valid & needed) != needed || stat.comp_method != ZIP_CM_DEFLATE ||
+        stat.comp_size > stat.size || stat.comp_size == 0)
+        return;
+    std::unique_ptr<zip_file_t, EntryCloser> file(
+        zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
+    if (file == nullptr) return;
+    std::string deflated(static_cast<size_t>(stat.comp_size), '\0');
+    if (zip_fread(file.get(), deflated.data(), stat.comp_size) !=
+        static_cast<zip_int64_t>(stat.comp_size))
+        return;
+    entry.deflated = std::move(deflated);
+    entry.crc = stat.crc;
+}
+
 // Reads every entry of the archive, within the limits; false for an entry
 // that cannot be read whole or is too large, and for a name given twice: the
 // package is then not one document (readers differ on which entry is meant),
@@ -115,12 +138,13 @@ bool readEntries(zip_t* archive, std::vector<Entry>& entries) {
         std::unique_ptr<zip_file_t, EntryCloser> file(
             zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0));
         if (file == nullptr) return false;
-        Entry entry{stat.name, std::string(static_cast<size_t>(stat.size), '\0')};
+        Entry entry{stat.name, std::string(static_cast<size_t>(stat.size), '\0'), {}, 0};
         char extra;
         if (zip_fread(file.get(), entry.bytes.data(), stat.size) !=
                 static_cast<zip_int64_t>(stat.size) ||
             zip_fread(file.get(), &extra, 1) != 0)
             return false;
+        readDeflated(archive, static_cast<zip_uint64_t>(i), stat, entry);
         entries.push_back(std::move(entry));
     }
     return true;
@@ -669,6 +693,84 @@ bool copySource(zip_source_t* source, const file_replace::Sink& sink) {
     return copied;
 }
 
+// An entry's deflated bytes as the archive's source of that entry, which
+// the archive copies as they are: a save need not deflate again what it did
+// not change.
+class DeflatedSource {
+  public:
+    static zip_source_t* make(zip_t* archive, const Entry& entry) {
+        auto state = std::make_unique<DeflatedSource>(entry);
+        zip_source_t* source = zip_source_function(archive, &DeflatedSource::call, state.get());
+        if (source != nullptr) state.release();  // the source frees it
+        return source;
+    }
+
+    explicit DeflatedSource(const Entry& entry) : entry_(entry) { zip_error_init(&error_); }
+    ~DeflatedSource() { zip_error_fini(&error_); }
+    DeflatedSource(const DeflatedSource&) = delete;
+    DeflatedSource& operator=(const DeflatedSource&) = delete;
+
+  private:
+    static zip_int64_t call(void* state, void* data, zip_uint64_t length,
+                            zip_source_cmd_t command) {
+        return static_cast<DeflatedSource*>(state)->serve(data, length, command);
+    }
+
+    zip_int64_t serve(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        const std::string& bytes = entry_.deflated;
+        switch (command) {
+            case ZIP_SOURCE_OPEN:
+                offset_ = 0;
+                return 0;
+            case ZIP_SOURCE_READ: {
+                const size_t count = std::min(static_cast<size_t>(length), bytes.size() - offset_);
+                std::memcpy(data, bytes.data() + offset_, count);
+                offset_ += count;
+                return static_cast<zip_int64_t>(count);
+            }
+            case ZIP_SOURCE_CLOSE:
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                zip_stat_t* stat = static_cast<zip_stat_t*>(data);
+                zip_stat_init(stat);
+                stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                              ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+                stat->size = entry_.bytes.size();
+                stat->comp_size = bytes.size();
+                stat->comp_method = ZIP_CM_DEFLATE;
+                stat->crc = entry_.crc;
+                stat->encryption_method = ZIP_EM_NONE;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&error_, data, length);
+            case ZIP_SOURCE_FREE:
+                delete this;
+                return 0;
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default:
+                zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+        }
+    }
+
+    const Entry& entry_;
+    size_t offset_ = 0;
+    zip_error_t error_;
+};
+
+// The source of one entry's bytes: its deflated bytes when it has them and
+// they are the ones to write, else its bytes (given apart for the document
+// part) to deflate.
+zip_source_t* entrySource(zip_t* archive, const Entry& entry, const std::string* changed) {
+    if (changed == nullptr && !entry.deflated.empty()) return DeflatedSource::make(archive, entry);
+    const std::string& bytes = changed != nullptr ? *changed : entry.bytes;
+    return zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+}
+
 // Writes the entries, the document part's bytes given apart, as a zip archive
 // in memory, and then replaces the file at path with it as every save
 // replaces a file, so the file is replaced as a whole or not at all.
@@ -692,8 +794,8 @@ bool writePackage(const std::vector<Entry>& entries, size_t documentEntry,
             if (zip_dir_add(archive.get(), name.c_str(), ZIP_FL_ENC_UTF_8) < 0) return false;
             continue;
         }
-        const std::string& bytes = i == documentEntry ? documentXml : entries[i].bytes;
-        zip_source_t* part = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
+        zip_source_t* part =
+            entrySource(archive.get(), entries[i], i == documentEntry ? &documentXml : nullptr);
         if (part == nullptr) return false;
         const zip_int64_t added = zip_file_add(archive.get(), name.c_str(), part, ZIP_FL_ENC_UTF_8);
         if (added < 0) {
@@ -763,9 +865,9 @@ bool saveMinimal(const WordDocumentModel& document, const std::string& path) {
     }
     if (document.tables.empty()) body.append_child("w:p");
     const std::vector<Entry> entries = {
-        {"[Content_Types].xml", contentTypes},
-        {"_rels/.rels", packageRelationships},
-        {"word/document.xml", std::string()},
+        {"[Content_Types].xml", contentTypes, {}, 0},
+        {"_rels/.rels", packageRelationships, {}, 0},
+        {"word/document.xml", std::string(), {}, 0},
     };
     return writePackage(entries, 2, serialize(package.document), path);
 }
