@@ -15,6 +15,9 @@ the same texts written straight through the .xlsx library, with the save's
 options and two sheets, and saved, with no dispatch and no server; the
 ratio of the Excel server to it is what our own code costs on top.
 
+Every C++ round runs in a process of its own, and each batch runs the five
+rounds in an order rotated by one from the batch before.
+
 python-docx 0.8's Row.cells builds the cells of the whole table, so filling
 through it is quadratic; the Python round takes the cells of each row from
 the row's own XML instead, so that it is linear, as the C++ round is.
@@ -111,13 +114,12 @@ def python_batch(round_, seconds):
     return {"wall": statistics.median(wall), "cpu": statistics.median(cpu)}
 
 
-def cpp_batch(bench, folder, n, seconds):
-    """Mean wall and CPU milliseconds per round of each C++ round, one run
-    of each."""
-    found = google_benchmark.entries(bench, CPP_ROUNDS, n, seconds,
+def cpp_batch(bench, folder, name, n, seconds):
+    """Mean wall and CPU milliseconds per round of one C++ round, run in a
+    process of its own."""
+    found = google_benchmark.entries(bench, [name], n, seconds,
                                      dict(os.environ, CADUTIL_BENCH_FOLDER=folder))
-    return {CPP_ROUNDS[name]: {"wall": entry["real_time"], "cpu": entry["cpu_time"]}  # in ms
-            for name, entry in found.items()}
+    return {"wall": found[name]["real_time"], "cpu": found[name]["cpu_time"]}  # in ms
 
 
 def docx_texts(path):
@@ -161,15 +163,19 @@ def main():
         for batch in range(args.batches):
             for n in SIZES:
                 rows = rows_of(n)
-                measured = cpp_batch(args.bench, folder, n, args.seconds)
                 docx_path = os.path.join(folder, "py-%d.docx" % n)
                 xlsx_path = os.path.join(folder, "py-%d.xlsx" % n)
-                measured["py docx"] = python_batch(
-                    lambda: docx_round(template, rows, docx_path), args.seconds)
-                measured["py xlsx"] = python_batch(
-                    lambda: xlsx_round(rows, xlsx_path), args.seconds)
-                for name, value in measured.items():
-                    side, kind = name.split() if " " in name else ("cpp", name)
+                python_rounds = {"docx": lambda: docx_round(template, rows, docx_path),
+                                 "xlsx": lambda: xlsx_round(rows, xlsx_path)}
+                # Each batch starts one round further on, so that no round
+                # always follows the same one.
+                for i in range(len(ROUNDS)):
+                    side, kind = ROUNDS[(batch + i) % len(ROUNDS)]
+                    if side == "cpp":
+                        name = next(k for k, v in CPP_ROUNDS.items() if v == kind)
+                        value = cpp_batch(args.bench, folder, name, n, args.seconds)
+                    else:
+                        value = python_batch(python_rounds[kind], args.seconds)
                     for clock in ("wall", "cpu"):
                         runs[(n, side, kind)][clock].append(value[clock])
         for n in SIZES:
