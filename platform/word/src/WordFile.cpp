@@ -672,10 +672,12 @@ std::string serialize(const pugi::xml_document& xml) {
     return std::move(writer.text);
 }
 
-// zlib's default level, which the format's other writers use too. libzip's
-// default, the best compression, took two and a half times as long for a
-// large document part only 3% smaller.
-constexpr zip_uint32_t deflateLevel = 6;
+// zlib's fastest level, for the parts a save deflates (the document part
+// above all): for a table of 10^5 cells it deflated the part in half the time
+// of zlib's default level, 6, into a part a quarter larger; libzip's default,
+// the best compression, took two and a half times as long as level 6 for a
+// part only 3% smaller than it.
+constexpr zip_uint32_t deflateLevel = 1;
 
 struct SourceReleaser {
     void operator()(zip_source_t* source) const { zip_source_free(source); }
