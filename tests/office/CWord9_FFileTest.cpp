@@ -303,6 +303,19 @@ TEST_F(CWord9_FFileTest, RowsAddedAboveARowAreItsCellsWrittenWithTheirTexts) {
         "sdt[p['q'{b}]] | p[bookmarkStart:two 't\\tab' bookmarkEnd] | p[''{b}]\n"
         "sdt*[p['Click here'{rStyle=PlaceholderText}]] | "
         "p[bookmarkStart:two 'a'] p['b' bookmarkEnd] | p['c'{b}]\n");
+
+    // Saved again with rows added above a row the first save added.
+    ASSERT_TRUE(word.NewRows(table.get(), 2, 2));
+    ASSERT_TRUE(word.SetDataToRow(table.get(), 2, 1, texts({L"m", L"n", L"o"})));
+    ASSERT_TRUE(word.SetDataToRow(table.get(), 3, 1, texts({L"r\rs", L"", L"u"})));
+    ASSERT_EQ(saveDocumentAs(document.get(), savedPath), S_OK);
+    const std::string again = runPython(folder, outlineCells, {savedPath}, ok);
+    ASSERT_TRUE(ok) << again;
+    EXPECT_EQ(again,
+              "sdt[p['p'{b}]] | p[bookmarkStart:two 'x' bookmarkEnd] | p['y'{b}]\n"
+              "sdt[p['m'{b}]] | p[bookmarkStart:two 'n' bookmarkEnd] | p['o'{b}]\n"
+              "sdt[p['r'{b}] p['s'{b}]] | p[bookmarkStart:two '' bookmarkEnd] | p['u'{b}]\n" +
+                  outlines.substr(outlines.find('\n') + 1));
 }
 
 }  // namespace
