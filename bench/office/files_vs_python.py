@@ -25,7 +25,8 @@ the row's own XML instead, so that it is linear, as the C++ round is.
 Run with Debian's Python (python3-docx, python3-openpyxl):
 /usr/bin/python3 files_vs_python.py [path to bench_office_files]
 [--batches K] [--seconds S]. Prints the median milliseconds per round of
-each, the minimum in brackets and the ratios, in wall time and in the CPU
+each, the minimum in brackets and the ratios of the medians (of the minima
+in brackets), in wall time and in the CPU
 time of the process (on a loaded machine a round waits for a CPU, which
 the wall time counts and the CPU time does not), and the load average
 before and after.
@@ -186,7 +187,7 @@ def main():
           % (args.batches, docx.__version__, openpyxl.__version__))
     for clock, title in (("wall", "wall time"), ("cpu", "CPU time of the process")):
         print(title)
-        print("%7s %20s %18s %9s %20s %18s %9s %18s %9s %10s" % (
+        print("%7s %20s %18s %16s %20s %18s %16s %18s %16s %16s" % (
             "cells", "python-docx", "Word server", "ratio", "openpyxl", "Excel server", "ratio",
             "library alone", "server/it", "openpyxl/it"))
         for n in SIZES:
@@ -197,13 +198,13 @@ def main():
                 return "%.1f [%.1f]" % (med[(side, kind)], low[(side, kind)])
 
             def ratio(slower, faster):
-                return "%8.1fx" % (med[slower] / med[faster])
+                return "%.2fx [%.2fx]" % (med[slower] / med[faster], low[slower] / low[faster])
 
-            print("%7d %20s %18s %s %20s %18s %s %18s %s %s" % (
+            print("%7d %20s %18s %16s %20s %18s %16s %18s %16s %16s" % (
                 n, cell("py", "docx"), cell("cpp", "docx"), ratio(("py", "docx"), ("cpp", "docx")),
                 cell("py", "xlsx"), cell("cpp", "xlsx"), ratio(("py", "xlsx"), ("cpp", "xlsx")),
                 cell("cpp", "floor"), ratio(("cpp", "xlsx"), ("cpp", "floor")),
-                ratio(("py", "xlsx"), ("cpp", "floor")).rjust(10)))
+                ratio(("py", "xlsx"), ("cpp", "floor"))))
     print("load average (1, 5, 15 min) before: %.2f %.2f %.2f, after: %.2f %.2f %.2f; %d CPUs"
           % (load_before + load_after + (os.cpu_count(),)))
 
