@@ -28,6 +28,7 @@
 #include "ComRuntime.h"
 #include "ExcelServer.h"
 #include "InvokeMember.h"
+#include "MemoryFile.h"
 #include "OfficeServers.h"
 #include "TempFolder.h"
 #include "Utf8.h"
@@ -199,10 +200,14 @@ std::vector<std::string> utf8Texts(int64_t count) {
 }
 
 // A workbook of two sheets, the texts 10 to a row into the first, saved at
-// path through the library alone: constant-memory mode, text in the cell.
+// path through the library alone with the options the server's save gives
+// it: constant-memory mode, text in the cell, scratch files in the system's
+// folder in memory. The server's save also writes the workbook into a file
+// in memory first and then replaces the file at path with it.
 void saveThroughLibrary(const std::vector<std::string>& texts, const std::string& path) {
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
+    options.tmpdir = MemoryFile::scratchFolder();
     lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
     require(workbook != nullptr);
     lxw_worksheet* first = workbook_add_worksheet(workbook, "Sheet1");

@@ -15,6 +15,9 @@ the same texts written straight through the .xlsx library, with the save's
 options and two sheets, and saved, with no dispatch and no server; the
 ratio of the Excel server to it is what our own code costs on top.
 
+Every C++ round runs in a process of its own, and each batch runs the five
+rounds in an order rotated by one from the batch before.
+
 python-docx 0.8's Row.cells builds the cells of the whole table, so filling
 through it is quadratic; the Python round takes the cells of each row from
 the row's own XML instead, so that it is linear, as the C++ round is.
@@ -22,7 +25,8 @@ the row's own XML instead, so that it is linear, as the C++ round is.
 Run with Debian's Python (python3-docx, python3-openpyxl):
 /usr/bin/python3 files_vs_python.py [path to bench_office_files]
 [--batches K] [--seconds S]. Prints the median milliseconds per round of
-each, the minimum in brackets and the ratios, in wall time and in the CPU
+each, the minimum in brackets and the ratios of the medians (of the minima
+in brackets), in wall time and in the CPU
 time of the process (on a loaded machine a round waits for a CPU, which
 the wall time counts and the CPU time does not), and the load average
 before and after.
@@ -111,13 +115,12 @@ def python_batch(round_, seconds):
     return {"wall": statistics.median(wall), "cpu": statistics.median(cpu)}
 
 
-def cpp_batch(bench, folder, n, seconds):
-    """Mean wall and CPU milliseconds per round of each C++ round, one run
-    of each."""
-    found = google_benchmark.entries(bench, CPP_ROUNDS, n, seconds,
+def cpp_batch(bench, folder, name, n, seconds):
+    """Mean wall and CPU milliseconds per round of one C++ round, run in a
+    process of its own."""
+    found = google_benchmark.entries(bench, [name], n, seconds,
                                      dict(os.environ, CADUTIL_BENCH_FOLDER=folder))
-    return {CPP_ROUNDS[name]: {"wall": entry["real_time"], "cpu": entry["cpu_time"]}  # in ms
-            for name, entry in found.items()}
+    return {"wall": found[name]["real_time"], "cpu": found[name]["cpu_time"]}  # in ms
 
 
 def docx_texts(path):
@@ -161,15 +164,19 @@ def main():
         for batch in range(args.batches):
             for n in SIZES:
                 rows = rows_of(n)
-                measured = cpp_batch(args.bench, folder, n, args.seconds)
                 docx_path = os.path.join(folder, "py-%d.docx" % n)
                 xlsx_path = os.path.join(folder, "py-%d.xlsx" % n)
-                measured["py docx"] = python_batch(
-                    lambda: docx_round(template, rows, docx_path), args.seconds)
-                measured["py xlsx"] = python_batch(
-                    lambda: xlsx_round(rows, xlsx_path), args.seconds)
-                for name, value in measured.items():
-                    side, kind = name.split() if " " in name else ("cpp", name)
+                python_rounds = {"docx": lambda: docx_round(template, rows, docx_path),
+                                 "xlsx": lambda: xlsx_round(rows, xlsx_path)}
+                # Each batch starts one round further on, so that no round
+                # always follows the same one.
+                for i in range(len(ROUNDS)):
+                    side, kind = ROUNDS[(batch + i) % len(ROUNDS)]
+                    if side == "cpp":
+                        name = next(k for k, v in CPP_ROUNDS.items() if v == kind)
+                        value = cpp_batch(args.bench, folder, name, n, args.seconds)
+                    else:
+                        value = python_batch(python_rounds[kind], args.seconds)
                     for clock in ("wall", "cpu"):
                         runs[(n, side, kind)][clock].append(value[clock])
         for n in SIZES:
@@ -180,7 +187,7 @@ def main():
           % (args.batches, docx.__version__, openpyxl.__version__))
     for clock, title in (("wall", "wall time"), ("cpu", "CPU time of the process")):
         print(title)
-        print("%7s %20s %18s %9s %20s %18s %9s %18s %9s %10s" % (
+        print("%7s %20s %18s %16s %20s %18s %16s %18s %16s %16s" % (
             "cells", "python-docx", "Word server", "ratio", "openpyxl", "Excel server", "ratio",
             "library alone", "server/it", "openpyxl/it"))
         for n in SIZES:
@@ -191,13 +198,13 @@ def main():
                 return "%.1f [%.1f]" % (med[(side, kind)], low[(side, kind)])
 
             def ratio(slower, faster):
-                return "%8.1fx" % (med[slower] / med[faster])
+                return "%.2fx [%.2fx]" % (med[slower] / med[faster], low[slower] / low[faster])
 
-            print("%7d %20s %18s %s %20s %18s %s %18s %s %s" % (
+            print("%7d %20s %18s %16s %20s %18s %16s %18s %16s %16s" % (
                 n, cell("py", "docx"), cell("cpp", "docx"), ratio(("py", "docx"), ("cpp", "docx")),
                 cell("py", "xlsx"), cell("cpp", "xlsx"), ratio(("py", "xlsx"), ("cpp", "xlsx")),
                 cell("cpp", "floor"), ratio(("cpp", "xlsx"), ("cpp", "floor")),
-                ratio(("py", "xlsx"), ("cpp", "floor")).rjust(10)))
+                ratio(("py", "xlsx"), ("cpp", "floor"))))
     print("load average (1, 5, 15 min) before: %.2f %.2f %.2f, after: %.2f %.2f %.2f; %d CPUs"
           % (load_before + load_after + (os.cpu_count(),)))
 

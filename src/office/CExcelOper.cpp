@@ -115,18 +115,25 @@ void CExcelOper::WriteToExcel(int nCols, CStringArray& values) {
     const int rows = count / nCols;
     int next = 0;
     COleDispatchDriver cell;
+    // The address and the text of each cell are written over those of the
+    // cell before, which keeps their memory from cell to cell.
+    CString rowNumber;
+    CString address;
+    CString text;
     for (int row = 1; row <= rows; ++row) {
-        CString rowNumber;
         rowNumber.Format(L"%d", row);  // once a row, not once a cell
         for (int column = 0; column < nCols; ++column) {
-            CString address = getRowChar(column);
+            address = getRowChar(column);
             address += rowNumber;
             IDispatch* range = nullptr;
             m_sheet.InvokeHelper(member::range, DISPATCH_PROPERTYGET, VT_DISPATCH, &range, oneText,
                                  address.GetString());
             if (range == nullptr) continue;
             cell.AttachDispatch(range);
-            CString text = next < count ? values.GetAt(next++) : CString();
+            if (next < count)
+                text = values.GetAt(next++);
+            else
+                text.Empty();
             text.Trim();
             cell.SetProperty(member::value, VT_BSTR, text.GetString());
         }

@@ -78,7 +78,7 @@ with zipfile.ZipFile(sys.argv[2], "w") as package:
     package.writestr("word/document.xml", open(sys.argv[1], encoding="utf-8").read())
 )";
 
-// Outlines the first cell of every row of the first table, as python-docx
+// Outlines the cells of every row of the first table, as python-docx
 // reads it: each element but the properties, a run as its text in quotes
 // (python-docx's) and the names of its properties in braces (a style's with
 // its value), a bookmark with its name, a proofing mark with its kind, a
@@ -103,7 +103,7 @@ def outline(element):
         return "sdt" + ("*" if placeholder else "") + "[" + inner(element.find(qn("w:sdtContent"))) + "]"
     return tag + "[" + inner(element) + "]" if tag == "p" or len(element) else tag
 for row in docx.Document(sys.argv[1]).tables[0].rows:
-    print(inner(row._tr.tc_lst[0]))
+    print(" | ".join(inner(tc) for tc in row._tr.tc_lst))
 )";
 
 class CWord9_FFileTest : public ::testing::Test {
@@ -252,6 +252,70 @@ TEST_F(CWord9_FFileTest, CellsKeepTheirMarksAndControlsAroundTheTextFilledIn) {
     ASSERT_EQ(read.size(), std::size(cases));
     for (size_t i = 0; i < read.size(); ++i)
         EXPECT_EQ(read[i]->cells, std::vector<std::wstring>{cases[i].value}) << cases[i].outline;
+}
+
+// Rows added above a row are copies of it, each cell written with its text as
+// that row's cell would be: a plain text, none, several paragraphs and a tab,
+// in cells of a control showing its placeholder, of two paragraphs around a
+// bookmark, and of a bold run. An empty cell keeps an empty run with its
+// properties, and the placeholder of its control.
+TEST_F(CWord9_FFileTest, RowsAddedAboveARowAreItsCellsWrittenWithTheirTexts) {
+    const std::string part = (folder / "document.xml").string();
+    TempFolder::write(
+        part,
+        "<w:document xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main'>"
+        "<w:body><w:tbl><w:tblGrid><w:gridCol/><w:gridCol/><w:gridCol/></w:tblGrid><w:tr>"
+        "<w:tc><w:sdt><w:sdtPr><w:rPr><w:b/></w:rPr><w:showingPlcHdr/></w:sdtPr><w:sdtContent>"
+        "<w:p><w:r><w:rPr><w:rStyle w:val='PlaceholderText'/></w:rPr><w:t>Click here</w:t></w:r>"
+        "</w:p></w:sdtContent></w:sdt></w:tc>"
+        "<w:tc><w:p><w:bookmarkStart w:id='1' w:name='two'/><w:r><w:t>a</w:t></w:r></w:p>"
+        "<w:p><w:r><w:t>b</w:t></w:r><w:bookmarkEnd w:id='1'/></w:p></w:tc>"
+        "<w:tc><w:p><w:r><w:rPr><w:b/></w:rPr><w:t>c</w:t></w:r></w:p></w:tc>"
+        "</w:tr></w:tbl><w:p/></w:body></w:document>");
+    const std::string templatePath = (folder / "template.docx").string();
+    const std::string savedPath = (folder / "filled.docx").string();
+    bool ok = false;
+    const std::string made = runPython(folder, makePackage, {part, templatePath}, ok);
+    ASSERT_TRUE(ok) << made;
+
+    CWord9_F word;
+    ASSERT_TRUE(word.Init(false));
+    com_ptr<IDispatch> document = newDocumentFrom(word, templatePath);
+    ASSERT_TRUE(document);
+    com_ptr<IDispatch> table;
+    table.attach(word.GetTable(document.get(), 1));
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(word.NewRows(table.get(), 1, 4));
+    ASSERT_TRUE(word.SetDataToRow(table.get(), 1, 1, texts({L"p", L"x", L"y"})));
+    ASSERT_TRUE(word.SetDataToRow(table.get(), 2, 1, texts({L"", L"one\rtwo", L"t\tab"})));
+    ASSERT_TRUE(word.SetDataToRow(table.get(), 3, 1, texts({L"one\rtwo", L"", L"z"})));
+    ASSERT_TRUE(word.SetDataToRow(table.get(), 4, 1, texts({L"q", L"t\tab", L""})));
+    ASSERT_EQ(saveDocumentAs(document.get(), savedPath), S_OK);
+
+    const std::string outlines = runPython(folder, outlineCells, {savedPath}, ok);
+    ASSERT_TRUE(ok) << outlines;
+    EXPECT_EQ(
+        outlines,
+        "sdt[p['p'{b}]] | p[bookmarkStart:two 'x' bookmarkEnd] | p['y'{b}]\n"
+        "sdt*[p[''{rStyle=PlaceholderText}]] | p[bookmarkStart:two 'one'] p['two' bookmarkEnd] | "
+        "p['t\\tab'{b}]\n"
+        "sdt[p['one'{b}] p['two'{b}]] | p[bookmarkStart:two '' bookmarkEnd] | p['z'{b}]\n"
+        "sdt[p['q'{b}]] | p[bookmarkStart:two 't\\tab' bookmarkEnd] | p[''{b}]\n"
+        "sdt*[p['Click here'{rStyle=PlaceholderText}]] | "
+        "p[bookmarkStart:two 'a'] p['b' bookmarkEnd] | p['c'{b}]\n");
+
+    // Saved again with rows added above a row the first save added.
+    ASSERT_TRUE(word.NewRows(table.get(), 2, 2));
+    ASSERT_TRUE(word.SetDataToRow(table.get(), 2, 1, texts({L"m", L"n", L"o"})));
+    ASSERT_TRUE(word.SetDataToRow(table.get(), 3, 1, texts({L"r\rs", L"", L"u"})));
+    ASSERT_EQ(saveDocumentAs(document.get(), savedPath), S_OK);
+    const std::string again = runPython(folder, outlineCells, {savedPath}, ok);
+    ASSERT_TRUE(ok) << again;
+    EXPECT_EQ(again,
+              "sdt[p['p'{b}]] | p[bookmarkStart:two 'x' bookmarkEnd] | p['y'{b}]\n"
+              "sdt[p['m'{b}]] | p[bookmarkStart:two 'n' bookmarkEnd] | p['o'{b}]\n"
+              "sdt[p['r'{b}] p['s'{b}]] | p[bookmarkStart:two '' bookmarkEnd] | p['u'{b}]\n" +
+                  outlines.substr(outlines.find('\n') + 1));
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ struct WordPackage {
     struct Entry {
         std::string name;
         std::string bytes;
+        // The deflated bytes the entry was read as, with the checksum of its
+        // bytes, for a save to copy; empty when it was not deflated.
+        std::string deflated;
+        zip_uint32_t crc;
     };
     struct Row {
         std::shared_ptr<WordRowModel> model;
@@ -96,6 +100,25 @@ struct EntryCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+// Keeps the deflated bytes of an entry that is stored deflated, no larger
+// than it unpacks to, and was read whole; an entry whose deflated bytes
+// cannot be read keeps none, and is deflated again when saved.
+void readDeflated(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, Entry& entry) {
+    constexpr zip_uint64_t needed = ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    if ((stat.valid & needed) != needed || stat.comp_method != ZIP_CM_DEFLATE ||
+        stat.comp_size > stat.size || stat.comp_size == 0)
+        return;
+    std::unique_ptr<zip_file_t, EntryCloser> file(
+        zip_fopen_index(archive, index, ZIP_FL_COMPRESSED));
+    if (file == nullptr) return;
+    std::string deflated(static_cast<size_t>(stat.comp_size), '\0');
+    if (zip_fread(file.get(), deflated.data(), stat.comp_size) !=
+        static_cast<zip_int64_t>(stat.comp_size))
+        return;
+    entry.deflated = std::move(deflated);
+    entry.crc = stat.crc;
+}
+
 // Reads every entry of the archive, within the limits; false for an entry
 // that cannot be read whole or is too large, and for a name given twice: the
 // package is then not one document (readers differ on which entry is meant),
@@ -115,12 +138,13 @@ bool readEntries(zip_t* archive, std::vector<Entry>& entries) {
         std::unique_ptr<zip_file_t, EntryCloser> file(
             zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0));
         if (file == nullptr) return false;
-        Entry entry{stat.name, std::string(static_cast<size_t>(stat.size), '\0')};
+        Entry entry{stat.name, std::string(static_cast<size_t>(stat.size), '\0'), {}, 0};
         char extra;
         if (zip_fread(file.get(), entry.bytes.data(), stat.size) !=
                 static_cast<zip_int64_t>(stat.size) ||
             zip_fread(file.get(), &extra, 1) != 0)
             return false;
+        readDeflated(archive, static_cast<zip_uint64_t>(i), stat, entry);
         entries.push_back(std::move(entry));
     }
     return true;
@@ -414,8 +438,10 @@ void moveChildren(const WordPackage& package, pugi::xml_node from, pugi::xml_nod
 // paragraphs go, their other elements moved to the end of the last one
 // written; further paragraphs follow the last one, with its properties and
 // its run's, and take the elements that followed its text. A cell ends with a
-// paragraph after a nested table, as the format requires.
-void writeCell(const WordPackage& package, pugi::xml_node cell, const std::wstring& text) {
+// paragraph after a nested table, as the format requires. The run written for
+// the first paragraph (null when there is none).
+pugi::xml_node writeCell(const WordPackage& package, pugi::xml_node cell,
+                         const std::wstring& text) {
     const WordPackage::Names& names = package.names;
     std::vector<pugi::xml_node> paragraphs = cellParagraphs(package, cell);
     if (paragraphs.empty()) paragraphs.push_back(cell.append_child(names.p.c_str()));
@@ -427,6 +453,7 @@ void writeCell(const WordPackage& package, pugi::xml_node cell, const std::wstri
     size_t start = 0;
     pugi::xml_node paragraph;
     pugi::xml_node run;
+    pugi::xml_node firstWritten;
     for (;;) {
         const size_t end = text.find(L'\r', start);
         const std::wstring line =
@@ -434,6 +461,7 @@ void writeCell(const WordPackage& package, pugi::xml_node cell, const std::wstri
         if (index < paragraphs.size()) {
             paragraph = paragraphs[index];
             run = writeParagraph(package, paragraph, runProperties, line, cell);
+            if (index == 0) firstWritten = run;
         } else {
             const pugi::xml_node previous = paragraph;
             const pugi::xml_node previousRun = run;
@@ -459,6 +487,7 @@ void writeCell(const WordPackage& package, pugi::xml_node cell, const std::wstri
     while (last && last.name() != names.p && last.name() != names.tbl && last.name() != names.sdt)
         last = last.previous_sibling();
     if (!last || last.name() == names.tbl) cell.append_child(names.p.c_str());
+    return firstWritten;
 }
 
 std::vector<pugi::xml_node> cellsOf(const WordPackage& package, pugi::xml_node row) {
@@ -500,6 +529,99 @@ pugi::xml_node nearestKnownAbove(const WordPackage::Table& table,
     return pugi::xml_node();
 }
 
+// Whether writing text into a cell makes one run of one text element that
+// holds text as it is: a text with no paragraph or line breaks, tabs, or
+// characters the XML cannot hold.
+bool isPlainText(const std::wstring& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), allowedInXml);
+}
+
+// The child indices that lead from one node down to another inside it.
+std::vector<size_t> pathTo(pugi::xml_node from, pugi::xml_node to) {
+    std::vector<size_t> path;
+    for (; to != from; to = to.parent()) {
+        size_t index = 0;
+        for (pugi::xml_node before = to.previous_sibling(); before;
+             before = before.previous_sibling())
+            ++index;
+        path.push_back(index);
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+pugi::xml_node follow(pugi::xml_node node, const std::vector<size_t>& path) {
+    for (const size_t index : path) {
+        node = node.first_child();
+        for (size_t i = 0; i < index; ++i) node = node.next_sibling();
+    }
+    return node;
+}
+
+// The rows added in a run of a table, made without writing each cell anew: a
+// copy of the row they take their formatting from, each cell written once
+// with a plain text, and where in each cell that text is. A plain text
+// written into the source's cell gives that cell but for the text itself, so
+// an added row is a copy of this one with its texts put in place; a cell of
+// any other text is a copy of the source's cell, written as ever.
+// The prototype is a row at the end of the table while it lives, so that its
+// copies share the names the document's parse keeps.
+class RowPrototype {
+  public:
+    RowPrototype() = default;
+    RowPrototype(const RowPrototype&) = delete;
+    RowPrototype& operator=(const RowPrototype&) = delete;
+    ~RowPrototype() { reset(); }
+
+    // Forgets the prototype, whose source may have been written since.
+    void reset() {
+        if (row_) row_.parent().remove_child(row_);
+        row_ = source_ = pugi::xml_node();
+    }
+
+    // Adds a copy of the prototype made from source before below (after
+    // source when below is null), for write to put its texts into.
+    pugi::xml_node add(const WordPackage& package, pugi::xml_node table, pugi::xml_node source,
+                       pugi::xml_node below) {
+        if (source != source_) make(package, table, source);
+        return below ? table.insert_copy_before(row_, below)
+                     : table.insert_copy_after(row_, source);
+    }
+
+    // Writes the texts of row's model into its XML, a row that add made.
+    void write(const WordPackage& package, WordPackage::Row& row) const {
+        const std::vector<pugi::xml_node> cells = cellsOf(package, row.node);
+        std::vector<pugi::xml_node> sourceCells;
+        row.texts.resize(cells.size());
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const std::wstring& text = i < row.model->cells.size() ? row.model->cells[i] : L"";
+            if (isPlainText(text)) {
+                follow(cells[i], textPaths_[i]).text().set(pugi::as_utf8(text).c_str());
+            } else {
+                if (sourceCells.empty()) sourceCells = cellsOf(package, source_);
+                const pugi::xml_node cell = row.node.insert_copy_before(sourceCells[i], cells[i]);
+                row.node.remove_child(cells[i]);
+                writeCell(package, cell, text);
+            }
+            row.texts[i] = text;
+        }
+    }
+
+  private:
+    void make(const WordPackage& package, pugi::xml_node table, pugi::xml_node source) {
+        reset();
+        row_ = table.append_copy(source);
+        textPaths_.clear();
+        for (const pugi::xml_node cell : cellsOf(package, row_))
+            textPaths_.push_back(pathTo(cell, writeCell(package, cell, L"0").last_child()));
+        source_ = source;
+    }
+
+    pugi::xml_node source_;
+    pugi::xml_node row_;
+    std::vector<std::vector<size_t>> textPaths_;
+};
+
 // Brings one table's XML up to its model: rows in the model's order, changed
 // cell texts written, an added row a copy of the first known row below it
 // (the row it was inserted above, or the one that row was inserted above in
@@ -511,25 +633,26 @@ void updateTable(const WordPackage& package, WordPackage::Table& table) {
     const auto& rows = table.model->rows;
     pugi::xml_node below;   // the row below the one at hand
     pugi::xml_node source;  // the known row whose formatting that one takes
+    RowPrototype prototype;
     for (size_t i = rows.size(); i-- > 0;) {
         const auto found = known.find(rows[i].get());
         if (found != known.end()) {
             writeRow(package, table.rows[found->second], false);
             below = source = table.rows[found->second].node;
+            prototype.reset();
             continue;
         }
-        pugi::xml_node added;
-        if (below) {
-            added = table.node.insert_copy_before(source, below);
-        } else {
-            // The last row, added at the end: a copy of the nearest known row
-            // above, or a bare row in a table that had none.
-            source = nearestKnownAbove(table, known, i);
-            added = source ? table.node.insert_copy_after(source, source)
-                           : appendBareRow(package, table.node, rows[i]->cells.size());
-        }
+        // The last row, added at the end: a copy of the nearest known row
+        // above, or a bare row in a table that had none.
+        if (!below) source = nearestKnownAbove(table, known, i);
+        const pugi::xml_node added =
+            source ? prototype.add(package, table.node, source, below)
+                   : appendBareRow(package, table.node, rows[i]->cells.size());
         table.rows.push_back({rows[i], added, {}});
-        writeRow(package, table.rows.back(), true);
+        if (source)
+            prototype.write(package, table.rows.back());
+        else
+            writeRow(package, table.rows.back(), true);
         below = added;
         if (!source) source = added;
     }
@@ -549,10 +672,12 @@ std::string serialize(const pugi::xml_document& xml) {
     return std::move(writer.text);
 }
 
-// zlib's default level, which the format's other writers use too. libzip's
-// default, the best compression, took two and a half times as long for a
-// large document part only 3% smaller.
-constexpr zip_uint32_t deflateLevel = 6;
+// zlib's fastest level, for the parts a save deflates (the document part
+// above all): for a table of 10^5 cells it deflated the part in half the time
+// of zlib's default level, 6, into a part a quarter larger; libzip's default,
+// the best compression, took two and a half times as long as level 6 for a
+// part only 3% smaller than it.
+constexpr zip_uint32_t deflateLevel = 1;
 
 struct SourceReleaser {
     void operator()(zip_source_t* source) const { zip_source_free(source); }
@@ -568,6 +693,84 @@ bool copySource(zip_source_t* source, const file_replace::Sink& sink) {
         copied = count > 0 && sink(piece, static_cast<size_t>(count));
     zip_source_close(source);
     return copied;
+}
+
+// An entry's deflated bytes as the archive's source of that entry, which
+// the archive copies as they are: a save need not deflate again what it did
+// not change.
+class DeflatedSource {
+  public:
+    static zip_source_t* make(zip_t* archive, const Entry& entry) {
+        auto state = std::make_unique<DeflatedSource>(entry);
+        zip_source_t* source = zip_source_function(archive, &DeflatedSource::call, state.get());
+        if (source != nullptr) state.release();  // the source frees it
+        return source;
+    }
+
+    explicit DeflatedSource(const Entry& entry) : entry_(entry) { zip_error_init(&error_); }
+    ~DeflatedSource() { zip_error_fini(&error_); }
+    DeflatedSource(const DeflatedSource&) = delete;
+    DeflatedSource& operator=(const DeflatedSource&) = delete;
+
+  private:
+    static zip_int64_t call(void* state, void* data, zip_uint64_t length,
+                            zip_source_cmd_t command) {
+        return static_cast<DeflatedSource*>(state)->serve(data, length, command);
+    }
+
+    zip_int64_t serve(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        const std::string& bytes = entry_.deflated;
+        switch (command) {
+            case ZIP_SOURCE_OPEN:
+                offset_ = 0;
+                return 0;
+            case ZIP_SOURCE_READ: {
+                const size_t count = std::min(static_cast<size_t>(length), bytes.size() - offset_);
+                std::memcpy(data, bytes.data() + offset_, count);
+                offset_ += count;
+                return static_cast<zip_int64_t>(count);
+            }
+            case ZIP_SOURCE_CLOSE:
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                zip_stat_t* stat = static_cast<zip_stat_t*>(data);
+                zip_stat_init(stat);
+                stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                              ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+                stat->size = entry_.bytes.size();
+                stat->comp_size = bytes.size();
+                stat->comp_method = ZIP_CM_DEFLATE;
+                stat->crc = entry_.crc;
+                stat->encryption_method = ZIP_EM_NONE;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&error_, data, length);
+            case ZIP_SOURCE_FREE:
+                delete this;
+                return 0;
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default:
+                zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+        }
+    }
+
+    const Entry& entry_;
+    size_t offset_ = 0;
+    zip_error_t error_;
+};
+
+// The source of one entry's bytes: its deflated bytes when it has them and
+// they are the ones to write, else its bytes (given apart for the document
+// part) to deflate.
+zip_source_t* entrySource(zip_t* archive, const Entry& entry, const std::string* changed) {
+    if (changed == nullptr && !entry.deflated.empty()) return DeflatedSource::make(archive, entry);
+    const std::string& bytes = changed != nullptr ? *changed : entry.bytes;
+    return zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
 }
 
 // Writes the entries, the document part's bytes given apart, as a zip archive
@@ -593,8 +796,8 @@ bool writePackage(const std::vector<Entry>& entries, size_t documentEntry,
             if (zip_dir_add(archive.get(), name.c_str(), ZIP_FL_ENC_UTF_8) < 0) return false;
             continue;
         }
-        const std::string& bytes = i == documentEntry ? documentXml : entries[i].bytes;
-        zip_source_t* part = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
+        zip_source_t* part =
+            entrySource(archive.get(), entries[i], i == documentEntry ? &documentXml : nullptr);
         if (part == nullptr) return false;
         const zip_int64_t added = zip_file_add(archive.get(), name.c_str(), part, ZIP_FL_ENC_UTF_8);
         if (added < 0) {
@@ -664,9 +867,9 @@ bool saveMinimal(const WordDocumentModel& document, const std::string& path) {
     }
     if (document.tables.empty()) body.append_child("w:p");
     const std::vector<Entry> entries = {
-        {"[Content_Types].xml", contentTypes},
-        {"_rels/.rels", packageRelationships},
-        {"word/document.xml", std::string()},
+        {"[Content_Types].xml", contentTypes, {}, 0},
+        {"_rels/.rels", packageRelationships, {}, 0},
+        {"word/document.xml", std::string(), {}, 0},
     };
     return writePackage(entries, 2, serialize(package.document), path);
 }
