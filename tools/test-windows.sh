@@ -61,9 +61,6 @@ mkdir -p "$WINEPREFIX"
 wine_reg() { cadutil_quietly "$build/wine.log" "$CADUTIL_ROOT/tools/wine-run.sh" reg "$@"; }
 wine_reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
 wine_reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
-# The first program that uses COM would start the prefix's RPC service, which
-# then holds that program's output open for seconds: it is started here.
-cadutil_quietly "$build/wine.log" "$CADUTIL_ROOT/tools/wine-run.sh" net start RpcSs
 echo "windows: Wine ready ($(cadutil_since $started))"
 
 cadutil_build windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
