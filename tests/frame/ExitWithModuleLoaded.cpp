@@ -17,7 +17,9 @@
 
 int main() {
     // Each of these makes a stand-in's state now, after the module's statics.
+#ifndef _WIN32  // where the automation layer is a stand-in
     ComTrace::startRecording();
+#endif
     VARIANT value;
     VariantInit(&value);
     VariantClear(&value);
@@ -27,7 +29,9 @@ int main() {
         [](HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT) { return HINSTANCE(nullptr); });
     acDocManagerPtr();
     acrxSysRegistry();
+#ifndef _WIN32
     if (ComTrace::clearedTypes().empty()) return 1;
+#endif
     std::printf("exiting with the module loaded\n");
     return 0;
 }

@@ -21,12 +21,10 @@ class LoaderTest : public ::testing::Test {
         linker = hostLinker();
         ASSERT_NE(linker, nullptr);
         linker->clearCalls();
-        ComTrace::startRecording();
         ASSERT_TRUE(acDocManagerPtr()->reactors().empty());
     }
     void TearDown() override {
         if (host.isLoaded()) host.unload();
-        ComTrace::stopRecording();
         acrxSysRegistry()->atPut(L"DynamicLinker", linker);
     }
 
@@ -88,11 +86,17 @@ TEST_F(LoaderTest, DataManagerWatchesDocumentsWhileTheModuleIsMapped) {
 // "parameter not found" from the mapping on, with no code of the module's
 // having set it.
 TEST_F(LoaderTest, UnloadClearsTheOptionalArgumentThatHeldParamNotFound) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system's VariantClear keeps no log";
+#else
+    ComTrace::startRecording();
     ASSERT_TRUE(host.load(CADUTIL_MODULE_PATH)) << host.error();
     EXPECT_TRUE(ComTrace::clearedTypes().empty());
     ASSERT_TRUE(host.unload());
+    ComTrace::stopRecording();
     EXPECT_EQ(ComTrace::clearedTypes(), std::vector<VARTYPE>{VT_ERROR});
     EXPECT_EQ(ComTrace::clearedErrors(), std::vector<SCODE>{DISP_E_PARAMNOTFOUND});
+#endif
 }
 
 TEST_F(LoaderTest, ModuleCanBeLoadedAgainAfterUnload) {

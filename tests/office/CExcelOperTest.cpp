@@ -55,9 +55,9 @@ class CExcelOperTest : public ::testing::Test {
     }
 
     // Every reference on the server is one the object holds in a driver, or
-    // the running-object table's.
+    // one of the running-object table's.
     void expectOnlyHeldReferences() const {
-        long held = ExcelServer::running() ? 1 : 0;
+        long held = ExcelServer::control().tableReferences();
         for (const COleDispatchDriver* driver : {&excel->m_app, &excel->m_books, &excel->m_sheet})
             if (driver->m_lpDispatch != nullptr) ++held;
         EXPECT_EQ(ExcelServer::control().references(), held);
@@ -277,6 +277,9 @@ TEST_F(CExcelOperTest, EveryFailingCallOfAnExportReachesTheCallerWithoutLeaks) {
 // exception, or reports the failure in a box, and never leaves a reference
 // behind.
 TEST_F(CExcelOperTest, EveryStringAllocationOfAnExportFailsInTurnWithoutLeaks) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system's automation strings are not a fault site";
+#endif
     fault_loop::walk("alloc.com.string", [&](fault_loop::FaultPoint& point) {
         ExcelServer::reset();
         ExcelServer::install();

@@ -75,7 +75,7 @@ class CWord9_FTest : public ::testing::Test {
     // Every reference on the server is the export's, the running-object
     // table's, or one handed out and kept by the test.
     void expectOnlyHeldReferences(const char* where = "") const {
-        const long expected = (WordServer::running() ? 1 : 0) + word->heldReferences() +
+        const long expected = WordServer::control().tableReferences() + word->heldReferences() +
                               static_cast<long>(handed.size());
         EXPECT_EQ(WordServer::control().references(), expected) << where;
     }
@@ -495,6 +495,9 @@ TEST_F(CWord9_FTest, EveryWordCallOfInitFailsInTurn) {
 // Strings fail to allocate in turn, the server's included, once and from then
 // on: the operation reports each failure and leaves no reference behind.
 TEST_F(CWord9_FTest, EveryStringAllocationFailsInTurn) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system's automation strings are not a fault site";
+#endif
     const std::vector<std::wstring> outOfMemory{message(E_OUTOFMEMORY)};
     const std::vector<std::wstring> libraryOutOfMemory{L"不能处理的异常!", message(1)};
     const std::vector<std::wstring> libraryInTable{L"不能处理的异常!"};

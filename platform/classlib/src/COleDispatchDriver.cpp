@@ -65,7 +65,10 @@ class Arguments {
                 return;
             }
             case VT_VARIANT: {
-                const HRESULT hr = VariantCopy(&value, va_arg(*arguments, const VARIANT*));
+                // Some of the system's headers declare the source without const;
+                // VariantCopy never writes it.
+                auto* source = const_cast<VARIANT*>(va_arg(*arguments, const VARIANT*));
+                const HRESULT hr = VariantCopy(&value, source);
                 if (hr == E_OUTOFMEMORY) AfxThrowMemoryException();
                 if (FAILED(hr)) AfxThrowOleException(hr);
                 return;

@@ -4,7 +4,10 @@
 
 // The classes installed on this system: what CLSIDFromProgID and
 // CoCreateInstance find. Servers install themselves here; tests choose which
-// are installed.
+// are installed. On Windows a class is entered in the system's registry
+// (HKEY_CLASSES_ROOT, which every process of the machine shares) as an
+// in-process server of this library, which makes the objects through the
+// factory installed in the calling process.
 class ClassRegistry {
   public:
     // Makes an object of the class and asks it for iid.
@@ -13,7 +16,4 @@ class ClassRegistry {
     // Installs (or replaces) the class under progId.
     static void install(const wchar_t* progId, REFCLSID clsid, Factory factory);
     static void uninstall(REFCLSID clsid);
-    static bool installed(REFCLSID clsid);
-    // The count of COM initialisations of the calling thread.
-    static long threadInitializations();
 };

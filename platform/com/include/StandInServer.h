@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "IUnknown.h"
 #include "WinError.h"
 
 // What a stand-in automation server shares between its objects: the count of
@@ -35,6 +36,15 @@ class StandInServer {
     // What QueryInterface answers before it looks at the interface asked for.
     HRESULT queryAnswer() const { return gone_ ? RPC_E_DISCONNECTED : queryRefusal_; }
 
+    // Enters object in the running-object table as the running object of
+    // clsid, its registration into *registration, and keeps how many
+    // references the table took (a number of the table's own).
+    void enterRunningTable(IUnknown* object, REFCLSID clsid, DWORD* registration);
+    // Takes *registration (0: none) out of the table and sets it to 0.
+    void leaveRunningTable(DWORD* registration);
+    // References the running-object table holds on the server's objects.
+    long tableReferences() const { return tableReferences_; }
+
     // References held on the server's objects, by anyone.
     long references() const { return references_; }
     // Objects alive.
@@ -60,4 +70,5 @@ class StandInServer {
     std::vector<std::pair<const char*, Counts::iterator>> byAddress_;
     long references_ = 0;
     long objects_ = 0;
+    long tableReferences_ = 0;
 };

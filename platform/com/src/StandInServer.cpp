@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "ComRuntime.h"
 #include "FaultSites.h"
 
 namespace {
@@ -49,4 +50,16 @@ HRESULT StandInServer::enter(const char* member) {
     if (FaultSites::anyArmed() && FaultSites::shouldFail(name_ + "." + member, &error))
         return static_cast<HRESULT>(error);
     return S_OK;
+}
+
+void StandInServer::enterRunningTable(IUnknown* object, REFCLSID clsid, DWORD* registration) {
+    const long before = references_;
+    if (RegisterActiveObject(object, clsid, ACTIVEOBJECT_STRONG, registration) == S_OK)
+        tableReferences_ = references_ - before;
+}
+
+void StandInServer::leaveRunningTable(DWORD* registration) {
+    if (*registration == 0) return;
+    RevokeActiveObject(std::exchange(*registration, 0), nullptr);
+    tableReferences_ = 0;
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "ClassRegistry.h"
-#include "ComRuntime.h"
 #include "StandInObject.h"
 #include "Utf8.h"
 #include "XlsxFile.h"
@@ -335,8 +334,7 @@ class ApplicationObject : public ExcelObject {
     HRESULT quit() {
         ++process_->quitCalls;
         process_->quit = true;
-        if (process_->registration != 0)
-            RevokeActiveObject(std::exchange(process_->registration, 0), nullptr);
+        state().control.leaveRunningTable(&process_->registration);
         return S_OK;
     }
 };
@@ -349,8 +347,7 @@ IDispatch* start(int openWorkbooks) {
     state().process = process;
     ++state().started;
     IDispatch* application = new ApplicationObject(process);
-    RegisterActiveObject(application, ExcelServer::clsid, ACTIVEOBJECT_STRONG,
-                         &process->registration);
+    state().control.enterRunningTable(application, ExcelServer::clsid, &process->registration);
     return application;
 }
 
@@ -378,8 +375,8 @@ void ExcelServer::launch(int openWorkbooks) {
 
 void ExcelServer::reset() {
     uninstall();
-    if (auto& process = state().process; process != nullptr && process->registration != 0)
-        RevokeActiveObject(std::exchange(process->registration, 0), nullptr);
+    if (auto& process = state().process; process != nullptr)
+        state().control.leaveRunningTable(&process->registration);
     state().process.reset();
     state().started = 0;
     state().control.resetControls();

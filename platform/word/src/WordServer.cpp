@@ -5,7 +5,6 @@
 #include <map>
 
 #include "ClassRegistry.h"
-#include "ComRuntime.h"
 #include "ErrorInfoApi.h"
 #include "StandInObject.h"
 #include "Utf8.h"
@@ -544,8 +543,7 @@ Word::_Application* start(VARIANT_BOOL visible) {
     state().process = process;
     ++state().started;
     auto* application = new ApplicationObject(process);
-    RegisterActiveObject(application, WordServer::clsid, ACTIVEOBJECT_STRONG,
-                         &process->registration);
+    state().control.enterRunningTable(application, WordServer::clsid, &process->registration);
     return application;
 }
 
@@ -572,8 +570,8 @@ void WordServer::launch(bool visible) {
 }
 
 void WordServer::leaveRunningTable() {
-    if (auto& process = state().process; process != nullptr && process->registration != 0)
-        RevokeActiveObject(std::exchange(process->registration, 0), nullptr);
+    if (auto& process = state().process; process != nullptr)
+        state().control.leaveRunningTable(&process->registration);
 }
 
 void WordServer::reset() {

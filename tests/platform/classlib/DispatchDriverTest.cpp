@@ -105,11 +105,13 @@ TEST_F(DispatchDriverTest, WrongResultTypesStringsThatCannotBeMadeAndEmptyDriver
     COleDispatchDriver driver(TestDispatch::make(server(), answerWithNumber));
     IDispatch* object = nullptr;
     EXPECT_TRUE(raises<COleException>([&] { driver.GetProperty(1, VT_DISPATCH, &object); }));
+#ifndef _WIN32  // the system's automation strings are not a fault site
     FaultSites::failAt("alloc.com.string", 1);
     static const BYTE parameters[] = VTS_BSTR;
     EXPECT_TRUE(raises<CMemoryException>(
         [&] { driver.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, parameters, L"x"); }));
     FaultSites::reset();
+#endif
 
     COleDispatchDriver empty;
     COleException* failed = nullptr;

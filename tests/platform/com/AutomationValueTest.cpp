@@ -2,6 +2,7 @@
 
 #include "ComTrace.h"
 #include "FaultSites.h"
+#include "Guid.h"
 #include "TestDispatch.h"
 #include "com_ptr.h"
 #include "unique_bstr.h"
@@ -27,6 +28,9 @@ TEST(BstrTest, NullCountsAsEmpty) {
 }
 
 TEST(BstrTest, AllocationFollowsTheFaultCountdown) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system's automation strings are not a fault site";
+#endif
     FaultSites::failAt("alloc.com.string", 2);
     unique_bstr first(SysAllocString(L"one"));
     unique_bstr second(SysAllocString(L"two"));
@@ -70,7 +74,7 @@ TEST_F(VariantTest, CopyDuplicatesTheStringAndAddsAReference) {
     text->vt = VT_BSTR;
     text->bstrVal = SysAllocString(L"copied");
     unique_variant copy;
-    ASSERT_EQ(VariantCopy(copy.put(), &source.get()), S_OK);
+    ASSERT_EQ(VariantCopy(copy.put(), text), S_OK);
     EXPECT_NE(copy.get().bstrVal, source.get().bstrVal);
     EXPECT_STREQ(copy.get().bstrVal, L"copied");
 
@@ -79,27 +83,30 @@ TEST_F(VariantTest, CopyDuplicatesTheStringAndAddsAReference) {
     held->vt = VT_DISPATCH;
     held->pdispVal = TestDispatch::make(server, nullptr);
     VARIANT* target = copy.put();  // frees the copied string
-    ASSERT_EQ(VariantCopy(target, &object.get()), S_OK);
+    ASSERT_EQ(VariantCopy(target, held), S_OK);
     EXPECT_EQ(copy.get().pdispVal, object.get().pdispVal);
     EXPECT_EQ(server.references(), 2);
 }
 
-TEST_F(VariantTest, CopyThatCannotAllocateLeavesTheDestinationEmpty) {
+TEST_F(VariantTest, CopyOfAnUnknownTypeOrThatCannotAllocateLeavesTheDestinationEmpty) {
+    VARIANT copy;
+    copy.vt = VT_I4;
+    copy.lVal = 1;
+    VARIANT unknown;
+    unknown.vt = 0x7F;
+    EXPECT_EQ(VariantCopy(&copy, &unknown), DISP_E_BADVARTYPE);
+
+#ifdef _WIN32
+    GTEST_SKIP() << "the system's automation strings are not a fault site";
+#endif
     VARIANT source;
     source.vt = VT_BSTR;
     source.bstrVal = SysAllocString(L"copied");
     unique_variant owner(source);
-    VARIANT copy;
-    copy.vt = VT_I4;
-    copy.lVal = 1;
     FaultSites::failAt("alloc.com.string", 1);
     EXPECT_EQ(VariantCopy(&copy, &source), E_OUTOFMEMORY);
     FaultSites::reset();
     EXPECT_EQ(copy.vt, VT_EMPTY);
-
-    VARIANT unknown;
-    unknown.vt = 0x7F;
-    EXPECT_EQ(VariantCopy(&copy, &unknown), DISP_E_BADVARTYPE);
 }
 
 TEST_F(VariantTest, ComPtrCountsEveryReference) {
@@ -134,6 +141,9 @@ TEST_F(VariantTest, ComPtrCountsEveryReference) {
 // The log of cleared values grows only while a test records: a client that
 // clears values all day keeps no log of them.
 TEST(ComTraceTest, ClearsAreLoggedOnlyWhileRecording) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system's VariantClear keeps no log";
+#else
     VARIANT value;
     VariantInit(&value);
     ComTrace::startRecording();
@@ -154,6 +164,7 @@ TEST(ComTraceTest, ClearsAreLoggedOnlyWhileRecording) {
     EXPECT_TRUE(ComTrace::clearedTypes().empty());
     EXPECT_TRUE(ComTrace::clearedErrors().empty());
     ComTrace::stopRecording();
+#endif
 }
 
 }  // namespace

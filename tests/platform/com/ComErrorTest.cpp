@@ -76,6 +76,9 @@ TEST(ErrorInfoTest, AnAutomationErrorGivesTheDescriptionOfItsInformation) {
     EXPECT_EQ(described.Description(), nullptr);
     // An empty description, or one that cannot be had, is none.
     EXPECT_EQ(_com_error(E_FAIL, describing(L"").detach()).Description(), nullptr);
+#ifdef _WIN32
+    GTEST_SKIP() << "the system's automation strings are not a fault site";
+#endif
     const _com_error unavailable(E_FAIL, describing(L"lost").detach());
     FaultSites::failAt("alloc.com.string", 1);
     EXPECT_EQ(unavailable.Description(), nullptr);

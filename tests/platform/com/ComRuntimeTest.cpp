@@ -20,24 +20,33 @@ HRESULT makeTestObject(REFIID iid, void** object) {
     return made->QueryInterface(iid, object);
 }
 
+// Whether COM is started on the calling thread, as the running-object table
+// tells.
+bool comStarted() {
+    com_ptr<IUnknown> active;
+    return GetActiveObject(testClass, nullptr, active.put()) != CO_E_NOTINITIALIZED;
+}
+
 class ComRuntimeTest : public ::testing::Test {
   protected:
     void SetUp() override { ClassRegistry::install(L"Test.Object", testClass, makeTestObject); }
     void TearDown() override {
         ClassRegistry::uninstall(testClass);
         EXPECT_EQ(testServer().references(), 0);
-        EXPECT_EQ(ClassRegistry::threadInitializations(), 0);
+        EXPECT_FALSE(comStarted());
     }
 };
 
 TEST_F(ComRuntimeTest, InitialisationIsCountedPerThread) {
     EXPECT_EQ(CoInitialize(nullptr), S_OK);
     EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
-    EXPECT_EQ(ClassRegistry::threadInitializations(), 2);
     CoUninitialize();
+    EXPECT_TRUE(comStarted());
     CoUninitialize();
+    EXPECT_FALSE(comStarted());
     CoUninitialize();  // one too many does nothing
-    EXPECT_EQ(ClassRegistry::threadInitializations(), 0);
+    EXPECT_EQ(CoInitialize(nullptr), S_OK);
+    CoUninitialize();
 }
 
 TEST_F(ComRuntimeTest, ClassesAreFoundByProgramIdentifierIgnoringCase) {
@@ -57,7 +66,9 @@ TEST_F(ComRuntimeTest, CreationNeedsInitialisationAndAnInstalledClass) {
               S_OK);
     EXPECT_EQ(testServer().references(), 1);
     EXPECT_EQ(OleRun(object.get()), S_OK);
+#ifndef _WIN32  // the system's reads through a null object
     EXPECT_EQ(OleRun(nullptr), E_INVALIDARG);
+#endif
     ClassRegistry::uninstall(testClass);
     com_ptr<IUnknown> other;
     EXPECT_EQ(CoCreateInstance(testClass, nullptr, CLSCTX_ALL, IID_IUnknown, other.put_void()),
@@ -76,9 +87,11 @@ TEST_F(ComRuntimeTest, RunningObjectTableHoldsAReferenceUntilRevoked) {
     ASSERT_EQ(RegisterActiveObject(object.get(), testClass, ACTIVEOBJECT_STRONG, &registration),
               S_OK);
     object.reset();
-    EXPECT_EQ(testServer().references(), 1);
+    // The table holds the object (how many references it takes is its own).
+    const long registered = testServer().references();
+    EXPECT_GE(registered, 1);
     EXPECT_EQ(GetActiveObject(testClass, nullptr, active.put()), S_OK);
-    EXPECT_EQ(testServer().references(), 2);
+    EXPECT_EQ(testServer().references(), registered + 1);
     active.reset();
     EXPECT_EQ(RevokeActiveObject(registration, nullptr), S_OK);
     EXPECT_EQ(RevokeActiveObject(registration, nullptr), E_INVALIDARG);

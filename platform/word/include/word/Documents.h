@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Guid.h"
 #include "IDispatch.h"
 
 namespace Word {

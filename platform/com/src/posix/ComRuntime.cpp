@@ -55,14 +55,6 @@ void ClassRegistry::uninstall(REFCLSID clsid) {
         }
 }
 
-bool ClassRegistry::installed(REFCLSID clsid) {
-    return findClass(clsid) != nullptr;
-}
-
-long ClassRegistry::threadInitializations() {
-    return initializations;
-}
-
 HRESULT CoInitialize(void* reserved) {
     if (reserved != nullptr) return E_INVALIDARG;
     return initializations++ == 0 ? S_OK : S_FALSE;

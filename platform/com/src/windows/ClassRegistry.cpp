@@ -1,0 +1,143 @@
+#include "ClassRegistry.h"
+
+#include <string>
+#include <vector>
+
+#include "ComRuntime.h"
+
+namespace {
+
+struct InstalledClass {
+    CLSID clsid;
+    ClassRegistry::Factory factory;
+};
+
+// Never destroyed, so that clean-up at exit may reach them in any order.
+std::vector<InstalledClass>& installedClasses() {
+    static auto* classes = new std::vector<InstalledClass>;
+    return *classes;
+}
+
+const InstalledClass* findClass(REFCLSID clsid) {
+    for (const InstalledClass& entry : installedClasses())
+        if (entry.clsid == clsid) return &entry;
+    return nullptr;
+}
+
+// The class object the system asks this library for: makes objects through
+// one installed factory.
+class ClassFactory final : public IClassFactory {
+  public:
+    explicit ClassFactory(ClassRegistry::Factory factory) : factory_(factory) {}
+    ClassFactory(const ClassFactory&) = delete;
+    ClassFactory& operator=(const ClassFactory&) = delete;
+    virtual ~ClassFactory() = default;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (object == nullptr) return E_POINTER;
+        *object = nullptr;
+        if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
+        *object = static_cast<IClassFactory*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+        if (object == nullptr) return E_POINTER;
+        *object = nullptr;
+        if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+        return factory_(iid, object);
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+  private:
+    ClassRegistry::Factory factory_;
+    ULONG references_ = 1;
+};
+
+std::wstring braced(REFCLSID clsid) {
+    wchar_t text[39] = {};
+    StringFromGUID2(clsid, text, 39);
+    return text;
+}
+
+std::wstring classKey(REFCLSID clsid) {
+    return L"CLSID\\" + braced(clsid);
+}
+
+// The path of this library, which the registry names as the classes' server.
+std::wstring libraryPath() {
+    HMODULE self = nullptr;
+    GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCWSTR>(&libraryPath), &self);
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(self, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+void setValue(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), name, REG_SZ, value.c_str(),
+                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+// The programmatic identifier the registry gives the class, empty for none.
+std::wstring registeredProgId(REFCLSID clsid) {
+    wchar_t text[256] = {};
+    DWORD size = sizeof(text);
+    if (RegGetValueW(HKEY_CLASSES_ROOT, (classKey(clsid) + L"\\ProgID").c_str(), nullptr,
+                     RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
+        return {};
+    return text;
+}
+
+}  // namespace
+
+void ClassRegistry::install(const wchar_t* progId, REFCLSID clsid, Factory factory) {
+    uninstall(clsid);
+    installedClasses().push_back({clsid, factory});
+    setValue(std::wstring(progId) + L"\\CLSID", nullptr, braced(clsid));
+    setValue(classKey(clsid) + L"\\ProgID", nullptr, progId);
+    const std::wstring server = classKey(clsid) + L"\\InprocServer32";
+    setValue(server, nullptr, libraryPath());
+    // Served directly to a thread of either kind of apartment.
+    setValue(server, L"ThreadingModel", L"Both");
+}
+
+// Takes the class out of the registry too where another process, since
+// ended, left it there.
+void ClassRegistry::uninstall(REFCLSID clsid) {
+    if (const std::wstring progId = registeredProgId(clsid); !progId.empty())
+        RegDeleteTreeW(HKEY_CLASSES_ROOT, progId.c_str());
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, classKey(clsid).c_str());
+    auto& classes = installedClasses();
+    for (auto it = classes.begin(); it != classes.end(); ++it)
+        if (it->clsid == clsid) {
+            classes.erase(it);
+            return;
+        }
+}
+
+// What the system calls for the class object of a class the registry names
+// this library for.
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    const InstalledClass* entry = findClass(clsid);
+    if (entry == nullptr) return CLASS_E_CLASSNOTAVAILABLE;
+    auto* factory = new ClassFactory(entry->factory);
+    const HRESULT asked = factory->QueryInterface(iid, object);
+    factory->Release();
+    return asked;
+}
