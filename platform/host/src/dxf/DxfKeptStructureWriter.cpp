@@ -22,8 +22,8 @@ DxfKeptStructureWriter::DxfKeptStructureWriter(const AcDbDatabase& database,
 void DxfKeptStructureWriter::tables() {
     beginSection("TABLES");
     bool open = false;
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+    for (const AcDbObject* each : objects_) {
+        const AcDbObject& object = *each;
         const DxfRecord* kept = DatabaseFile::record(object);
         const bool apps = &object == database_.regAppTable();
         const bool inTables = kept != nullptr && kept->section == DxfSection::kTables;
@@ -46,8 +46,8 @@ void DxfKeptStructureWriter::tables() {
 
 void DxfKeptStructureWriter::blocks() {
     beginSection("BLOCKS");
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+    for (const AcDbObject* each : objects_) {
+        const AcDbObject& object = *each;
         const DxfRecord* kept = DatabaseFile::record(object);
         if (kept != nullptr && kept->section == DxfSection::kBlocks) {
             record(object);
@@ -62,8 +62,8 @@ void DxfKeptStructureWriter::objects() {
     beginSection("OBJECTS");
     const std::vector<const AcDbObject*> named = namedByRoot(false);
     AcDbHandle root;
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+    for (const AcDbObject* each : objects_) {
+        const AcDbObject& object = *each;
         const DxfRecord* kept = DatabaseFile::record(object);
         if (kept == nullptr || kept->section != DxfSection::kObjects) continue;
         record(object, root.isNull() ? &named : nullptr);
@@ -81,8 +81,8 @@ AcDbHandle DxfKeptStructureWriter::entityOwner(const AcDbObject&, const DxfRecor
 // The handle of the file's block record of that name (such as model space's,
 // to own the entities made in memory); null when the file has none.
 AcDbHandle DxfKeptStructureWriter::keptBlockRecord(const char* name) const {
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+    for (const AcDbObject* each : objects_) {
+        const AcDbObject& object = *each;
         const DxfRecord* kept = DatabaseFile::record(object);
         if (kept == nullptr || kept->kind != "BLOCK_RECORD") continue;
         for (const DxfKeptGroups::Group& g : kept->groups) {

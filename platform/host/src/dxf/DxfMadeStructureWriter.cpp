@@ -99,8 +99,8 @@ DxfMadeStructureWriter::DxfMadeStructureWriter(const AcDbDatabase& database,
 void DxfMadeStructureWriter::fileTables() {
     // The first table of each kind, by its place in fileTables_.
     std::unordered_map<std::string, size_t> firstOfKind;
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+    for (const AcDbObject* each : objects_) {
+        const AcDbObject& object = *each;
         const DxfRecord* kept = DatabaseFile::record(object);
         if (kept == nullptr || kept->section != DxfSection::kTables || isRegApp(object)) continue;
         const bool head = kept->kind == "TABLE";
@@ -262,8 +262,8 @@ void DxfMadeStructureWriter::blockRecords() {
 // its BLOCK and ENDBLK go there.
 void DxfMadeStructureWriter::fileBlocks() {
     SpaceBlock* space = nullptr;  // the file's block of model or paper space being read
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
+    for (const AcDbObject* each : objects_) {
+        const AcDbObject& object = *each;
         const DxfRecord* kept = DatabaseFile::record(object);
         if (kept == nullptr || kept->section != DxfSection::kBlocks) continue;
         if (kept->kind == "BLOCK") {

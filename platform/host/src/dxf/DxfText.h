@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +34,26 @@ bool canWrite(unsigned codePage);
 // the code page cannot hold exactly (not even as a look-alike) as escapes of
 // its UTF-16 units, as is a lone surrogate in UTF-8 and a line break in both.
 void append(std::string& out, const wchar_t* text, unsigned codePage);
+
+// Writes the length characters of text at out, a byte each, and says whether
+// they are ASCII without a line break, as most text is, which every file
+// holds as it is; when they are not, the bytes written are of no use. Only a
+// text with a control character is looked at again, for a line break.
+inline bool putPlainAscii(const wchar_t* text, size_t length, char* out) {
+    constexpr uint32_t kFirstPrintable = 0x20;
+    uint32_t seen = 0;
+    uint32_t least = kFirstPrintable;
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<uint32_t>(text[i]);
+        seen |= c;
+        least = c < least ? c : least;
+        out[i] = static_cast<char>(c);
+    }
+    if (seen >= 0x80) return false;
+    return least == kFirstPrintable || std::find_if(out, out + length, [](char c) {
+                                           return c == '\n' || c == '\r';
+                                       }) == out + length;
+}
 
 // The text of a value as a file in codePage holds it, escapes decoded (a
 // surrogate pair written as two escapes gives one character; that of a zero
