@@ -276,7 +276,7 @@ void append(std::string& out, const wchar_t* text, unsigned codePage) {
     const size_t length = std::wcslen(text);
     const size_t at = out.size();
     out.resize(at + length);
-    if (putPlainAscii(text, length, &out[at])) return;
+    if (putPlainAscii(text, length, &out[at]) == length) return;
     out.resize(at);
     if (std::wcspbrk(text, L"\r\n") != nullptr) {
         appendEscapingLineBreaks(out, text, codePage);

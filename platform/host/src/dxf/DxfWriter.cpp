@@ -173,11 +173,19 @@ void DxfWriter::valueLine(std::string_view value) {
     out_->claim(at + value.size() + 1);
 }
 
-// Text that is not plain ASCII is made in a string of its own first.
+// Plain ASCII goes straight to the file, a short text (as nearly all are)
+// measured as it goes; other text is made in a string of its own first.
 void DxfWriter::textLine(const wchar_t* value, unsigned codePage) {
-    const size_t length = value != nullptr ? std::wcslen(value) : 0;
-    char* at = out_->room(length + 1);
-    if (dxf_text::putPlainAscii(value, length, at)) {
+    constexpr size_t kShortText = 64;
+    if (value == nullptr) value = L"";
+    char* at = out_->room(kShortText + 1);
+    size_t length = dxf_text::putPlainAscii(value, kShortText, at);
+    if (length == kShortText && value[kShortText] != 0) {
+        length = std::wcslen(value);
+        at = out_->room(length + 1);
+        if (dxf_text::putPlainAscii(value, length, at) != length) length = dxf_text::kNotPlain;
+    }
+    if (length != dxf_text::kNotPlain) {
         at[length] = '\n';
         out_->claim(at + length + 1);
         return;
