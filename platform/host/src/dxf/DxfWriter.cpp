@@ -26,6 +26,9 @@ namespace {
 // The most bytes of a code's line and of an integer's, its line end included.
 constexpr size_t kMostCodeBytes = 16;
 constexpr size_t kMostIntegerBytes = 16;
+// Texts of up to this many characters, nearly all, are measured as they are
+// written.
+constexpr size_t kShortText = 64;
 
 // What a database made in memory has of a file: nothing.
 const DxfFileParts kNoParts;
@@ -160,32 +163,42 @@ bool DxfWriter::write(const host_file::Sink& sink) {
     return written;
 }
 
-// Each group begins here, so here a full piece goes to the sink.
-void DxfWriter::code(int groupCode) {
+// Writes the code's line of a group, with room after it for valueBytes, and
+// returns where the value goes; the caller claims both. Each group begins
+// here, so here a full piece goes to the sink.
+inline char* DxfWriter::codeLine(int groupCode, size_t valueBytes) {
     out_->beginGroup();
-    out_->claim(kCodeLines.put(out_->room(kMostCodeBytes), groupCode));
+    return kCodeLines.put(out_->room(kMostCodeBytes + valueBytes), groupCode);
 }
 
-void DxfWriter::valueLine(std::string_view value) {
-    char* at = out_->room(value.size() + 1);
+void DxfWriter::plainGroup(int groupCode, std::string_view value) {
+    char* at = codeLine(groupCode, value.size() + 1);
     std::memcpy(at, value.data(), value.size());
     at[value.size()] = '\n';
     out_->claim(at + value.size() + 1);
 }
 
 // Plain ASCII goes straight to the file, a short text (as nearly all are)
-// measured as it goes; other text is made in a string of its own first.
-void DxfWriter::textLine(const wchar_t* value, unsigned codePage) {
-    constexpr size_t kShortText = 64;
+// measured as it goes; the code's line is claimed before any other text.
+void DxfWriter::textGroup(int groupCode, const wchar_t* value, unsigned codePage) {
     if (value == nullptr) value = L"";
-    char* at = out_->room(kShortText + 1);
-    size_t length = dxf_text::putPlainAscii(value, kShortText, at);
-    if (length == kShortText && value[kShortText] != 0) {
-        length = std::wcslen(value);
-        at = out_->room(length + 1);
-        if (dxf_text::putPlainAscii(value, length, at) != length) length = dxf_text::kNotPlain;
+    char* at = codeLine(groupCode, kShortText + 1);
+    const size_t length = dxf_text::putPlainAscii(value, kShortText, at);
+    if (length != dxf_text::kNotPlain && (length < kShortText || value[kShortText] == 0)) {
+        at[length] = '\n';
+        out_->claim(at + length + 1);
+        return;
     }
-    if (length != dxf_text::kNotPlain) {
+    out_->claim(at);
+    otherText(value, codePage);
+}
+
+// A long text is measured first, as the room may grow for it; text that is
+// not plain ASCII is made in a string of its own.
+void DxfWriter::otherText(const wchar_t* value, unsigned codePage) {
+    const size_t length = std::wcslen(value);
+    char* at = out_->room(length + 1);
+    if (dxf_text::putPlainAscii(value, length, at) == length) {
         at[length] = '\n';
         out_->claim(at + length + 1);
         return;
@@ -197,8 +210,7 @@ void DxfWriter::textLine(const wchar_t* value, unsigned codePage) {
 }
 
 void DxfWriter::group(int groupCode, const char* value) {
-    code(groupCode);
-    valueLine(value);
+    plainGroup(groupCode, value);
 }
 
 // A kept value: as it is in UTF-8 or when it is ASCII, else in the code page.
@@ -206,22 +218,17 @@ void DxfWriter::group(int groupCode, const char* value) {
 // and a carriage return that ended the value would be read again as part of
 // the line end, so that a name such as a section's or a record's kind would
 // change its meaning.
-void DxfWriter::keptLine(std::string_view value) {
+void DxfWriter::keptGroup(int groupCode, std::string_view value) {
     const bool utf8File = version_ != AcDb::kDHL_1015;
     const bool asItIs = std::none_of(value.begin(), value.end(), [&](char c) {
         return c == '\r' || c == '\n' || (!utf8File && static_cast<unsigned char>(c) >= 0x80);
     });
     std::wstring text;
     if (asItIs || !utf8::decode(std::string(value), text)) {
-        valueLine(value);
+        plainGroup(groupCode, value);
     } else {
-        textLine(text.c_str(), utf8File ? dxf_text::kUtf8 : database_.dwgCodePage());
+        textGroup(groupCode, text.c_str(), utf8File ? dxf_text::kUtf8 : database_.dwgCodePage());
     }
-}
-
-void DxfWriter::keptGroup(int groupCode, std::string_view value) {
-    code(groupCode);
-    keptLine(value);
 }
 
 void DxfWriter::group(const DxfGroup& kept) {
@@ -229,8 +236,8 @@ void DxfWriter::group(const DxfGroup& kept) {
 }
 
 void DxfWriter::group(int groupCode, const wchar_t* value) {
-    code(groupCode);
-    textLine(value, version_ == AcDb::kDHL_1015 ? database_.dwgCodePage() : dxf_text::kUtf8);
+    textGroup(groupCode, value,
+              version_ == AcDb::kDHL_1015 ? database_.dwgCodePage() : dxf_text::kUtf8);
 }
 
 void DxfWriter::group(int groupCode, AcDbHandle handle) {
@@ -240,8 +247,7 @@ void DxfWriter::group(int groupCode, AcDbHandle handle) {
 }
 
 void DxfWriter::group(int groupCode, int value) {
-    code(groupCode);
-    char* at = out_->room(kMostIntegerBytes);
+    char* at = codeLine(groupCode, kMostIntegerBytes);
     char* end = std::to_chars(at, at + kMostIntegerBytes - 1, value).ptr;
     *end++ = '\n';
     out_->claim(end);
@@ -249,8 +255,7 @@ void DxfWriter::group(int groupCode, int value) {
 
 // The shortest text that reads back as the same double.
 void DxfWriter::real(int groupCode, double value) {
-    code(groupCode);
-    char* end = dxf_number::putReal(out_->room(dxf_number::kMostRealBytes + 1), value);
+    char* end = dxf_number::putReal(codeLine(groupCode, dxf_number::kMostRealBytes + 1), value);
     *end++ = '\n';
     out_->claim(end);
 }
@@ -325,9 +330,8 @@ void DxfWriter::xdataNode(const resbuf& node) {
 // A chunk's bytes in hexadecimal, two digits a byte.
 void DxfWriter::chunk(int groupCode, const ads_binary& bytes) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    code(groupCode);
     const size_t count = bytes.clen > 0 ? static_cast<size_t>(bytes.clen) : 0;
-    char* at = out_->room(2 * count + 1);
+    char* at = codeLine(groupCode, 2 * count + 1);
     for (size_t i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(bytes.buf[i]);
         *at++ = kHex[byte >> 4];

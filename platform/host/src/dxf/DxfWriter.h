@@ -104,10 +104,10 @@ class DxfWriter {
     void chunk(int groupCode, const ads_binary& bytes);
 
     // A group is its code's line, then its value's.
-    void code(int groupCode);
-    void valueLine(std::string_view value);
-    void textLine(const wchar_t* value, unsigned codePage);
-    void keptLine(std::string_view value);
+    char* codeLine(int groupCode, size_t valueBytes);
+    void plainGroup(int groupCode, std::string_view value);
+    void textGroup(int groupCode, const wchar_t* value, unsigned codePage);
+    void otherText(const wchar_t* value, unsigned codePage);
     void keptGroup(int groupCode, std::string_view value);
 
     AcDb::DwgVersion version_;
