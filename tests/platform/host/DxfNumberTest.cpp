@@ -85,7 +85,7 @@ TEST(DxfNumberTest, WritesWhatTheShortestExactFormIs) {
 }
 
 // Decimals of every length and scale, their neighbours (which need every
-// digit), and doubles of any bits.
+// digit), binary fractions of every length, and doubles of any bits.
 TEST(DxfNumberTest, WritesWhatTheShortestExactFormIsForAnyDouble) {
     std::mt19937_64 random(20270104);
     int wrong = 0;
@@ -104,6 +104,16 @@ TEST(DxfNumberTest, WritesWhatTheShortestExactFormIsForAnyDouble) {
                     check(near);
                     check(-near);
                 }
+            }
+        }
+    }
+    for (int bits = 1; bits <= 53; ++bits) {
+        for (int fraction = 0; fraction <= 20; ++fraction) {
+            for (int i = 0; i < 50; ++i) {
+                const double value =
+                    std::ldexp(static_cast<double>(random() >> (64 - bits)), -fraction);
+                check(value);
+                check(-value);
             }
         }
     }
