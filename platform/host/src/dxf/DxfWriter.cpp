@@ -84,16 +84,6 @@ class CodeLines {
 constexpr CodeLines kCodeLines;
 static_assert(CodeLines::kLineBytes <= kMostCodeBytes, "a tabled line fits the room of a code");
 
-// The database's objects in order, each looked up by its id once: a save
-// goes through them section by section.
-std::vector<const AcDbObject*> inOrder(const AcDbDatabase& database) {
-    std::vector<const AcDbObject*> objects(static_cast<size_t>(database.numObjects()));
-    for (size_t i = 0; i < objects.size(); ++i) {
-        objects[i] = database.objectOf(database.objectIdAt(static_cast<int>(i)));
-    }
-    return objects;
-}
-
 bool isEntity(const AcDbObject& object) {
     return object.isKindOf(AcDbEntity::desc());
 }
@@ -133,6 +123,18 @@ DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
                                                           : kNoParts),
       objects_(inOrder(database)),
       version_(version) {}
+
+// The database's objects in order, each looked up by its id once, with their
+// records: a save goes through them section by section.
+std::vector<DxfWriter::Listed> DxfWriter::inOrder(const AcDbDatabase& database) {
+    std::vector<DxfWriter::Listed> objects(static_cast<size_t>(database.numObjects()));
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const AcDbObject* object = database.objectOf(database.objectIdAt(static_cast<int>(i)));
+        const DxfRecord* kept = DatabaseFile::record(*object);
+        objects[i] = {object, kept, kept != nullptr ? kept->section : DxfSection::kEntities};
+    }
+    return objects;
+}
 
 bool DxfWriter::isRegApp(const AcDbObject& object) {
     return object.isKindOf(AcDbRegAppTable::desc()) ||
@@ -408,11 +410,11 @@ void DxfWriter::appGroup(const AcDbObject& object) {
 // The entities of the file, and those made in memory, in the order added.
 void DxfWriter::entities() {
     beginSection("ENTITIES");
-    for (const AcDbObject* each : objects_) {
-        const AcDbObject& object = *each;
-        const DxfRecord* kept = DatabaseFile::record(object);
+    for (const Listed& each : objects_) {
+        const AcDbObject& object = *each.object;
+        const DxfRecord* kept = each.kept;
         if (kept != nullptr) {
-            if (kept->section != DxfSection::kEntities) continue;
+            if (each.section != DxfSection::kEntities) continue;
             record(object, nullptr, entityOwner(object, *kept));
         } else if (isEntity(object)) {
             newEntity(object, modelRecord_);
@@ -500,10 +502,10 @@ void DxfWriter::entries(const std::vector<const AcDbObject*>& named) {
 
 std::vector<const AcDbObject*> DxfWriter::namedByRoot(bool fileObjects) const {
     std::vector<const AcDbObject*> named;
-    for (const AcDbObject* each : objects_) {
-        const AcDbObject& object = *each;
-        const DxfRecord* kept = DatabaseFile::record(object);
-        if (kept != nullptr ? !fileObjects || kept->section != DxfSection::kObjects
+    for (const Listed& each : objects_) {
+        const AcDbObject& object = *each.object;
+        const DxfRecord* kept = each.kept;
+        if (kept != nullptr ? !fileObjects || each.section != DxfSection::kObjects
                             : isEntity(object) || isRegApp(object)) {
             continue;
         }

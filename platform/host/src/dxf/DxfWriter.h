@@ -8,14 +8,13 @@
 #include "AcDb.h"
 #include "AcDbHandle.h"
 #include "DxfEntities.h"
+#include "DxfRecord.h"
 #include "HostFile.h"
 #include "resbuf.h"
 
 class AcDbDatabase;
 class AcDbObject;
 struct DxfFileParts;
-struct DxfGroup;
-struct DxfRecord;
 class DxfTextBuffer;
 
 // Writes one database as the text of an ASCII DXF file: each group as its
@@ -85,8 +84,16 @@ class DxfWriter {
     // What the file held beside its objects; nothing for a database made in
     // memory.
     const DxfFileParts& parts_;
+    // An object with the record the file gave it (null for one made in
+    // memory) and that record's section, so that a pass for one section
+    // reads no object of another.
+    struct Listed {
+        const AcDbObject* object;
+        const DxfRecord* kept;
+        DxfSection section;
+    };
     // The database's objects in its order.
-    const std::vector<const AcDbObject*> objects_;
+    const std::vector<Listed> objects_;
     // Set by each writer: the header's handle seed, the block record that
     // owns the entities made in memory, and whether the handles were enough.
     AcDbHandle seed_;
@@ -94,6 +101,8 @@ class DxfWriter {
     bool hasHandles_ = false;
 
   private:
+    static std::vector<Listed> inOrder(const AcDbDatabase& database);
+
     void header();
     void keptSection(const std::string& name, const std::vector<DxfGroup>& groups);
     void appGroup(const AcDbObject& object);
