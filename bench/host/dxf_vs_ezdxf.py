@@ -7,8 +7,12 @@ and inserts of three blocks in turn, every entity with the xdata of two
 applications, ten tagged items each. Timed, one call per process:
 - module read: dxfIn of the file (dxf_one_call open);
 - module save: dxfOut of the drawing dxfIn made (dxf_one_call resave);
-- one write: the file's bytes put into a file by one buffered write
-  (dxf_one_call write), the least a save of those bytes costs;
+- one write: the bytes the module's save writes, put into a file by one
+  buffered write (dxf_one_call write), the least a save of those bytes
+  costs. It promises less than the save: it cuts and overwrites the file in
+  place, where the save writes a new file beside it, keeps the old one's
+  mode and owner, and puts it in the old one's place only once whole. Neither
+  flushes the file to the disk;
 - ezdxf read and save: readfile, then saveas of what it read (this script as
   a child);
 - GDAL: opening the file with its DXF driver and fetching every feature
@@ -145,13 +149,13 @@ def run_one_call(tool, *args):
     return {"wall": float(wall), "cpu": float(cpu), "peak": int(peak) - int(before)}
 
 
-def tools(one_call, path, written, count):
+def tools(one_call, path, saved, written, count):
     """Each tool: a call that runs it in a fresh process and gives its figures
-    by the name of what it timed."""
+    by the name of what it timed. saved holds what the module's save writes."""
     return [
         lambda: {"module read": run_one_call(one_call, "open", path)},
         lambda: {"module save": run_one_call(one_call, "resave", path, written)},
-        lambda: {"one write": run_one_call(one_call, "write", path, written)},
+        lambda: {"one write": run_one_call(one_call, "write", saved, written)},
         lambda: run_child("--ezdxf-child", path, written, count),
         lambda: run_child("--gdal-child", path, count),
     ]
@@ -211,11 +215,13 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "drawing.dxf")
         written = os.path.join(folder, "written.dxf")
+        saved = os.path.join(folder, "saved.dxf")
         make_drawing(path, args.entities)
         size = os.path.getsize(path)
         print("%d entities, file of %.1f MB" % (args.entities, size / 1e6))
         print("start: " + load())
-        runs = tools(one_call, path, written, args.entities)
+        run_one_call(one_call, "resave", path, saved)
+        runs = tools(one_call, path, saved, written, args.entities)
         figures = {}
         for round_index in range(args.rounds):
             shift = round_index % len(runs)

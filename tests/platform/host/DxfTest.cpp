@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "AcDbDatabase.h"
@@ -18,8 +19,10 @@
 #include "AcDbRegAppTableRecord.h"
 #include "AcDbText.h"
 #include "DxfListing.h"
+#include "FaultSites.h"
 #include "TempFolder.h"
 #include "TestChains.h"
+#include "WinError.h"
 
 namespace {
 
@@ -181,6 +184,42 @@ TEST(DxfLineBreakTest, ALineBreakInATextIsWrittenAsItsEscape) {
     ASSERT_EQ(AcDbDatabase::dxfIn(file.wstring().c_str(), kept, nullptr), Acad::eOk);
     ASSERT_EQ(kept->dxfOut(file.wstring().c_str()), Acad::eOk);
     EXPECT_NE(TempFolder::read(file).find("\n  1\na\\U+000Ab\n"), std::string::npos);
+}
+
+// A text may be longer than the pieces a save hands to the file at a time:
+// it is written whole, in both forms, as plain ASCII and as text of the code
+// page, and a write failing after the first leaves the old file as it was.
+// (Such a file is not read back: the reader takes lines of up to 64 KiB.)
+TEST(DxfLongValueTest, ATextLongerThanAPieceIsWrittenWhole) {
+    TempFolder folder;
+    const auto file = folder / "drawing.dxf";
+    std::string plain;
+    for (int i = 0; plain.size() < (size_t{3} << 20); ++i) plain += std::to_string(i) + ' ';
+    const std::wstring accented(size_t{1} << 20, L'\u00e9');
+    AcDbDatabase db;
+    for (const std::wstring& value : {std::wstring(plain.begin(), plain.end()), accented}) {
+        auto* text = new AcDbText;
+        ASSERT_EQ(text->setTextString(value.c_str()), Acad::eOk);
+        dxf_listing::addEntity(db, text, nullptr);
+    }
+    ASSERT_EQ(db.dxfOut(file.wstring().c_str()), Acad::eOk);
+    const std::string written = TempFolder::read(file);
+    EXPECT_NE(written.find("\n  1\n" + plain + "\n"), std::string::npos);
+    EXPECT_NE(written.find("\n  1\n" + std::string(accented.size(), '\xE9') + "\n"),
+              std::string::npos);
+
+    ASSERT_EQ(db.dxfOut(file.wstring().c_str(), AcDb::kDHL_1015, AcDbDatabase::DxfForm::kBinary),
+              Acad::eOk);
+    EXPECT_NE(TempFolder::read(file).find(std::string("\x01\x00", 2) + plain + '\0'),
+              std::string::npos);
+    ASSERT_EQ(db.dxfOut(file.wstring().c_str()), Acad::eOk);
+
+    FaultSites::failAt("file.replace.write", 2, FaultSites::Mode::once, ERROR_DISK_FULL);
+    EXPECT_EQ(db.dxfOut(file.wstring().c_str()), Acad::eFileAccessErr);
+    EXPECT_TRUE(FaultSites::anyFired());
+    FaultSites::reset();
+    EXPECT_EQ(TempFolder::read(file), written);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"drawing.dxf"});
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ DxfKeptStructureWriter::DxfKeptStructureWriter(const AcDbDatabase& database,
 void DxfKeptStructureWriter::tables() {
     beginSection("TABLES");
     bool open = false;
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = DatabaseFile::record(object);
+    for (const Listed& each : objects_) {
+        const AcDbObject& object = *each.object;
+        const DxfRecord* kept = each.kept;
         const bool apps = &object == database_.regAppTable();
-        const bool inTables = kept != nullptr && kept->section == DxfSection::kTables;
+        const bool inTables = kept != nullptr && each.section == DxfSection::kTables;
         const bool table = apps || (inTables && kept->kind == "TABLE");
         if (open && (table || (inTables && kept->outsideTable))) {
             group(0, "ENDTAB");
@@ -36,7 +36,7 @@ void DxfKeptStructureWriter::tables() {
         if (apps) {
             appIds();
             open = false;
-        } else if (kept != nullptr && kept->section == DxfSection::kTables && !isRegApp(object)) {
+        } else if (kept != nullptr && each.section == DxfSection::kTables && !isRegApp(object)) {
             record(object);
         }
     }
@@ -46,10 +46,10 @@ void DxfKeptStructureWriter::tables() {
 
 void DxfKeptStructureWriter::blocks() {
     beginSection("BLOCKS");
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = DatabaseFile::record(object);
-        if (kept != nullptr && kept->section == DxfSection::kBlocks) {
+    for (const Listed& each : objects_) {
+        const AcDbObject& object = *each.object;
+        const DxfRecord* kept = each.kept;
+        if (kept != nullptr && each.section == DxfSection::kBlocks) {
             record(object);
         }
     }
@@ -62,10 +62,10 @@ void DxfKeptStructureWriter::objects() {
     beginSection("OBJECTS");
     const std::vector<const AcDbObject*> named = namedByRoot(false);
     AcDbHandle root;
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = DatabaseFile::record(object);
-        if (kept == nullptr || kept->section != DxfSection::kObjects) continue;
+    for (const Listed& each : objects_) {
+        const AcDbObject& object = *each.object;
+        const DxfRecord* kept = each.kept;
+        if (kept == nullptr || each.section != DxfSection::kObjects) continue;
         record(object, root.isNull() ? &named : nullptr);
         if (root.isNull()) root = object.objectHandle();
     }
@@ -81,9 +81,9 @@ AcDbHandle DxfKeptStructureWriter::entityOwner(const AcDbObject&, const DxfRecor
 // The handle of the file's block record of that name (such as model space's,
 // to own the entities made in memory); null when the file has none.
 AcDbHandle DxfKeptStructureWriter::keptBlockRecord(const char* name) const {
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = DatabaseFile::record(object);
+    for (const Listed& each : objects_) {
+        const AcDbObject& object = *each.object;
+        const DxfRecord* kept = each.kept;
         if (kept == nullptr || kept->kind != "BLOCK_RECORD") continue;
         for (const DxfKeptGroups::Group& g : kept->groups) {
             if (g.code == 2 && sameNameIgnoringCase(g.value, name)) {

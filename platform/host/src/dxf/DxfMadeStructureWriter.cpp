@@ -99,10 +99,10 @@ DxfMadeStructureWriter::DxfMadeStructureWriter(const AcDbDatabase& database,
 void DxfMadeStructureWriter::fileTables() {
     // The first table of each kind, by its place in fileTables_.
     std::unordered_map<std::string, size_t> firstOfKind;
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = DatabaseFile::record(object);
-        if (kept == nullptr || kept->section != DxfSection::kTables || isRegApp(object)) continue;
+    for (const Listed& each : objects_) {
+        const AcDbObject& object = *each.object;
+        const DxfRecord* kept = each.kept;
+        if (kept == nullptr || each.section != DxfSection::kTables || isRegApp(object)) continue;
         const bool head = kept->kind == "TABLE";
         const std::string kind = head ? nameOf(*kept) : kept->kind;
         auto first = firstOfKind.find(kind);
@@ -262,10 +262,10 @@ void DxfMadeStructureWriter::blockRecords() {
 // its BLOCK and ENDBLK go there.
 void DxfMadeStructureWriter::fileBlocks() {
     SpaceBlock* space = nullptr;  // the file's block of model or paper space being read
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = DatabaseFile::record(object);
-        if (kept == nullptr || kept->section != DxfSection::kBlocks) continue;
+    for (const Listed& each : objects_) {
+        const AcDbObject& object = *each.object;
+        const DxfRecord* kept = each.kept;
+        if (kept == nullptr || each.section != DxfSection::kBlocks) continue;
         if (kept->kind == "BLOCK") {
             const std::string name = nameOf(*kept);
             space = sameNameIgnoringCase(name, "*Model_Space")   ? &modelSpace_

@@ -61,15 +61,6 @@ bool widenedAscii(std::string_view bytes, std::wstring& text) {
     return seen < 0x80;
 }
 
-// ASCII without a line break, which every file holds as it is.
-bool isPlainAscii(const wchar_t* text, size_t length) {
-    for (size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<uint32_t>(text[i]);
-        if (c >= 0x80 || c == L'\n' || c == L'\r') return false;
-    }
-    return true;
-}
-
 void appendEscape(std::string& out, char16_t unit) {
     char escape[8];
     std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(unit));
@@ -98,14 +89,6 @@ bool appendExactly(std::string& out, const wchar_t* text, size_t count, unsigned
     const bool exact = written > 0 && !usedDefault;
     out.resize(exact ? at + static_cast<size_t>(written) : at);
     return exact;
-}
-
-// Each character as its byte, in place: appending a range of wide
-// characters would make a string of them first.
-void appendAscii(std::string& out, const wchar_t* text, size_t length) {
-    const size_t at = out.size();
-    out.resize(at + length);
-    for (size_t i = 0; i < length; ++i) out[at + i] = static_cast<char>(text[i]);
 }
 
 void appendCodePage(std::string& out, const wchar_t* text, unsigned codePage) {
@@ -286,13 +269,16 @@ bool canWrite(unsigned codePage) {
     return false;
 }
 
-// ASCII, which most text is, reads the same in UTF-8 and in every code page.
+// ASCII, which most text is, reads the same in UTF-8 and in every code page:
+// each character is its byte, written in place.
 void append(std::string& out, const wchar_t* text, unsigned codePage) {
     if (text == nullptr) return;
     const size_t length = std::wcslen(text);
-    if (isPlainAscii(text, length)) {
-        appendAscii(out, text, length);
-    } else if (std::wcspbrk(text, L"\r\n") != nullptr) {
+    const size_t at = out.size();
+    out.resize(at + length);
+    if (putPlainAscii(text, length, &out[at]) == length) return;
+    out.resize(at);
+    if (std::wcspbrk(text, L"\r\n") != nullptr) {
         appendEscapingLineBreaks(out, text, codePage);
     } else {
         appendLine(out, text, codePage);

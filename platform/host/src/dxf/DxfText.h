@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +34,33 @@ bool canWrite(unsigned codePage);
 // the code page cannot hold exactly (not even as a look-alike) as escapes of
 // its UTF-16 units, as is a lone surrogate in UTF-8 and a line break in both.
 void append(std::string& out, const wchar_t* text, unsigned codePage);
+
+// What putPlainAscii returns for a text that is not plain.
+constexpr size_t kNotPlain = SIZE_MAX;
+
+// Writes the characters of text at out, a byte each, up to its terminating
+// NUL or up to most of them, whichever comes first, and returns how many it
+// wrote; kNotPlain when one of them is not ASCII or is a line break, and the
+// bytes written are then of no use. Most text is plain ASCII, which every
+// file holds as it is. Only a text with a control character is looked at
+// again, for a line break.
+inline size_t putPlainAscii(const wchar_t* text, size_t most, char* out) {
+    constexpr uint32_t kFirstPrintable = 0x20;
+    uint32_t seen = 0;
+    uint32_t least = kFirstPrintable;
+    size_t length = 0;
+    for (; length < most && text[length] != 0; ++length) {
+        const auto c = static_cast<uint32_t>(text[length]);
+        seen |= c;
+        least = c < least ? c : least;
+        out[length] = static_cast<char>(c);
+    }
+    const bool plain =
+        seen < 0x80 && (least == kFirstPrintable || std::find_if(out, out + length, [](char c) {
+                                                        return c == '\n' || c == '\r';
+                                                    }) == out + length);
+    return plain ? length : kNotPlain;
+}
 
 // The text of a value as a file in codePage holds it, escapes decoded (a
 // surrogate pair written as two escapes gives one character; that of a zero

@@ -2,28 +2,87 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <cstring>
+#include <cwchar>
+#include <memory>
 #include <string_view>
-#include <utility>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
 #include "DatabaseFile.h"
+#include "DxfNumber.h"
 #include "DxfRecord.h"
 #include "DxfText.h"
+#include "DxfTextBuffer.h"
 #include "HostCodes.h"
+#include "HostLimits.h"
 #include "ObjectXdata.h"
 #include "Utf8.h"
 
 namespace {
 
-constexpr size_t kPieceBytes = 1u << 20;  // what goes to the file at a time
+// The most bytes of a code's line and of an integer's, its line end included.
+constexpr size_t kMostCodeBytes = 16;
+constexpr size_t kMostIntegerBytes = 16;
+// Texts of up to this many characters, nearly all, are measured as they are
+// written.
+constexpr size_t kShortText = 64;
 
 // What a database made in memory has of a file: nothing.
 const DxfFileParts kNoParts;
 const DxfKeptGroups kNoKeptGroups;
+
+// A code's line: right-aligned in three columns, as other programs write
+// codes.
+char* putCodeLine(char* at, int code) {
+    char line[kMostCodeBytes] = {' ', ' ', ' '};
+    char* end = std::to_chars(line + 3, line + sizeof line - 1, code).ptr;
+    const char* start = std::min(line + 3, end - 3);
+    *end++ = '\n';
+    const auto length = static_cast<size_t>(end - start);
+    std::memcpy(at, start, length);
+    return at + length;
+}
+
+// The lines of the codes up to the last of xdata, which nearly every group
+// has, made when the module is built.
+class CodeLines {
+  public:
+    static constexpr int kCodes = host_limits::kLastXdataCode + 1;
+    static constexpr size_t kLineBytes = 8;  // four digits and a line end, and its length
+
+    constexpr CodeLines() : lines_() {
+        for (int code = 0; code < kCodes; ++code) {
+            char* line = lines_[code];
+            const int digits = code >= 1000 ? 4 : 3;
+            line[digits] = '\n';
+            line[kLineBytes - 1] = static_cast<char>(digits + 1);
+            // The last column holds a digit even for code 0.
+            int rest = code;
+            for (int column = digits - 1; column >= 0; --column, rest /= 10) {
+                const bool digit = rest != 0 || column == digits - 1;
+                line[column] = digit ? static_cast<char>('0' + rest % 10) : ' ';
+            }
+        }
+    }
+
+    // Writes code's line at at, which has room for kLineBytes; returns its end.
+    char* put(char* at, int code) const {
+        if (static_cast<unsigned>(code) >= static_cast<unsigned>(kCodes)) {
+            return putCodeLine(at, code);
+        }
+        std::memcpy(at, lines_[code], kLineBytes);
+        return at + lines_[code][kLineBytes - 1];
+    }
+
+  private:
+    char lines_[kCodes][kLineBytes];
+};
+
+constexpr CodeLines kCodeLines;
+static_assert(CodeLines::kLineBytes <= kMostCodeBytes, "a tabled line fits the room of a code");
 
 bool isEntity(const AcDbObject& object) {
     return object.isKindOf(AcDbEntity::desc());
@@ -62,7 +121,20 @@ DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
     : database_(database),
       parts_(DatabaseFile::fileParts(database) != nullptr ? *DatabaseFile::fileParts(database)
                                                           : kNoParts),
+      objects_(inOrder(database)),
       version_(version) {}
+
+// The database's objects in order, each looked up by its id once, with their
+// records: a save goes through them section by section.
+std::vector<DxfWriter::Listed> DxfWriter::inOrder(const AcDbDatabase& database) {
+    std::vector<DxfWriter::Listed> objects(static_cast<size_t>(database.numObjects()));
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const AcDbObject* object = database.objectOf(database.objectIdAt(static_cast<int>(i)));
+        const DxfRecord* kept = DatabaseFile::record(*object);
+        objects[i] = {object, kept, kept != nullptr ? kept->section : DxfSection::kEntities};
+    }
+    return objects;
+}
 
 bool DxfWriter::isRegApp(const AcDbObject& object) {
     return object.isKindOf(AcDbRegAppTable::desc()) ||
@@ -74,8 +146,10 @@ bool DxfWriter::sameNameIgnoringCase(std::string_view a, const char* b) {
                       [](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::string DxfWriter::text() {
-    out_.clear();
+DxfWriter::~DxfWriter() = default;
+
+bool DxfWriter::write(const host_file::Sink& sink) {
+    out_ = std::make_unique<DxfTextBuffer>(sink);
     header();
     keptSection("CLASSES", parts_.classes);
     tables();
@@ -86,34 +160,59 @@ std::string DxfWriter::text() {
         keptSection(section.name, section.groups);
     }
     group(0, "EOF");
-    return std::move(out_);
+    const bool written = out_->finish();
+    out_.reset();
+    return written;
 }
 
-bool DxfWriter::write(const host_file::Sink& sink) {
-    sink_ = &sink;
-    const std::string rest = text();
-    sink_ = nullptr;
-    return !refused_ && sink(rest.data(), rest.size());
+// Writes the code's line of a group, with room after it for valueBytes, and
+// returns where the value goes; the caller claims both. Each group begins
+// here, so here a full piece goes to the sink.
+inline char* DxfWriter::codeLine(int groupCode, size_t valueBytes) {
+    out_->beginGroup();
+    return kCodeLines.put(out_->room(kMostCodeBytes + valueBytes), groupCode);
 }
 
-// Right-aligned in three columns, as other programs write codes. Each group
-// begins here, so here a full piece goes to the sink.
-void DxfWriter::code(int groupCode) {
-    if (sink_ != nullptr && out_.size() >= kPieceBytes) {
-        refused_ = refused_ || !(*sink_)(out_.data(), out_.size());
-        out_.clear();
+void DxfWriter::plainGroup(int groupCode, std::string_view value) {
+    char* at = codeLine(groupCode, value.size() + 1);
+    std::memcpy(at, value.data(), value.size());
+    at[value.size()] = '\n';
+    out_->claim(at + value.size() + 1);
+}
+
+// Plain ASCII goes straight to the file, a short text (as nearly all are)
+// measured as it goes; the code's line is claimed before any other text.
+void DxfWriter::textGroup(int groupCode, const wchar_t* value, unsigned codePage) {
+    if (value == nullptr) value = L"";
+    char* at = codeLine(groupCode, kShortText + 1);
+    const size_t length = dxf_text::putPlainAscii(value, kShortText, at);
+    if (length != dxf_text::kNotPlain && (length < kShortText || value[kShortText] == 0)) {
+        at[length] = '\n';
+        out_->claim(at + length + 1);
+        return;
     }
-    char line[16] = {' ', ' ', ' '};
-    char* end = std::to_chars(line + 3, line + sizeof line - 1, groupCode).ptr;
-    char* start = std::min(line + 3, end - 3);
-    *end++ = '\n';
-    out_.append(start, static_cast<size_t>(end - start));
+    out_->claim(at);
+    otherText(value, codePage);
+}
+
+// A long text is measured first, as the room may grow for it; text that is
+// not plain ASCII is made in a string of its own.
+void DxfWriter::otherText(const wchar_t* value, unsigned codePage) {
+    const size_t length = std::wcslen(value);
+    char* at = out_->room(length + 1);
+    if (dxf_text::putPlainAscii(value, length, at) == length) {
+        at[length] = '\n';
+        out_->claim(at + length + 1);
+        return;
+    }
+    made_.clear();
+    dxf_text::append(made_, value, codePage);
+    made_ += '\n';
+    out_->append(made_);
 }
 
 void DxfWriter::group(int groupCode, const char* value) {
-    code(groupCode);
-    out_ += value;
-    out_ += '\n';
+    plainGroup(groupCode, value);
 }
 
 // A kept value: as it is in UTF-8 or when it is ASCII, else in the code page.
@@ -121,23 +220,17 @@ void DxfWriter::group(int groupCode, const char* value) {
 // and a carriage return that ended the value would be read again as part of
 // the line end, so that a name such as a section's or a record's kind would
 // change its meaning.
-void DxfWriter::appendKept(std::string_view value) {
+void DxfWriter::keptGroup(int groupCode, std::string_view value) {
     const bool utf8File = version_ != AcDb::kDHL_1015;
     const bool asItIs = std::none_of(value.begin(), value.end(), [&](char c) {
         return c == '\r' || c == '\n' || (!utf8File && static_cast<unsigned char>(c) >= 0x80);
     });
     std::wstring text;
     if (asItIs || !utf8::decode(std::string(value), text)) {
-        out_ += value;
+        plainGroup(groupCode, value);
     } else {
-        dxf_text::append(out_, text.c_str(), utf8File ? dxf_text::kUtf8 : database_.dwgCodePage());
+        textGroup(groupCode, text.c_str(), utf8File ? dxf_text::kUtf8 : database_.dwgCodePage());
     }
-}
-
-void DxfWriter::keptGroup(int groupCode, std::string_view value) {
-    code(groupCode);
-    appendKept(value);
-    out_ += '\n';
 }
 
 void DxfWriter::group(const DxfGroup& kept) {
@@ -145,10 +238,8 @@ void DxfWriter::group(const DxfGroup& kept) {
 }
 
 void DxfWriter::group(int groupCode, const wchar_t* value) {
-    code(groupCode);
-    dxf_text::append(out_, value,
-                     version_ == AcDb::kDHL_1015 ? database_.dwgCodePage() : dxf_text::kUtf8);
-    out_ += '\n';
+    textGroup(groupCode, value,
+              version_ == AcDb::kDHL_1015 ? database_.dwgCodePage() : dxf_text::kUtf8);
 }
 
 void DxfWriter::group(int groupCode, AcDbHandle handle) {
@@ -158,25 +249,17 @@ void DxfWriter::group(int groupCode, AcDbHandle handle) {
 }
 
 void DxfWriter::group(int groupCode, int value) {
-    char digits[16];
-    *std::to_chars(digits, digits + sizeof digits - 1, value).ptr = 0;
-    group(groupCode, digits);
+    char* at = codeLine(groupCode, kMostIntegerBytes);
+    char* end = std::to_chars(at, at + kMostIntegerBytes - 1, value).ptr;
+    *end++ = '\n';
+    out_->claim(end);
 }
 
-// The shortest text that reads back as the same double. A whole number of
-// up to five digits is that text as it is (its exponent form is no shorter),
-// and many coordinates are such numbers: written as an integer.
+// The shortest text that reads back as the same double.
 void DxfWriter::real(int groupCode, double value) {
-    constexpr double kPlainWhole = 1e5;
-    if (std::fabs(value) < kPlainWhole && value == std::trunc(value) &&
-        !(value == 0.0 && std::signbit(value))) {
-        group(groupCode, static_cast<int>(value));
-        return;
-    }
-    char digits[32];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    *result.ptr = 0;
-    group(groupCode, digits);
+    char* end = dxf_number::putReal(codeLine(groupCode, dxf_number::kMostRealBytes + 1), value);
+    *end++ = '\n';
+    out_->claim(end);
 }
 
 void DxfWriter::point(int groupCode, const double* xyz) {
@@ -226,17 +309,9 @@ void DxfWriter::xdataNode(const resbuf& node) {
         case Payload::kString:
             group(node.restype, node.resval.rstring != nullptr ? node.resval.rstring : L"");
             break;
-        case Payload::kChunk: {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            std::string hex;
-            for (int16_t i = 0; i < node.resval.rbinary.clen; ++i) {
-                auto byte = static_cast<unsigned char>(node.resval.rbinary.buf[i]);
-                hex += kHex[byte >> 4];
-                hex += kHex[byte & 0xF];
-            }
-            group(node.restype, hex.c_str());
+        case Payload::kChunk:
+            chunk(node.restype, node.resval.rbinary);
             break;
-        }
         case Payload::kPoint:
             point(node.restype, node.resval.rpoint);
             break;
@@ -252,6 +327,20 @@ void DxfWriter::xdataNode(const resbuf& node) {
         case Payload::kOther:
             break;  // the object's xdata holds no such node
     }
+}
+
+// A chunk's bytes in hexadecimal, two digits a byte.
+void DxfWriter::chunk(int groupCode, const ads_binary& bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const size_t count = bytes.clen > 0 ? static_cast<size_t>(bytes.clen) : 0;
+    char* at = codeLine(groupCode, 2 * count + 1);
+    for (size_t i = 0; i < count; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes.buf[i]);
+        *at++ = kHex[byte >> 4];
+        *at++ = kHex[byte & 0xF];
+    }
+    *at++ = '\n';
+    out_->claim(at);
 }
 
 void DxfWriter::header() {
@@ -321,11 +410,11 @@ void DxfWriter::appGroup(const AcDbObject& object) {
 // The entities of the file, and those made in memory, in the order added.
 void DxfWriter::entities() {
     beginSection("ENTITIES");
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = DatabaseFile::record(object);
+    for (const Listed& each : objects_) {
+        const AcDbObject& object = *each.object;
+        const DxfRecord* kept = each.kept;
         if (kept != nullptr) {
-            if (kept->section != DxfSection::kEntities) continue;
+            if (each.section != DxfSection::kEntities) continue;
             record(object, nullptr, entityOwner(object, *kept));
         } else if (isEntity(object)) {
             newEntity(object, modelRecord_);
@@ -413,10 +502,10 @@ void DxfWriter::entries(const std::vector<const AcDbObject*>& named) {
 
 std::vector<const AcDbObject*> DxfWriter::namedByRoot(bool fileObjects) const {
     std::vector<const AcDbObject*> named;
-    for (int i = 0; i < database_.numObjects(); ++i) {
-        const AcDbObject& object = *database_.objectOf(database_.objectIdAt(i));
-        const DxfRecord* kept = DatabaseFile::record(object);
-        if (kept != nullptr ? !fileObjects || kept->section != DxfSection::kObjects
+    for (const Listed& each : objects_) {
+        const AcDbObject& object = *each.object;
+        const DxfRecord* kept = each.kept;
+        if (kept != nullptr ? !fileObjects || each.section != DxfSection::kObjects
                             : isEntity(object) || isRegApp(object)) {
             continue;
         }

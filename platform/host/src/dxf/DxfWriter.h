@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,14 +8,14 @@
 #include "AcDb.h"
 #include "AcDbHandle.h"
 #include "DxfEntities.h"
+#include "DxfRecord.h"
 #include "HostFile.h"
 #include "resbuf.h"
 
 class AcDbDatabase;
 class AcDbObject;
 struct DxfFileParts;
-struct DxfGroup;
-struct DxfRecord;
+class DxfTextBuffer;
 
 // Writes one database as the text of an ASCII DXF file: each group as its
 // code on one line and its value on the next. What was read from a file is
@@ -28,15 +29,13 @@ class DxfWriter {
   public:
     DxfWriter(const DxfWriter&) = delete;
     DxfWriter& operator=(const DxfWriter&) = delete;
-    virtual ~DxfWriter() = default;
+    virtual ~DxfWriter();
 
     // False when the handles ran out (wrapped round past the largest) before
     // the file's own tables and dictionaries had theirs; the file would then
     // be wrong.
     bool hasHandles() const { return hasHandles_; }
 
-    // The whole file.
-    std::string text();
     // The whole file, handed to sink in pieces as it is made, so that it is
     // never held whole; false when sink refused a piece.
     bool write(const host_file::Sink& sink);
@@ -85,6 +84,16 @@ class DxfWriter {
     // What the file held beside its objects; nothing for a database made in
     // memory.
     const DxfFileParts& parts_;
+    // An object with the record the file gave it (null for one made in
+    // memory) and that record's section, so that a pass for one section
+    // reads no object of another.
+    struct Listed {
+        const AcDbObject* object;
+        const DxfRecord* kept;
+        DxfSection section;
+    };
+    // The database's objects in its order.
+    const std::vector<Listed> objects_;
     // Set by each writer: the header's handle seed, the block record that
     // owns the entities made in memory, and whether the handles were enough.
     AcDbHandle seed_;
@@ -92,6 +101,8 @@ class DxfWriter {
     bool hasHandles_ = false;
 
   private:
+    static std::vector<Listed> inOrder(const AcDbDatabase& database);
+
     void header();
     void keptSection(const std::string& name, const std::vector<DxfGroup>& groups);
     void appGroup(const AcDbObject& object);
@@ -99,13 +110,16 @@ class DxfWriter {
     void newEntity(const AcDbObject& entity, AcDbHandle owner);
     void ownGroups(const AcDbObject& entity, const DxfEntities::Kind& kind);
     void xdataNode(const resbuf& node);
+    void chunk(int groupCode, const ads_binary& bytes);
 
-    void code(int groupCode);
-    void appendKept(std::string_view value);
+    // A group is its code's line, then its value's.
+    char* codeLine(int groupCode, size_t valueBytes);
+    void plainGroup(int groupCode, std::string_view value);
+    void textGroup(int groupCode, const wchar_t* value, unsigned codePage);
+    void otherText(const wchar_t* value, unsigned codePage);
     void keptGroup(int groupCode, std::string_view value);
 
     AcDb::DwgVersion version_;
-    std::string out_;
-    const host_file::Sink* sink_ = nullptr;  // takes out_ whenever a piece is full
-    bool refused_ = false;                   // the sink refused a piece
+    std::unique_ptr<DxfTextBuffer> out_;  // while a file is written
+    std::string made_;                    // a value's text that is not plain ASCII
 };
