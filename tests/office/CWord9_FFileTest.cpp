@@ -123,6 +123,21 @@ class CWord9_FFileTest : public ::testing::Test {
         EXPECT_EQ(WordServer::control().references(), 0);
     }
 
+    // A template whose body is the table given and an empty paragraph, made
+    // into a package by the independent writer; empty when it could not be.
+    std::string templateWithTable(const std::string& table) {
+        const std::string part = (folder / "document.xml").string();
+        TempFolder::write(part,
+                          "<w:document xmlns:w='http://schemas.openxmlformats.org/"
+                          "wordprocessingml/2006/main'><w:body>" +
+                              table + "<w:p/></w:body></w:document>");
+        const std::string templatePath = (folder / "template.docx").string();
+        bool ok = false;
+        const std::string made = runPython(folder, makePackage, {part, templatePath}, ok);
+        EXPECT_TRUE(ok) << made;
+        return ok ? templatePath : std::string();
+    }
+
     TempFolder folder;
 };
 
@@ -221,16 +236,11 @@ TEST_F(CWord9_FFileTest, CellsKeepTheirMarksAndControlsAroundTheTextFilledIn) {
         body += std::string("<w:tr><w:tc><w:tcPr/>") + c.cell + "</w:tc></w:tr>";
         map.SetAt(c.key, c.value);
     }
-    const std::string part = (folder / "document.xml").string();
-    TempFolder::write(part,
-                      "<w:document xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/"
-                      "2006/main'><w:body><w:tbl><w:tblGrid><w:gridCol/></w:tblGrid>" +
-                          body + "</w:tbl><w:p/></w:body></w:document>");
-    const std::string templatePath = (folder / "template.docx").string();
+    const std::string templatePath =
+        templateWithTable("<w:tbl><w:tblGrid><w:gridCol/></w:tblGrid>" + body + "</w:tbl>");
+    ASSERT_FALSE(templatePath.empty());
     const std::string savedPath = (folder / "filled.docx").string();
     bool ok = false;
-    const std::string made = runPython(folder, makePackage, {part, templatePath}, ok);
-    ASSERT_TRUE(ok) << made;
 
     CWord9_F word;
     ASSERT_TRUE(word.Init(false));
@@ -260,23 +270,18 @@ TEST_F(CWord9_FFileTest, CellsKeepTheirMarksAndControlsAroundTheTextFilledIn) {
 // bookmark, and of a bold run. An empty cell keeps an empty run with its
 // properties, and the placeholder of its control.
 TEST_F(CWord9_FFileTest, RowsAddedAboveARowAreItsCellsWrittenWithTheirTexts) {
-    const std::string part = (folder / "document.xml").string();
-    TempFolder::write(
-        part,
-        "<w:document xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main'>"
-        "<w:body><w:tbl><w:tblGrid><w:gridCol/><w:gridCol/><w:gridCol/></w:tblGrid><w:tr>"
+    const std::string templatePath = templateWithTable(
+        "<w:tbl><w:tblGrid><w:gridCol/><w:gridCol/><w:gridCol/></w:tblGrid><w:tr>"
         "<w:tc><w:sdt><w:sdtPr><w:rPr><w:b/></w:rPr><w:showingPlcHdr/></w:sdtPr><w:sdtContent>"
         "<w:p><w:r><w:rPr><w:rStyle w:val='PlaceholderText'/></w:rPr><w:t>Click here</w:t></w:r>"
         "</w:p></w:sdtContent></w:sdt></w:tc>"
         "<w:tc><w:p><w:bookmarkStart w:id='1' w:name='two'/><w:r><w:t>a</w:t></w:r></w:p>"
         "<w:p><w:r><w:t>b</w:t></w:r><w:bookmarkEnd w:id='1'/></w:p></w:tc>"
         "<w:tc><w:p><w:r><w:rPr><w:b/></w:rPr><w:t>c</w:t></w:r></w:p></w:tc>"
-        "</w:tr></w:tbl><w:p/></w:body></w:document>");
-    const std::string templatePath = (folder / "template.docx").string();
+        "</w:tr></w:tbl>");
+    ASSERT_FALSE(templatePath.empty());
     const std::string savedPath = (folder / "filled.docx").string();
     bool ok = false;
-    const std::string made = runPython(folder, makePackage, {part, templatePath}, ok);
-    ASSERT_TRUE(ok) << made;
 
     CWord9_F word;
     ASSERT_TRUE(word.Init(false));
