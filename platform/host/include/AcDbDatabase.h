@@ -87,7 +87,10 @@ class AcDbDatabase : public AcRxObject {
     // before the tables and dictionaries the file adds have theirs (nothing is
     // written then), eInvalidInput when the binary form cannot hold a value (a
     // value a file gave as text that is no number of its code's size, a chunk
-    // of more than 255 bytes; the file is then left as it was).
+    // of more than 255 bytes; the file is then left as it was), eStringTooLong
+    // when a value's line would be longer than dxfIn takes (64 KiB less one
+    // byte), so that no save makes a file that does not open again (the file
+    // is then left as it was).
     Acad::ErrorStatus dxfOut(const wchar_t* fileName, AcDb::DwgVersion version = AcDb::kDHL_1015,
                              DxfForm form = DxfForm::kText) const;
 

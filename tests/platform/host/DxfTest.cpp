@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
@@ -186,40 +187,72 @@ TEST(DxfLineBreakTest, ALineBreakInATextIsWrittenAsItsEscape) {
     EXPECT_NE(TempFolder::read(file).find("\n  1\na\\U+000Ab\n"), std::string::npos);
 }
 
-// A text may be longer than the pieces a save hands to the file at a time:
-// it is written whole, in both forms, as plain ASCII and as text of the code
-// page, and a write failing after the first leaves the old file as it was.
-// (Such a file is not read back: the reader takes lines of up to 64 KiB.)
-TEST(DxfLongValueTest, ATextLongerThanAPieceIsWrittenWhole) {
+// The texts of the database's text entities, in the order of its objects.
+std::vector<std::wstring> textsOf(const AcDbDatabase& db) {
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < db.numObjects(); ++i) {
+        const auto* text = dynamic_cast<const AcDbText*>(db.objectOf(db.objectIdAt(i)));
+        if (text != nullptr) texts.emplace_back(text->textStringConst());
+    }
+    return texts;
+}
+
+// A value's line may be as long as the reader takes, as plain ASCII and as
+// text of the code page, in both forms, and the file opens again with it; a
+// write failing after the first of the pieces a save hands to the file at a
+// time leaves the old file as it was. A longer value, down to one byte over,
+// and one longer than a piece, makes the save refuse: the file it would make
+// would not open again. The old file is then left as it was, with no other
+// file beside it.
+TEST(DxfLongValueTest, AValueIsWrittenOnlyAsLongAsTheReaderTakesIt) {
     TempFolder folder;
     const auto file = folder / "drawing.dxf";
-    std::string plain;
-    for (int i = 0; plain.size() < (size_t{3} << 20); ++i) plain += std::to_string(i) + ' ';
-    const std::wstring accented(size_t{1} << 20, L'\u00e9');
+    const size_t most = 65535;
+    std::vector<std::wstring> longest;
+    for (int i = 0; i < 10; ++i) {
+        longest.emplace_back(most, L'x');
+        longest.emplace_back(most, L'\u00e9');
+    }
     AcDbDatabase db;
-    for (const std::wstring& value : {std::wstring(plain.begin(), plain.end()), accented}) {
+    for (const std::wstring& value : longest) {
         auto* text = new AcDbText;
         ASSERT_EQ(text->setTextString(value.c_str()), Acad::eOk);
         dxf_listing::addEntity(db, text, nullptr);
     }
-    ASSERT_EQ(db.dxfOut(file.wstring().c_str()), Acad::eOk);
+    for (const auto form : {AcDbDatabase::DxfForm::kBinary, AcDbDatabase::DxfForm::kText}) {
+        ASSERT_EQ(db.dxfOut(file.wstring().c_str(), AcDb::kDHL_1015, form), Acad::eOk);
+        std::unique_ptr<AcDbDatabase> read;
+        std::wstring message;
+        ASSERT_EQ(AcDbDatabase::dxfIn(file.wstring().c_str(), read, &message), Acad::eOk)
+            << dxf_listing::utf8Of(message.c_str());
+        EXPECT_EQ(textsOf(*read), longest);
+    }
     const std::string written = TempFolder::read(file);
-    EXPECT_NE(written.find("\n  1\n" + plain + "\n"), std::string::npos);
-    EXPECT_NE(written.find("\n  1\n" + std::string(accented.size(), '\xE9') + "\n"),
-              std::string::npos);
-
-    ASSERT_EQ(db.dxfOut(file.wstring().c_str(), AcDb::kDHL_1015, AcDbDatabase::DxfForm::kBinary),
-              Acad::eOk);
-    EXPECT_NE(TempFolder::read(file).find(std::string("\x01\x00", 2) + plain + '\0'),
-              std::string::npos);
-    ASSERT_EQ(db.dxfOut(file.wstring().c_str()), Acad::eOk);
-
+    ASSERT_GT(written.size(), size_t{1} << 20);
     FaultSites::failAt("file.replace.write", 2, FaultSites::Mode::once, ERROR_DISK_FULL);
     EXPECT_EQ(db.dxfOut(file.wstring().c_str()), Acad::eFileAccessErr);
     EXPECT_TRUE(FaultSites::anyFired());
     FaultSites::reset();
-    EXPECT_EQ(TempFolder::read(file), written);
+    EXPECT_TRUE(TempFolder::read(file) == written) << "the old file changed";
     EXPECT_EQ(folder.names(), std::set<std::string>{"drawing.dxf"});
+
+    std::string pieces;
+    for (int i = 0; pieces.size() < (size_t{3} << 20); ++i) pieces += std::to_string(i) + ' ';
+    for (const std::wstring& value :
+         {std::wstring(most + 1, L'x'), std::wstring(most + 1, L'\u00e9'),
+          std::wstring(pieces.begin(), pieces.end())}) {
+        AcDbDatabase longer;
+        auto* text = new AcDbText;
+        ASSERT_EQ(text->setTextString(value.c_str()), Acad::eOk);
+        dxf_listing::addEntity(longer, text, nullptr);
+        for (const auto form : {AcDbDatabase::DxfForm::kText, AcDbDatabase::DxfForm::kBinary}) {
+            EXPECT_EQ(longer.dxfOut(file.wstring().c_str(), AcDb::kDHL_1015, form),
+                      Acad::eStringTooLong)
+                << value.size();
+            EXPECT_TRUE(TempFolder::read(file) == written) << "the old file changed";
+            EXPECT_EQ(folder.names(), std::set<std::string>{"drawing.dxf"});
+        }
+    }
 }
 
 }  // namespace

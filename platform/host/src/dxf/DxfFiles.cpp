@@ -74,6 +74,7 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion
             unfit = binary.unfit();
             return written;
         });
+        if (writer.tooLong()) return Acad::eStringTooLong;
         if (unfit) return Acad::eInvalidInput;
         return saved ? Acad::eOk : Acad::eFileAccessErr;
     } catch (const std::bad_alloc&) {

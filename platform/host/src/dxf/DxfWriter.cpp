@@ -13,6 +13,7 @@
 #include "AcDbRegAppTableRecord.h"
 #include "DatabaseFile.h"
 #include "DxfNumber.h"
+#include "DxfReader.h"
 #include "DxfRecord.h"
 #include "DxfText.h"
 #include "DxfTextBuffer.h"
@@ -150,6 +151,7 @@ DxfWriter::~DxfWriter() = default;
 
 bool DxfWriter::write(const host_file::Sink& sink) {
     out_ = std::make_unique<DxfTextBuffer>(sink);
+    tooLong_ = false;
     header();
     keptSection("CLASSES", parts_.classes);
     tables();
@@ -160,7 +162,7 @@ bool DxfWriter::write(const host_file::Sink& sink) {
         keptSection(section.name, section.groups);
     }
     group(0, "EOF");
-    const bool written = out_->finish();
+    const bool written = !tooLong_ && out_->finish();
     out_.reset();
     return written;
 }
@@ -196,17 +198,20 @@ void DxfWriter::textGroup(int groupCode, const wchar_t* value, unsigned codePage
 }
 
 // A long text is measured first, as the room may grow for it; text that is
-// not plain ASCII is made in a string of its own.
+// not plain ASCII is made in a string of its own. Every text longer than a
+// short one comes here, so here a line longer than the reader takes is found.
 void DxfWriter::otherText(const wchar_t* value, unsigned codePage) {
     const size_t length = std::wcslen(value);
     char* at = out_->room(length + 1);
     if (dxf_text::putPlainAscii(value, length, at) == length) {
         at[length] = '\n';
         out_->claim(at + length + 1);
+        if (length > DxfReader::kMaxLineBytes) tooLong_ = true;
         return;
     }
     made_.clear();
     dxf_text::append(made_, value, codePage);
+    if (made_.size() > DxfReader::kMaxLineBytes) tooLong_ = true;
     made_ += '\n';
     out_->append(made_);
 }

@@ -37,8 +37,12 @@ class DxfWriter {
     bool hasHandles() const { return hasHandles_; }
 
     // The whole file, handed to sink in pieces as it is made, so that it is
-    // never held whole; false when sink refused a piece.
+    // never held whole; false when sink refused a piece or a value was too
+    // long (tooLong).
     bool write(const host_file::Sink& sink);
+    // Whether the last write met a value longer than a line the reader takes:
+    // the file it made would not open again.
+    bool tooLong() const { return tooLong_; }
 
   protected:
     DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version);
@@ -122,4 +126,5 @@ class DxfWriter {
     AcDb::DwgVersion version_;
     std::unique_ptr<DxfTextBuffer> out_;  // while a file is written
     std::string made_;                    // a value's text that is not plain ASCII
+    bool tooLong_ = false;
 };
