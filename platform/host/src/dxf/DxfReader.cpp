@@ -257,8 +257,10 @@ bool DxfReader::split() {
     if (looksBinary()) return fail(0, L"the file is a binary drawing file, not an ASCII DXF file");
     // A group takes two lines. The groups take whatever pages the system
     // gives: asking for huge pages measured slower right after another
-    // process freed memory, when the system has to make each one anew.
+    // process freed memory, when the system has to make each one anew. The
+    // list is filled from start to end, so its pages are asked for at once.
     groups_.reserve(lineCount(bytes_) / 2 + 1);
+    memory_advice::preparePages(groups_.data(), groups_.capacity() * sizeof(Group));
     // No text file holds a zero byte, and a value kept as text would end at
     // it when written again. Lines are looked at one by one only when the
     // text has one, to name the first line that does.
