@@ -480,10 +480,21 @@ bool DxfReader::tables(size_t first, size_t end) {
 }
 
 bool DxfReader::items(size_t first, size_t end, DxfSection section) {
-    for (const Record& record : recordsOf(first, end)) {
-        if (!add(Role::kRecord, section, record)) return false;
+    const std::vector<Record> records = recordsOf(first, end);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i + kAhead < records.size()) prefetch(records[i + kAhead]);
+        if (!add(Role::kRecord, section, records[i])) return false;
     }
     return true;
+}
+
+// Records lie hundreds of bytes apart in the text and in the groups, too far
+// for the processor to foresee a pass that looks at each one's first lines:
+// those of a record a few ahead are asked for before they are read.
+void DxfReader::prefetch(const Record& record) const {
+    const Group& first = groups_[record.first];
+    __builtin_prefetch(&first);
+    __builtin_prefetch(bytes_.data() + first.offset);
 }
 
 // Adds the record with its handle.
