@@ -6,6 +6,7 @@
 
 #include "FileApi.h"
 #include "FileMapping.h"
+#include "MemoryAdvice.h"
 #include "SystemOutOfMemory.h"
 #include "UniqueResource.h"
 #include "WinError.h"
@@ -50,9 +51,11 @@ bool readInto(HANDLE file, char* bytes, size_t size, size_t& done) {
 }
 
 // Reads the file of size bytes into a copy, as far as it goes. The copy's
-// memory is not zero-filled first: the read fills what is used.
+// memory is not zero-filled first: the read fills what is used. Its pages
+// are asked for at once, not faulted in one by one as the read comes to them.
 bool readCopy(HANDLE file, size_t size, FileContent& content) {
     std::unique_ptr<char[]> bytes(new char[size]);
+    memory_advice::preparePages(bytes.get(), size);
     size_t done = 0;
     if (!readInto(file, bytes.get(), size, done)) return false;
     content.holdCopy(std::move(bytes), done);

@@ -7,6 +7,7 @@
 
 #include "FaultSites.h"
 #include "HostHeapCounts.h"
+#include "MemoryAdvice.h"
 #include "NodeCount.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -193,6 +194,9 @@ bool addSlab(Pool& state, size_t size) {
     char* slab = freshSlab(state);
     if (slab == nullptr || !state.slabs.add(slab, static_cast<int>(size))) return false;
     state.chunk.next += kSlabBytes;
+    // A size's blocks are handed out from the slab's start on: its pages
+    // are made at once, not faulted in one by one.
+    memory_advice::preparePages(slab, kSlabBytes);
     Unused& unused = state.unused[size];
     unused.next = slab;
     unused.end = unused.next + kSlabBytes / blockBytes(size) * blockBytes(size);

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-// Tells the system about memory the program is done with.
+// Tells the system about memory the program is about to fill or is done with.
 namespace memory_advice {
 
 // Gives the system back the whole pages inside [begin, begin + bytes), memory
@@ -10,5 +10,10 @@ namespace memory_advice {
 // back reads as zeros). A hint only: where the system takes no such advice,
 // the pages stay as they were.
 void discardPages(void* begin, size_t bytes) noexcept;
+
+// Has the system give the whole pages inside [begin, begin + bytes) at once,
+// memory the program is about to fill from start to end: cheaper than a
+// fault for each page as it is first written. A hint only, as above.
+void preparePages(void* begin, size_t bytes) noexcept;
 
 }  // namespace memory_advice

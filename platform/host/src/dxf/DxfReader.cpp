@@ -257,8 +257,10 @@ bool DxfReader::split() {
     if (looksBinary()) return fail(0, L"the file is a binary drawing file, not an ASCII DXF file");
     // A group takes two lines. The groups take whatever pages the system
     // gives: asking for huge pages measured slower right after another
-    // process freed memory, when the system has to make each one anew.
+    // process freed memory, when the system has to make each one anew. The
+    // list is filled from start to end, so its pages are asked for at once.
     groups_.reserve(lineCount(bytes_) / 2 + 1);
+    memory_advice::preparePages(groups_.data(), groups_.capacity() * sizeof(Group));
     // No text file holds a zero byte, and a value kept as text would end at
     // it when written again. Lines are looked at one by one only when the
     // text has one, to name the first line that does.
@@ -478,10 +480,21 @@ bool DxfReader::tables(size_t first, size_t end) {
 }
 
 bool DxfReader::items(size_t first, size_t end, DxfSection section) {
-    for (const Record& record : recordsOf(first, end)) {
-        if (!add(Role::kRecord, section, record)) return false;
+    const std::vector<Record> records = recordsOf(first, end);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i + kAhead < records.size()) prefetch(records[i + kAhead]);
+        if (!add(Role::kRecord, section, records[i])) return false;
     }
     return true;
+}
+
+// Records lie hundreds of bytes apart in the text and in the groups, too far
+// for the processor to foresee a pass that looks at each one's first lines:
+// those of a record a few ahead are asked for before they are read.
+void DxfReader::prefetch(const Record& record) const {
+    const Group& first = groups_[record.first];
+    __builtin_prefetch(&first);
+    __builtin_prefetch(bytes_.data() + first.offset);
 }
 
 // Adds the record with its handle.

@@ -119,6 +119,9 @@ class DxfReader {
     bool add(Role role, DxfSection section, const Record& record, bool outsideTable = false);
     size_t xdataStart(const Record& record) const;
     std::vector<Record> recordsOf(size_t first, size_t end) const;
+    // How many records ahead of the one being read prefetch asks for one.
+    static constexpr size_t kAhead = 8;
+    void prefetch(const Record& record) const;
     bool decode(const Group& group, std::wstring& text);
     bool decode(std::string_view bytes, size_t line, std::wstring& text);
     bool keptValue(const Group& group, std::string_view& value);

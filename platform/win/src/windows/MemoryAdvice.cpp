@@ -7,4 +7,7 @@ namespace memory_advice {
 // as it needs.
 void discardPages(void*, size_t) noexcept {}
 
+// Committed heap memory there has no call that makes its pages at once.
+void preparePages(void*, size_t) noexcept {}
+
 }  // namespace memory_advice
