@@ -10,9 +10,11 @@
 #include "CWnd.h"
 #include "EditApi.h"
 #include "FaultSites.h"
-#include "ListViewLimits.h"
 #include "UserInput.h"
 #include "gxListCtrl.h"
+#if !defined(_WIN32)
+#include "ListViewLimits.h"
+#endif
 
 // One end-of-edit record as the list's parent received it; the text is
 // copied, as the record lives on the sender's stack.
@@ -29,6 +31,12 @@ struct Record {
     int length;
 };
 
+// The system's list-view tells its parent of clicks, selections and more
+// besides; the records keep the end-of-edit notifications only.
+inline bool isEndOfEdit(LPARAM lParam) {
+    return reinterpret_cast<const NMHDR*>(lParam)->code == LVN_ENDLABELEDITW;
+}
+
 inline Record recordOf(WPARAM wParam, LPARAM lParam) {
     const auto* info = reinterpret_cast<const NMLVDISPINFOW*>(lParam);
     const bool hasText = info->item.pszText != nullptr;
@@ -44,8 +52,8 @@ inline Record recordOf(WPARAM wParam, LPARAM lParam) {
             info->item.cchTextMax};
 }
 
-// A top-level window holding the list: records every notification, then hands
-// it back to the list as the class library's windows do (or, with reflect
+// A top-level window holding the list: records every end-of-edit
+// notification, then hands it back to the list as the class library's windows do (or, with reflect
 // off, keeps it).
 class RecordingParent : public CWnd {
   public:
@@ -54,6 +62,7 @@ class RecordingParent : public CWnd {
 
   protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        if (!isEndOfEdit(lParam)) return CWnd::OnNotify(wParam, lParam, result);
         records.push_back(recordOf(wParam, lParam));
         if (!reflect) return TRUE;
         return CWnd::OnNotify(wParam, lParam, result);
@@ -91,7 +100,9 @@ class ListFixture : public ::testing::Test {
     void SetUp() override {
         parent.records.clear();
         parent.reflect = true;
-        ASSERT_TRUE(parent.CreateEx(0, L"UiTestFrame", L"", 0, 0, 0, 400, 300, nullptr, nullptr));
+        ASSERT_TRUE(parent.CreateEx(0, L"UiTestFrame", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
+                                    nullptr, nullptr));
+        UserInput::activate(parent.m_hWnd);
         list = std::make_unique<gxListCtrl>();
         makeList(*list, {60, 80, 100}, 8);
     }
@@ -99,7 +110,9 @@ class ListFixture : public ::testing::Test {
     void TearDown() override {
         list.reset();
         parent.DestroyWindow();
+#if !defined(_WIN32)
         ListViewLimits::resetMaxRows();
+#endif
         FaultSites::reset();
         UserInput::pump();
     }
@@ -153,7 +166,8 @@ class ListFixture : public ::testing::Test {
         wchar_t text[256];
         const int length = GetWindowTextW(focus, text, 256);
         *out = {focus, rect, std::wstring(text, static_cast<std::size_t>(length)),
-                static_cast<DWORD>(GetWindowLongW(focus, GWL_STYLE)) & ES_ALIGNMASK};
+                static_cast<DWORD>(GetWindowLongW(focus, GWL_STYLE)) &
+                    (ES_LEFT | ES_CENTER | ES_RIGHT)};
         return true;
     }
 

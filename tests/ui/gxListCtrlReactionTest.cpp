@@ -30,8 +30,8 @@ const char* nameOf(Ending ending) {
 
 constexpr int reactionBoxRow = 6;
 
-// The dialog holding the list and an edit control: records each notification,
-// hands it back to the list, and reacts to the first one.
+// The dialog holding the list and an edit control: records each end-of-edit
+// notification, hands it back to the list, and reacts to the first one.
 class ReactingDialog : public CDialog {
   public:
     std::vector<Record> records;
@@ -42,6 +42,7 @@ class ReactingDialog : public CDialog {
 
   protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        if (!isEndOfEdit(lParam)) return CDialog::OnNotify(wParam, lParam, result);
         records.push_back(recordOf(wParam, lParam));
         const BOOL handled = CDialog::OnNotify(wParam, lParam, result);
         if (armed) {
@@ -82,6 +83,7 @@ class ListInDialogFixture : public ListFixture {
         dialog.armed = false;
         dialog.list = &list;
         ASSERT_TRUE(dialog.Create(CRect(0, 0, 400, 300)));
+        UserInput::activate(dialog.m_hWnd);
         ASSERT_TRUE(dialog.other.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 200, 100, 220),
                                         &dialog, 5));
         list = std::make_unique<gxListCtrl>();

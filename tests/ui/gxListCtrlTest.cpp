@@ -152,6 +152,9 @@ TEST_F(ListCtrlTest, InsertingInsideTheListNumbersTheRowBefore) {
 }
 
 TEST_F(ListCtrlTest, ARefusedRowStillNumbersAndSizes) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the system's list-view has no row limit that a test can lower";
+#else
     list->SetItemText(1, 1, L"41");
     list->SetColumnWidth(2, 10);
     ListViewLimits::setMaxRows(8);
@@ -169,12 +172,16 @@ TEST_F(ListCtrlTest, ARefusedRowStillNumbersAndSizes) {
     ASSERT_TRUE(box(&after));
     EXPECT_EQ(after.window, before.window);
     EXPECT_EQ(list->GetItemCount(), 8);
+#endif
 }
 
 // The box is deleted whether its window never came (deleted by EditSubItem) or
 // came and went while being created (it deletes itself); the sanitizer build's
 // leak check sees the rest.
 TEST_F(ListCtrlTest, ABoxThatCannotBeCreatedLeavesTheOpenOneInPlace) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the system's window creation has no fault sites";
+#endif
     for (const char* site : {"window.create", "window.edit.create"}) {
         ASSERT_NE(list->EditSubItem(1, 1), nullptr);
         Box before{};

@@ -24,6 +24,15 @@
 // is refused.
 
 inline constexpr const wchar_t* WC_LISTVIEWW = L"SysListView32";
+
+// Makes sure the control classes of the set are registered. Here they are
+// registered from the start, so this only answers TRUE.
+struct INITCOMMONCONTROLSEX {
+    DWORD dwSize;
+    DWORD dwICC;
+};
+constexpr DWORD ICC_LISTVIEW_CLASSES = 0x0001;
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
 inline constexpr const wchar_t* WC_HEADERW = L"SysHeader32";
 
 constexpr DWORD LVS_ICON = 0x0000;
