@@ -17,17 +17,35 @@ INPUT keyInput(int virtualKey, bool up) {
     return input;
 }
 
-INPUT buttonInput(DWORD flags) {
+// The time stamp of the next click: each click comes later than the double
+// click time after the one before, as a user's clicks on one cell after
+// another do, however fast the test runs.
+DWORD nextClickTime() {
+    static DWORD last = GetTickCount();
+    last += GetDoubleClickTime() + 1;
+    return last;
+}
+
+// A mouse event at the screen point, which it carries itself: a cursor moved
+// beforehand may not have reached the input's queue yet.
+INPUT mouseInput(POINT screen, DWORD flags, DWORD time) {
+    const auto normalized = [](LONG value, int metric) {
+        const int extent = GetSystemMetrics(metric);
+        return static_cast<LONG>((value * 65535 + extent / 2) / (extent > 1 ? extent - 1 : 1));
+    };
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
+    input.mi.dx = normalized(screen.x, SM_CXSCREEN);
+    input.mi.dy = normalized(screen.y, SM_CYSCREEN);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input.mi.time = time;
     return input;
 }
 
 // Sends the input, then runs the message loop until the thread has taken the
 // release of the key (or button) last pressed: its key state then shows it up
 // and toggled once since, which happens when the thread takes the message
-// from its queue. What the messages posted in turn (characters) is taken too.
+// from its queue. The messages those post in turn (characters) are taken too.
 void deliver(std::vector<INPUT> inputs, int lastKey, const std::vector<int>& released) {
     const bool toggledBefore = (GetKeyState(lastKey) & 1) != 0;
     const auto delivered = [&] {
@@ -67,7 +85,8 @@ void sendKey(int virtualKey, unsigned modifiers) {
 
 void sendClick(HWND window, POINT point) {
     ClientToScreen(window, &point);
-    SetCursorPos(point.x, point.y);
-    deliver({buttonInput(MOUSEEVENTF_LEFTDOWN), buttonInput(MOUSEEVENTF_LEFTUP)}, VK_LBUTTON,
-            {VK_LBUTTON});
+    const DWORD time = nextClickTime();
+    deliver({mouseInput(point, 0, time), mouseInput(point, MOUSEEVENTF_LEFTDOWN, time),
+             mouseInput(point, MOUSEEVENTF_LEFTUP, time)},
+            VK_LBUTTON, {VK_LBUTTON});
 }

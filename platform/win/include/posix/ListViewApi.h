@@ -83,7 +83,9 @@ constexpr int LVCFMT_RIGHT = 0x0001;
 constexpr int LVCFMT_CENTER = 0x0002;
 constexpr int LVCFMT_JUSTIFYMASK = 0x0003;
 
+// The parts of a row LVM_GETITEMRECT measures; here each is the whole row.
 constexpr int LVIR_BOUNDS = 0;
+constexpr int LVIR_LABEL = 2;
 constexpr int LVSCW_AUTOSIZE = -1;
 constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 
