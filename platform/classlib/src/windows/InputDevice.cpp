@@ -42,25 +42,50 @@ INPUT mouseInput(POINT screen, DWORD flags, DWORD time) {
     return input;
 }
 
+// The last message of the input being delivered, and whether the thread has
+// taken it from its queue yet, as the message hook sees it: the controls' own
+// loops (a list's drag detection) take messages too, past the class
+// library's loop.
+struct Awaited {
+    UINT message;
+    WPARAM key;  // for WM_KEYUP
+    bool taken;
+};
+thread_local Awaited awaited{};
+
+LRESULT CALLBACK noteTaken(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    // With no window focused, keys come to the active window as system keys.
+    const UINT kind = message->message == WM_SYSKEYUP ? WM_KEYUP : message->message;
+    if (code == HC_ACTION && wParam == PM_REMOVE && kind == awaited.message &&
+        (kind != WM_KEYUP || message->wParam == awaited.key)) {
+        awaited.taken = true;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Input goes to the foreground window's thread: once this thread has none (a
+// key destroyed its last window), the rest of the input goes elsewhere.
+bool ownsForeground() {
+    HWND foreground = GetForegroundWindow();
+    return foreground != nullptr &&
+           GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId();
+}
+
 // Sends the input, then runs the message loop until the thread has taken the
-// release of the key (or button) last pressed: its key state then shows it up
-// and toggled once since, which happens when the thread takes the message
-// from its queue. The messages those post in turn (characters) are taken too.
-void deliver(std::vector<INPUT> inputs, int lastKey, const std::vector<int>& released) {
-    const bool toggledBefore = (GetKeyState(lastKey) & 1) != 0;
-    const auto delivered = [&] {
-        if (((GetKeyState(lastKey) & 1) != 0) == toggledBefore) return false;
-        for (int key : released) {
-            if (GetKeyState(key) < 0) return false;
-        }
-        return true;
-    };
+// input's last message (lastMessage; for WM_KEYUP, of lastKey) and what the
+// messages post in turn (characters): the system may deliver the input after
+// SendInput returns.
+void deliver(std::vector<INPUT> inputs, UINT lastMessage, WPARAM lastKey) {
+    awaited = {lastMessage, lastKey, false};
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, &noteTaken, nullptr, GetCurrentThreadId());
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     const DWORD start = GetTickCount();
-    while (!delivered() && GetTickCount() - start < deliveryTimeoutMs) {
+    while (!awaited.taken && ownsForeground() && GetTickCount() - start < deliveryTimeoutMs) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         UserInput::pump();
     }
+    if (hook != nullptr) UnhookWindowsHookEx(hook);
     UserInput::pump();
 }
 
@@ -80,7 +105,7 @@ void sendKey(int virtualKey, unsigned modifiers) {
     for (int key : keys) inputs.push_back(keyInput(key, false));
     for (auto key = keys.rbegin(); key != keys.rend(); ++key)
         inputs.push_back(keyInput(*key, true));
-    deliver(std::move(inputs), virtualKey, keys);
+    deliver(std::move(inputs), WM_KEYUP, static_cast<WPARAM>(keys.front()));
 }
 
 void sendClick(HWND window, POINT point) {
@@ -88,5 +113,5 @@ void sendClick(HWND window, POINT point) {
     const DWORD time = nextClickTime();
     deliver({mouseInput(point, 0, time), mouseInput(point, MOUSEEVENTF_LEFTDOWN, time),
              mouseInput(point, MOUSEEVENTF_LEFTUP, time)},
-            VK_LBUTTON, {VK_LBUTTON});
+            WM_LBUTTONUP, 0);
 }
