@@ -30,11 +30,13 @@ const char* nameOf(Ending ending) {
 
 constexpr int reactionBoxRow = 6;
 
-// The dialog holding the list and an edit control: records each notification,
-// hands it back to the list, and reacts to the first one.
+// The dialog holding the list and an edit control: records each end-of-edit
+// notification, hands it back to the list, and reacts to the first one.
 class ReactingDialog : public CDialog {
   public:
     std::vector<Record> records;
+    int oks = 0;  // the commands Enter and Escape give, counted; the dialog stays
+    int cancels = 0;
     Reaction reaction = Reaction::moveFocus;
     bool armed = false;
     std::unique_ptr<gxListCtrl>* list = nullptr;
@@ -42,6 +44,7 @@ class ReactingDialog : public CDialog {
 
   protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        if (!isEndOfEdit(lParam)) return CDialog::OnNotify(wParam, lParam, result);
         records.push_back(recordOf(wParam, lParam));
         const BOOL handled = CDialog::OnNotify(wParam, lParam, result);
         if (armed) {
@@ -50,6 +53,9 @@ class ReactingDialog : public CDialog {
         }
         return handled;
     }
+
+    void OnOK() override { ++oks; }
+    void OnCancel() override { ++cancels; }
 
   private:
     void react() {
@@ -79,9 +85,12 @@ class ListInDialogFixture : public ListFixture {
         ListFixture::SetUp();
         list.reset();
         dialog.records.clear();
+        dialog.oks = 0;
+        dialog.cancels = 0;
         dialog.armed = false;
         dialog.list = &list;
         ASSERT_TRUE(dialog.Create(CRect(0, 0, 400, 300)));
+        UserInput::activate(dialog.m_hWnd);
         ASSERT_TRUE(dialog.other.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 200, 100, 220),
                                         &dialog, 5));
         list = std::make_unique<gxListCtrl>();
@@ -173,7 +182,9 @@ TEST_P(ParentReactionTest, TheListAndItsBoxSurviveWhateverTheParentDoes) {
         case Reaction::destroyDialog:
             EXPECT_FALSE(IsWindow(dialogWindow));
             EXPECT_FALSE(IsWindow(listWindow));
-            EXPECT_EQ(GetFocus(), nullptr);
+            // In no window, or where the system activates the other top-level
+            // window in the dialog's place, there.
+            EXPECT_TRUE(GetFocus() == nullptr || GetFocus() == parent.m_hWnd);
             break;
         case Reaction::moveFocus:
             EXPECT_EQ(GetFocus(), dialog.other.m_hWnd);
@@ -210,6 +221,36 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(nameOf(std::get<0>(info.param))) + "On" +
                nameOf(std::get<1>(info.param));
     });
+
+using ListInDialogTest = ListInDialogFixture;
+
+// The dialog's message loop offers each key to the box first: while a box is
+// open, Tab, Enter and Escape move or end it and never reach the dialog; with
+// none open, Tab moves the focus on to the dialog's next control, Enter and
+// Escape are the dialog's commands.
+TEST_F(ListInDialogTest, TheBoxTakesTheDialogsKeysWhileItIsOpen) {
+    const struct {
+        int key;
+        Cell next;  // {-1, -1}: no box
+    } withBox[] = {{VK_TAB, {2, 2}}, {VK_RETURN, {3, 0}}, {VK_ESCAPE, {-1, -1}}};
+    for (const auto& c : withBox) {
+        ASSERT_NE(list->EditSubItem(2, 1), nullptr);
+        UserInput::press(c.key);
+        EXPECT_EQ(boxCell(), c.next) << c.key;
+        EXPECT_NE(GetFocus(), dialog.other.m_hWnd) << c.key;
+        EXPECT_EQ(dialog.oks, 0) << c.key;
+        EXPECT_EQ(dialog.cancels, 0) << c.key;
+    }
+    ASSERT_EQ(GetFocus(), list->m_hWnd);
+    UserInput::press(VK_RETURN);
+    EXPECT_EQ(dialog.oks, 1);
+    UserInput::press(VK_ESCAPE);
+    EXPECT_EQ(dialog.cancels, 1);
+    EXPECT_EQ(GetFocus(), list->m_hWnd);
+    UserInput::press(VK_TAB);
+    EXPECT_EQ(GetFocus(), dialog.other.m_hWnd);
+    EXPECT_EQ(boxes(), 0);
+}
 
 using DeletedRowTest = ListInDialogFixture;
 

@@ -20,7 +20,9 @@ class CDialog : public CWnd {
     BOOL PreTranslateMessage(MSG* message) override;
 
   protected:
-    // IDOK to OnOK, IDCANCEL to OnCancel; other commands are not handled.
+    // The commands IDOK to OnOK, IDCANCEL to OnCancel (with the code of a
+    // click, BN_CLICKED); other commands and the notifications of controls are
+    // not handled.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Both end the dialog: its window is destroyed (the object may then be
     // gone, as CWnd says).

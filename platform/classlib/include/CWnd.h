@@ -99,6 +99,10 @@ class CWnd : public CObject {
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Called after the window's last message, when the object is detached.
     virtual void PostNcDestroy();
+    // Runs create, which makes one window, with this object attached to that
+    // window as it is created (before its first message), as CreateEx does.
+    // FALSE when this object has a window already or create makes none.
+    BOOL CreateAttached(HWND (*create)(const void* context), const void* context);
 
     // The default handling of each message; derived handlers call these.
     int OnCreate(CREATESTRUCTW* create);
@@ -130,6 +134,7 @@ class CWnd : public CObject {
 };
 
 // Takes one message from the queue, offers it to the windows' pre-translation
-// hooks, then translates and dispatches it. FALSE for WM_QUIT and for an empty
-// queue.
+// hooks, then translates and dispatches it. FALSE for WM_QUIT. The system's
+// queue waits for a message when it is empty; the stand-in's, which no other
+// thread fills, answers FALSE at once.
 BOOL AfxPumpMessage();

@@ -1,6 +1,13 @@
 #include "CListCtrl.h"
 
 BOOL CListCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    // The system registers the control's class when its library is first
+    // asked for it.
+    static const BOOL registered = [] {
+        const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
+        return InitCommonControlsEx(&controls);
+    }();
+    if (!registered) return FALSE;
     return CreateEx(0, WC_LISTVIEWW, nullptr, style, rect, parent, id);
 }
 
@@ -36,7 +43,9 @@ BOOL CListCtrl::GetItemRect(int item, LPRECT rect, UINT code) const {
 }
 
 int CListCtrl::HitTest(CPoint point, UINT* flags) const {
-    LVHITTESTINFO info{point, 0, -1, 0};
+    LVHITTESTINFO info{};
+    info.pt = point;
+    info.iItem = -1;
     const int item = static_cast<int>(send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)));
     if (flags != nullptr) *flags = info.flags;
     return item;

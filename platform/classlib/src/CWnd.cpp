@@ -71,27 +71,40 @@ LRESULT CWnd::CreateHook(int code, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::AttachedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* object = FromHandlePermanent(window);
-    if (object == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+    if (object == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
     MessageScope scope(window, message, wParam, lParam);
     return object->WindowProc(message, wParam, lParam);
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU idOrMenu, void* param) {
+BOOL CWnd::CreateAttached(HWND (*create)(const void* context), const void* context) {
     if (m_hWnd != nullptr) return FALSE;
     if (createHook == nullptr) {
-        createHook = SetWindowsHookExW(WH_CBT, &CWnd::CreateHook, nullptr, 0);
+        createHook = SetWindowsHookExW(WH_CBT, &CWnd::CreateHook, nullptr, GetCurrentThreadId());
         if (createHook == nullptr) return FALSE;
     }
     CWnd* outer = pendingWindow;
     pendingWindow = this;
-    HWND handle = CreateWindowExW(exStyle, className, windowName, style, x, y, width, height,
-                                  parent, idOrMenu, nullptr, param);
+    HWND handle = create(context);
     // Only when the window was never attached may this object still be the
     // pending one; otherwise it may be gone already (a window destroyed while
     // it was being created deletes an object that deletes itself).
     if (pendingWindow == this) pendingWindow = outer;
     return handle != nullptr ? TRUE : FALSE;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU idOrMenu, void* param) {
+    const CREATESTRUCTW arguments{
+        param,      nullptr,   idOrMenu, parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
+    return CreateAttached(
+        [](const void* context) {
+            const auto& c = *static_cast<const CREATESTRUCTW*>(context);
+            return CreateWindowExW(c.dwExStyle, c.lpszClass, c.lpszName,
+                                   static_cast<DWORD>(c.style), c.x, c.y, c.cx, c.cy, c.hwndParent,
+                                   c.hMenu, nullptr, c.lpCreateParams);
+        },
+        &arguments);
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
@@ -246,7 +259,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_pfnSuper != nullptr) return CallWindowProcW(m_pfnSuper, m_hWnd, message, wParam, lParam);
-    return DefWindowProcW(m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default() {

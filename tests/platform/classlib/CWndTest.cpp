@@ -110,7 +110,9 @@ class CWndTest : public ::testing::Test {
     void SetUp() override {
         calls.clear();
         deletions = 0;
-        ASSERT_TRUE(frame.CreateEx(0, L"Edit", L"", 0, CRect(0, 0, 400, 300), nullptr, 0));
+        ASSERT_TRUE(frame.CreateEx(0, L"Edit", L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300),
+                                   nullptr, 0));
+        UserInput::activate(frame.m_hWnd);
     }
 
     std::wstring text(CWnd& window) {
@@ -230,8 +232,16 @@ TEST_F(CWndTest, WrappersReachTheirWindow) {
     edit.GetWindowRect(&rect);
     list.ScreenToClient(&rect);
     EXPECT_EQ(rect, CRect(0, 0, 50, 20));
+    // A new context measures in the system font, whichever window it is for.
+    SIZE screen{};
+    HDC screenDc = GetDC(nullptr);
+    GetTextExtentPoint32W(screenDc, L"ab中", 3, &screen);
+    ReleaseDC(nullptr, screenDc);
     CWindowDC dc(&edit);
-    EXPECT_EQ(dc.GetTextExtent(L"ab中").cx, 32);
+    const CSize extent = dc.GetTextExtent(L"ab中");
+    EXPECT_EQ(extent.cx, screen.cx);
+    EXPECT_EQ(extent.cy, screen.cy);
+    EXPECT_GT(extent.cx, dc.GetTextExtent(L"ab").cx);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MessageBoxApi.h"  // IDOK and IDCANCEL, the commands of Enter and Escape
 #include "WindowMessages.h"
 #include "WindowTypes.h"
 
@@ -11,16 +12,6 @@
 // says so in its answer to WM_GETDLGCODE.
 
 inline constexpr const wchar_t* WC_DIALOGW = L"#32770";
-
-// The commands Enter and Escape send (WM_COMMAND, wParam), the same as the
-// message box's buttons: on Windows declared here, as the system's headers
-// would, since the window system never meets them in one source file.
-#if defined(_WIN32)
-constexpr INT IDOK = 1;
-constexpr INT IDCANCEL = 2;
-#else
-#include "MessageBoxApi.h"
-#endif
 
 // The dialog class's procedure. WM_NEXTDLGCTL moves the focus: with lParam 0
 // to the next tab stop after the focus (wParam 0) or the one before it

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cwctype>
 #include <deque>
@@ -609,6 +610,13 @@ int GetWindowTextW(HWND window, LPWSTR buffer, int capacity) {
 
 int GetWindowTextLengthW(HWND window) {
     return static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+}
+
+DWORD GetCurrentThreadId() {
+    // Each thread gets a number of its own the first time it asks.
+    static std::atomic<DWORD> last{0};
+    thread_local const DWORD id = ++last;
+    return id;
 }
 
 HHOOK SetWindowsHookExW(int kind, HOOKPROC procedure, HINSTANCE /*module*/, DWORD /*threadId*/) {

@@ -453,6 +453,10 @@ LRESULT listMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LP
 
 }  // namespace
 
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* /*controls*/) {
+    return TRUE;
+}
+
 void ListViewLimits::setMaxRows(int rows) {
     maxRowsAccepted = std::max(0, rows);
 }

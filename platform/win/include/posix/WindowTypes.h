@@ -3,32 +3,9 @@
 #include <cstdint>
 
 // The types of the window system, with the widths they have on 64-bit Windows
-// (LONG is 32 bits; message parameters and results are pointer-sized).
-//
-// The window system is a stand-in on every system, Windows included, so that
-// its metrics and behaviour are fixed. On Windows it lives beside the system's
-// headers and never meets them in one source file: there it declares the
-// basic types itself, as the system's headers would; elsewhere they come from
-// the stand-in's own WinTypes.h.
-#if defined(_WIN32)
-using BOOL = int;
-using INT = int;
-using UINT = unsigned int;
-using LONG = long;
-using DWORD = unsigned long;
-using WCHAR = wchar_t;
-using LPWSTR = wchar_t*;
-using LPCWSTR = const wchar_t*;
-using HANDLE = void*;
-struct HWND__;
-using HWND = HWND__*;
-struct HINSTANCE__;
-using HINSTANCE = HINSTANCE__*;
-constexpr BOOL FALSE = 0;
-constexpr BOOL TRUE = 1;
-#else
+// (LONG is 32 bits; message parameters and results are pointer-sized). The
+// basic types come from the stand-in's WinTypes.h.
 #include "WinTypes.h"
-#endif
 
 using SHORT = std::int16_t;
 using WORD = std::uint16_t;

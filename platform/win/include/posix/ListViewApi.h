@@ -24,6 +24,15 @@
 // is refused.
 
 inline constexpr const wchar_t* WC_LISTVIEWW = L"SysListView32";
+
+// Makes sure the control classes of the set are registered. Here they are
+// registered from the start, so this only answers TRUE.
+struct INITCOMMONCONTROLSEX {
+    DWORD dwSize;
+    DWORD dwICC;
+};
+constexpr DWORD ICC_LISTVIEW_CLASSES = 0x0001;
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
 inline constexpr const wchar_t* WC_HEADERW = L"SysHeader32";
 
 constexpr DWORD LVS_ICON = 0x0000;
@@ -74,7 +83,9 @@ constexpr int LVCFMT_RIGHT = 0x0001;
 constexpr int LVCFMT_CENTER = 0x0002;
 constexpr int LVCFMT_JUSTIFYMASK = 0x0003;
 
+// The parts of a row LVM_GETITEMRECT measures; here each is the whole row.
 constexpr int LVIR_BOUNDS = 0;
+constexpr int LVIR_LABEL = 2;
 constexpr int LVSCW_AUTOSIZE = -1;
 constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 

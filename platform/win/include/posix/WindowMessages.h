@@ -94,6 +94,10 @@ constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;  // the same bit, by its other name
 constexpr LRESULT DLGC_HASSETSEL = 0x0008;
 constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
+// The notification code of a command (WM_COMMAND, high word of wParam) from a
+// button's click or a menu, and of those a dialog's keyboard sends.
+constexpr WORD BN_CLICKED = 0;
+
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 

@@ -32,3 +32,10 @@ constexpr UINT EM_SCROLLCARET = 0x00B7;
 // EM_GETFIRSTVISIBLELINE: for a single-line control, the index of the first
 // character shown.
 constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
+
+// The notifications the system's edit control sends its parent (WM_COMMAND,
+// in the high word; the low word is the control's identifier). This stand-in
+// sends none of them.
+constexpr WORD EN_SETFOCUS = 0x0100;
+constexpr WORD EN_KILLFOCUS = 0x0200;
+constexpr WORD EN_CHANGE = 0x0300;

@@ -1,0 +1,4 @@
+#pragma once
+
+// The system's own declarations.
+#include <windows.h>
