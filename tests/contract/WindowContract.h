@@ -13,6 +13,7 @@
 #include "EditApi.h"
 #include "GdiApi.h"
 #include "ListViewApi.h"
+#include "WinError.h"
 #include "WindowApi.h"
 #include "WindowMessages.h"
 #endif

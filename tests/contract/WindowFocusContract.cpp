@@ -127,6 +127,32 @@ TEST_F(FocusContract, AWindowThatRefusesItsCreationEndsAtOnce) {
     EXPECT_FALSE(IsWindow(refused));
 }
 
+// Of overlapping siblings, the first made is on top: a point on both is the
+// first's.
+TEST_F(FocusContract, APointOnOverlappingSiblingsIsTheFirstMadesOne) {
+    HWND over = child(25);
+    ASSERT_NE(over, nullptr);
+    EXPECT_EQ(ChildWindowFromPoint(host, POINT{30, 10}), first);
+    EXPECT_EQ(ChildWindowFromPoint(host, POINT{110, 10}), second);
+    EXPECT_EQ(ChildWindowFromPoint(host, POINT{60, 10}), over);
+    EXPECT_EQ(ChildWindowFromPoint(host, POINT{80, 10}), host);
+}
+
+LRESULT passOnHook(int code, WPARAM wParam, LPARAM lParam) {
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A hook of every thread needs the module its procedure is in; one of the
+// calling thread needs none.
+TEST_F(FocusContract, AHookOfEveryThreadNeedsItsModule) {
+    SetLastError(0);
+    EXPECT_EQ(SetWindowsHookExW(WH_CBT, passOnHook, nullptr, 0), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_HOOK_NEEDS_HMOD);
+    HHOOK own = SetWindowsHookExW(WH_CBT, passOnHook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(UnhookWindowsHookEx(own));
+}
+
 TEST_F(FocusContract, KeyStateIsTheKeysHeldAsTheWindowTakesEachMessage) {
     SetFocus(first);
     struct Case {

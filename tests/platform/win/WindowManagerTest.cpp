@@ -292,12 +292,13 @@ TEST_F(WindowManagerTest, ABorderTakesAPixelOnEachSide) {
     EXPECT_EQ(point.x, 6 - 11);
 }
 
-TEST_F(WindowManagerTest, TheChildUnderAPointIsTheOneCreatedLast) {
+TEST_F(WindowManagerTest, TheChildUnderAPointIsTheFirstMadeOfThoseThere) {
     HWND parent = make(nullptr, 0, {0, 0, 100, 100});
-    HWND below = make(parent, 1, {0, 0, 50, 50});
-    HWND above = make(parent, 2, {40, 40, 60, 60});
-    EXPECT_EQ(ChildWindowFromPoint(parent, {10, 10}), below);
+    HWND above = make(parent, 1, {0, 0, 50, 50});
+    HWND below = make(parent, 2, {40, 40, 60, 60});
+    EXPECT_EQ(ChildWindowFromPoint(parent, {10, 10}), above);
     EXPECT_EQ(ChildWindowFromPoint(parent, {45, 45}), above);
+    EXPECT_EQ(ChildWindowFromPoint(parent, {55, 55}), below);
     EXPECT_EQ(ChildWindowFromPoint(parent, {50, 10}), parent) << "right edge is outside";
     EXPECT_EQ(ChildWindowFromPoint(parent, {100, 10}), nullptr);
 }

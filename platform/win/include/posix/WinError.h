@@ -43,6 +43,7 @@ constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
 constexpr DWORD ERROR_MR_MID_NOT_FOUND = 317;
 constexpr DWORD ERROR_NO_UNICODE_TRANSLATION = 1113;
 constexpr DWORD ERROR_IO_DEVICE = 1117;
+constexpr DWORD ERROR_HOOK_NEEDS_HMOD = 1428;
 constexpr DWORD ERROR_CANT_RESOLVE_FILENAME = 1921;
 
 // Result codes of COM and automation: negative is a failure.

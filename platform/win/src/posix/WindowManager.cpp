@@ -14,6 +14,7 @@
 #include "EditApi.h"
 #include "FaultSites.h"
 #include "ListViewApi.h"
+#include "WinError.h"
 #include "WindowApi.h"
 #include "WindowMessages.h"
 
@@ -327,8 +328,9 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) {
     if (record == nullptr) return nullptr;
     const RECT client{0, 0, clientWidth(*record), clientHeight(*record)};
     if (!PtInRect(&client, point)) return nullptr;
-    for (auto child = record->children.rbegin(); child != record->children.rend(); ++child) {
-        if (PtInRect(&find(*child)->rect, point)) return *child;
+    // Siblings lie in the order they were made, the first on top.
+    for (HWND child : record->children) {
+        if (PtInRect(&find(child)->rect, point)) return child;
     }
     return parent;
 }
@@ -619,8 +621,13 @@ DWORD GetCurrentThreadId() {
     return id;
 }
 
-HHOOK SetWindowsHookExW(int kind, HOOKPROC procedure, HINSTANCE /*module*/, DWORD /*threadId*/) {
+HHOOK SetWindowsHookExW(int kind, HOOKPROC procedure, HINSTANCE module, DWORD threadId) {
     if (kind != WH_CBT || procedure == nullptr) {
+        return nullptr;
+    }
+    // A hook of every thread runs in other processes too, from its module.
+    if (threadId == 0 && module == nullptr) {
+        SetLastError(ERROR_HOOK_NEEDS_HMOD);
         return nullptr;
     }
     auto& state = windowSystem();
