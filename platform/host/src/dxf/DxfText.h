@@ -62,6 +62,23 @@ inline size_t putPlainAscii(const wchar_t* text, size_t most, char* out) {
     return plain ? length : kNotPlain;
 }
 
+// Copies bytes, each a character below U+0100, to out and tells whether they
+// are plain ASCII as putPlainAscii takes it, with no NUL: a file holds them
+// as they are. Only bytes with a control character are looked at again.
+inline bool putPlainBytes(std::string_view bytes, char* out) {
+    constexpr unsigned kFirstPrintable = 0x20;
+    unsigned seen = 0;
+    unsigned least = kFirstPrintable;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        seen |= c;
+        least = c < least ? c : least;
+        out[i] = bytes[i];
+    }
+    return seen < 0x80 && (least == kFirstPrintable || bytes.find_first_of(std::string_view(
+                                                           "\n\r\0", 3)) == std::string_view::npos);
+}
+
 // The text of a value as a file in codePage holds it, escapes decoded (a
 // surrogate pair written as two escapes gives one character; that of a zero
 // stays as it is, which writes back as it was). False, with text
