@@ -139,6 +139,10 @@ TEST_F(DxfCodePageTest, AFilesXdataTextIsSavedInEachReleasesEncoding) {
         {"\x80", "\x80", "\xE2\x82\xAC"},
         {"a\\U+000Ab", "a\\U+000Ab", "a\\U+000Ab"},
         {"a\\U+000D", "a\\U+000D", "a\\U+000D"},
+        {"a longer text\\U+000Awith a break", "a longer text\\U+000Awith a break",
+         "a longer text\\U+000Awith a break"},
+        {"a longer text\twith a tab", "a longer text\twith a tab", "a longer text\twith a tab"},
+        {"caf\xE9 au lait", "caf\xE9 au lait", "caf\xC3\xA9 au lait"},
         {std::string(255, '\xE9'), std::string(255, '\xE9'),
          [] {
              std::string utf8;
