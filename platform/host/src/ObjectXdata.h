@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "AcadErrorStatus.h"
@@ -46,6 +47,16 @@ class ObjectXdata {
             const resbuf* node = chain_;
             chain_ = chain_->rbnext;
             return node;
+        }
+        // The same, but a string of a drawing file kept a byte a character is
+        // left as its bytes, narrow, and the node's string is null (see
+        // XdataBlock::Nodes::nextKept); narrow's data is null for any other.
+        const resbuf* nextKept(std::string_view& narrow) {
+            if (chain_ != nullptr) {
+                narrow = std::string_view();
+                return next();
+            }
+            return packed_.nextKept(view_, narrow) ? &view_ : nullptr;
         }
 
       private:

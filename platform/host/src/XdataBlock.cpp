@@ -164,8 +164,21 @@ XdataBlock XdataBlock::Packer::block() const {
 }
 
 bool XdataBlock::Nodes::next(resbuf& node) {
+    std::string_view narrow;
+    if (!nextKept(node, narrow)) return false;
+    if (narrow.data() != nullptr) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(narrow.data());
+        std::copy(bytes, bytes + narrow.size(), widened_);
+        widened_[narrow.size()] = L'\0';
+        node.resval.rstring = widened_;
+    }
+    return true;
+}
+
+bool XdataBlock::Nodes::nextKept(resbuf& node, std::string_view& narrow) {
     if (at_ >= size_) return false;
     node = resbuf{};
+    narrow = std::string_view();
     Head head = 0;
     at_ = getValue(bytes_, at_, head);
     node.restype = static_cast<int16_t>(head & ~kNarrowHead);
@@ -174,10 +187,7 @@ bool XdataBlock::Nodes::next(resbuf& node) {
             if ((head & kNarrowHead) != 0) {
                 NarrowLength characters = 0;
                 at_ = getValue(bytes_, at_, characters);
-                const auto* narrow = reinterpret_cast<const unsigned char*>(bytes_ + at_);
-                std::copy(narrow, narrow + characters, widened_);
-                widened_[characters] = L'\0';
-                node.resval.rstring = widened_;
+                narrow = std::string_view(bytes_ + at_, characters);
                 at_ += characters;
             } else {
                 TextLength characters = 0;

@@ -62,6 +62,11 @@ class XdataBlock {
       public:
         // Fills node with the next one; false after the last.
         bool next(resbuf& node);
+        // The same, but a string kept a byte a character is not widened: its
+        // bytes are narrow, which points into the block, and node's string is
+        // null. narrow's data is null for any other node. For a writer that
+        // takes the bytes as they are kept.
+        bool nextKept(resbuf& node, std::string_view& narrow);
 
       private:
         friend class XdataBlock;

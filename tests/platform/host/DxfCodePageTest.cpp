@@ -122,6 +122,51 @@ TEST_F(DxfCodePageTest, TextWrittenInACodePageReadsBackNodeForNode) {
     }
 }
 
+// A file's xdata strings are saved in each release's encoding from the way
+// they are kept: plain ASCII as it is, a character below U+0100 as the code
+// page's byte or as UTF-8, one beyond as UTF-8, a line break as its escape,
+// the longest string kept a byte a character and one longer alike.
+TEST_F(DxfCodePageTest, AFilesXdataTextIsSavedInEachReleasesEncoding) {
+    struct Case {
+        std::string read;
+        std::string release2000;
+        std::string release2018;
+    } const cases[] = {
+        {"plain text", "plain text", "plain text"},
+        {"a\tb", "a\tb", "a\tb"},
+        {"caf\xE9", "caf\xE9", "caf\xC3\xA9"},
+        {"x\\U+00FFy", "x\xFFy", "x\xC3\xBFy"},
+        {"\x80", "\x80", "\xE2\x82\xAC"},
+        {"a\\U+000Ab", "a\\U+000Ab", "a\\U+000Ab"},
+        {"a\\U+000D", "a\\U+000D", "a\\U+000D"},
+        {"a longer text\\U+000Awith a break", "a longer text\\U+000Awith a break",
+         "a longer text\\U+000Awith a break"},
+        {"a longer text\twith a tab", "a longer text\twith a tab", "a longer text\twith a tab"},
+        {"caf\xE9 au lait", "caf\xE9 au lait", "caf\xC3\xA9 au lait"},
+        {std::string(255, '\xE9'), std::string(255, '\xE9'),
+         [] {
+             std::string utf8;
+             for (int i = 0; i < 255; ++i) utf8 += "\xC3\xA9";
+             return utf8;
+         }()},
+        {std::string(255, 'x'), std::string(255, 'x'), std::string(255, 'x')},
+        {std::string(256, 'y'), std::string(256, 'y'), std::string(256, 'y')},
+    };
+    const auto saved = folder / "saved.dxf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        std::unique_ptr<AcDbDatabase> db = read(drawing("AC1015", "ANSI_1252", c.read), Acad::eOk);
+        ASSERT_NE(db, nullptr);
+        for (const auto& [version, bytes] : {std::pair{AcDb::kDHL_1015, c.release2000},
+                                             std::pair{AcDb::kDHL_1032, c.release2018}}) {
+            ASSERT_EQ(db->dxfOut(saved.wstring().c_str(), version), Acad::eOk);
+            EXPECT_NE(TempFolder::read(saved).find("1001\nAPP\n1000\n" + bytes + "\n  0\n"),
+                      std::string::npos)
+                << version;
+        }
+    }
+}
+
 // Files of other programs: escapes of either case in every code page and in
 // UTF-8, a surrogate pair escaped as one character, as is one of eight digits, the header's name in
 // any letter case or another name of the code page, and a name not known here, under which ASCII

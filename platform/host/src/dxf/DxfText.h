@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,42 @@ inline size_t putPlainAscii(const wchar_t* text, size_t most, char* out) {
                                                         return c == '\n' || c == '\r';
                                                     }) == out + length);
     return plain ? length : kNotPlain;
+}
+
+// Copies bytes, each a character below U+0100, to out and tells whether they
+// are plain ASCII as putPlainAscii takes it, with no NUL: a file holds them
+// as they are. Eight bytes are looked at a time where there are eight, the
+// last eight overlapping those before: a byte at or above 0x80 shows in the
+// top bits of their union, one below 0x20 in those of a word less 0x20 in
+// each byte (a borrow may show more, never fewer). Only bytes with a control
+// character are looked at again.
+inline bool putPlainBytes(std::string_view bytes, char* out) {
+    constexpr uint64_t kTops = 0x8080808080808080;
+    constexpr uint64_t kSpaces = 0x2020202020202020;
+    const size_t size = bytes.size();
+    uint64_t seen = 0;
+    uint64_t control = 0;
+    if (size >= sizeof(uint64_t)) {
+        for (size_t at = 0;; at += sizeof(uint64_t)) {
+            at = std::min(at, size - sizeof(uint64_t));
+            uint64_t word = 0;
+            std::memcpy(&word, bytes.data() + at, sizeof word);
+            seen |= word;
+            control |= (word - kSpaces) & ~word;
+            if (at == size - sizeof(uint64_t)) break;
+        }
+        std::memcpy(out, bytes.data(), size);
+    } else {
+        for (size_t i = 0; i < size; ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            seen |= c;
+            control |= c < 0x20 ? kTops : 0;
+            out[i] = bytes[i];
+        }
+    }
+    return (seen & kTops) == 0 &&
+           ((control & kTops) == 0 ||
+            bytes.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos);
 }
 
 // The text of a value as a file in codePage holds it, escapes decoded (a

@@ -242,9 +242,12 @@ void DxfWriter::group(const DxfGroup& kept) {
     keptGroup(kept.code, kept.value);
 }
 
+unsigned DxfWriter::textCodePage() const {
+    return version_ == AcDb::kDHL_1015 ? database_.dwgCodePage() : dxf_text::kUtf8;
+}
+
 void DxfWriter::group(int groupCode, const wchar_t* value) {
-    textGroup(groupCode, value,
-              version_ == AcDb::kDHL_1015 ? database_.dwgCodePage() : dxf_text::kUtf8);
+    textGroup(groupCode, value, textCodePage());
 }
 
 void DxfWriter::group(int groupCode, AcDbHandle handle) {
@@ -304,8 +307,38 @@ void DxfWriter::xdataOf(const AcDbObject& object) {
     const ObjectXdata& xdata = DatabaseFile::xdata(object);
     for (int i = 0; i < xdata.numGroups(); ++i) {
         ObjectXdata::Nodes nodes = xdata.group(i);
-        while (const resbuf* node = nodes.next()) xdataNode(*node);
+        std::string_view narrow;
+        while (const resbuf* node = nodes.nextKept(narrow)) {
+            if (narrow.data() != nullptr) {
+                narrowText(node->restype, narrow);
+            } else {
+                xdataNode(*node);
+            }
+        }
     }
+}
+
+// A string kept a byte a character, each below U+0100: plain ASCII as its
+// bytes, as nearly all are; any other widened and written as a text is, so
+// that it goes into the file's encoding (and stops at a NUL) the same way.
+void DxfWriter::narrowText(int groupCode, std::string_view bytes) {
+    char* at = codeLine(groupCode, bytes.size() + 1);
+    if (dxf_text::putPlainBytes(bytes, at)) {
+        at[bytes.size()] = '\n';
+        out_->claim(at + bytes.size() + 1);
+        return;
+    }
+    out_->claim(at);
+    widenedText(bytes);
+}
+
+void DxfWriter::widenedText(std::string_view bytes) {
+    wchar_t wide[XdataBlock::kMostNarrow + 1];
+    const size_t length = std::min(bytes.size(), XdataBlock::kMostNarrow);
+    const auto* narrow = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::copy(narrow, narrow + length, wide);
+    wide[length] = L'\0';
+    otherText(wide, textCodePage());
 }
 
 void DxfWriter::xdataNode(const resbuf& node) {

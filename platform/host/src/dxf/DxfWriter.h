@@ -114,6 +114,8 @@ class DxfWriter {
     void newEntity(const AcDbObject& entity, AcDbHandle owner);
     void ownGroups(const AcDbObject& entity, const DxfEntities::Kind& kind);
     void xdataNode(const resbuf& node);
+    void narrowText(int groupCode, std::string_view bytes);
+    void widenedText(std::string_view bytes);
     void chunk(int groupCode, const ads_binary& bytes);
 
     // A group is its code's line, then its value's.
@@ -122,6 +124,8 @@ class DxfWriter {
     void textGroup(int groupCode, const wchar_t* value, unsigned codePage);
     void otherText(const wchar_t* value, unsigned codePage);
     void keptGroup(int groupCode, std::string_view value);
+    // The code page of the file's text: the drawing's up to release 2000.
+    unsigned textCodePage() const;
 
     AcDb::DwgVersion version_;
     std::unique_ptr<DxfTextBuffer> out_;  // while a file is written
