@@ -75,24 +75,9 @@ uint64_t lineFeedsIn(uint64_t word) {
     return ~(((x & kLow7) + kLow7) | x) & ~kLow7;
 }
 
-// The lines of text, eight bytes at a time; the product adds up the bits
-// that lineFeedsIn leaves.
-size_t lineCount(std::string_view text) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    size_t count = 1;
-    size_t at = 0;
-    for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        count += static_cast<size_t>(((lineFeedsIn(word) >> 7) * kOnes) >> 56);
-    }
-    for (; at < text.size(); ++at) count += text[at] == '\n' ? 1 : 0;
-    return count;
-}
-
 // Where the line from at ends: at its line feed, or at the end of text.
 // Most lines of a drawing are a few bytes long, so the first bytes are
-// looked at eight at a time (as lineCount does) before memchr takes over.
+// looked at eight at a time before memchr takes over.
 size_t lineEnd(std::string_view text, size_t at) {
     constexpr size_t kWords = 2;
     for (size_t word = 0; word < kWords && at + sizeof(uint64_t) <= text.size(); ++word) {
@@ -255,12 +240,15 @@ bool DxfReader::nextPiece(size_t at, size_t& stop) {
 bool DxfReader::split() {
     if (bytes_.empty()) return fail(0, L"the file is empty");
     if (looksBinary()) return fail(0, L"the file is a binary drawing file, not an ASCII DXF file");
-    // A group takes two lines. The groups take whatever pages the system
-    // gives: asking for huge pages measured slower right after another
-    // process freed memory, when the system has to make each one anew. The
-    // list is filled from start to end, so its pages are asked for at once.
-    groups_.reserve(lineCount(bytes_) / 2 + 1);
-    memory_advice::preparePages(groups_.data(), groups_.capacity() * sizeof(Group));
+    // Room for the most groups the text can hold, so that the list never
+    // moves: a group takes two lines, a code of at least one digit and a
+    // value, each ended by a line feed but for the last. Only the pages the
+    // groups fill are made, a step ahead of them; the rest of the room is
+    // never touched. The groups take whatever pages the system gives: asking
+    // for huge pages measured slower right after another process freed
+    // memory, when the system has to make each one anew.
+    groups_.reserve(bytes_.size() / 3 + 1);
+    size_t prepared = 0;
     // No text file holds a zero byte, and a value kept as text would end at
     // it when written again. Lines are looked at one by one only when the
     // text has one, to name the first line that does.
@@ -294,6 +282,7 @@ bool DxfReader::split() {
             }
         } else {
             if (code == 0) noteRecord(text);
+            if (groups_.size() == prepared) prepared = prepareGroups(prepared);
             groups_.push_back(Group{static_cast<uint32_t>(text.data() - bytes_.data()),
                                     static_cast<uint16_t>(text.size()),
                                     static_cast<int16_t>(code)});
@@ -305,6 +294,16 @@ bool DxfReader::split() {
     if (!codeLine) return fail(line, L"the group code has no value: the file ends early");
     items_.reserve(starts_.size());  // an item is a record
     return true;
+}
+
+// The pages of the groups from index first on, a step of them, are made at
+// once, as they are about to be filled from start to end; the index past
+// them.
+size_t DxfReader::prepareGroups(size_t first) {
+    constexpr size_t kStep = (size_t{1} << 20) / sizeof(Group);
+    const size_t end = std::min(groups_.capacity(), first + kStep);
+    memory_advice::preparePages(groups_.data() + first, (end - first) * sizeof(Group));
+    return end;
 }
 
 // A 0 group about to join the list: where a record begins, and maybe where
