@@ -1,5 +1,7 @@
 #include "DxfReader.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -64,33 +66,57 @@ bool parseDecimal(std::string_view text, Number& value) {
     return true;
 }
 
-// The high bit of each byte of word (eight bytes of text, the first in the
-// low byte) that is a line feed. In x, the word xor eight line feeds, a byte
-// is zero exactly where the word holds a line feed.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read first byte lowest");
-uint64_t lineFeedsIn(uint64_t word) {
-    constexpr uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0AULL;
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    const uint64_t x = word ^ kLineFeeds;
-    return ~(((x & kLow7) + kLow7) | x) & ~kLow7;
-}
-
-// Where the line from at ends: at its line feed, or at the end of text.
-// Most lines of a drawing are a few bytes long, so the first bytes are
-// looked at eight at a time before memchr takes over.
-size_t lineEnd(std::string_view text, size_t at) {
-    constexpr size_t kWords = 2;
-    for (size_t word = 0; word < kWords && at + sizeof(uint64_t) <= text.size(); ++word) {
-        uint64_t bytes;
-        std::memcpy(&bytes, text.data() + at, sizeof bytes);
-        const uint64_t feeds = lineFeedsIn(bytes);
-        if (feeds != 0) return at + static_cast<size_t>(__builtin_ctzll(feeds)) / 8;
-        at += sizeof(uint64_t);
+// The line feeds of a text, found in blocks of 64 bytes at a time and handed
+// out one by one in order: most lines of a drawing are a few bytes long, and
+// finding each one's end from its start would make the next line wait on
+// it. A block's line feeds are the bits of one mask, the first byte lowest.
+class LineFeeds {
+  public:
+    // The line feeds from first on.
+    LineFeeds(std::string_view text, size_t first) : text_(text), block_(first / kBlock * kBlock) {
+        mask_ = maskAt(block_) & (~uint64_t{0} << (first - block_));
     }
-    const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
-    return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - text.data())
-                            : text.size();
-}
+    // The next line feed's offset, each once in turn; the text's size after
+    // the last.
+    size_t next() {
+        while (mask_ == 0) {
+            block_ += kBlock;
+            if (block_ >= text_.size()) return text_.size();
+            mask_ = maskAt(block_);
+        }
+        const size_t found = block_ + static_cast<size_t>(__builtin_ctzll(mask_));
+        mask_ &= mask_ - 1;
+        return found;
+    }
+
+  private:
+    static constexpr size_t kBlock = 64;
+    static constexpr size_t kLane = 16;
+    // The line feeds of the block at, which past the end of the text reads
+    // as holding none.
+    uint64_t maskAt(size_t at) const {
+        if (at + kBlock <= text_.size()) return maskOf(text_.data() + at);
+        char last[kBlock] = {};
+        std::memcpy(last, text_.data() + at, text_.size() - at);
+        return maskOf(last);
+    }
+    static uint64_t maskOf(const char* bytes) {
+        const __m128i feeds = _mm_set1_epi8('\n');
+        uint64_t mask = 0;
+        for (size_t lane = 0; lane < kBlock / kLane; ++lane) {
+            const __m128i chunk =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + lane * kLane));
+            const auto bits =
+                static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, feeds)));
+            mask |= static_cast<uint64_t>(bits & 0xFFFF) << (lane * kLane);
+        }
+        return mask;
+    }
+
+    std::string_view text_;
+    size_t block_;
+    uint64_t mask_;
+};
 
 // A group code as files have it, right-aligned digits, read at once; any
 // other form goes through parseWhole, which gives the same value.
@@ -260,9 +286,10 @@ bool DxfReader::split() {
     bool codeLine = true;
     int code = 0;
     size_t stop = 0;
+    LineFeeds feeds(bytes_, at);
     while (at < stop || nextPiece(at, stop)) {
         ++line;
-        const size_t end = lineEnd(bytes_, at);
+        const size_t end = feeds.next();
         if (end - at > kMaxLineBytes) {
             return fail(line,
                         L"the line is longer than " + std::to_wstring(kMaxLineBytes) + L" bytes");
