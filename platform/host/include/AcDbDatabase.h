@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "AcDb.h"
@@ -12,6 +11,7 @@
 #include "AcDbObject.h"
 #include "AcDbObjectId.h"
 #include "AcRxObject.h"
+#include "HandleTable.h"
 
 class AcDbRegAppTable;
 struct DxfFileParts;
@@ -135,14 +135,8 @@ class AcDbDatabase : public AcRxObject {
     explicit AcDbDatabase(Empty);
     Acad::ErrorStatus take(AcDbObjectId& id, AcDbObject* object, const AcDbHandle& handle);
 
-    struct HandleHash {
-        size_t operator()(const AcDbHandle& handle) const noexcept {
-            return std::hash<uint64_t>()(handle.value());
-        }
-    };
-
     std::vector<std::unique_ptr<AcDbObject>> objects_;
-    std::unordered_map<AcDbHandle, AcDbObject*, HandleHash> byHandle_;
+    HandleTable byHandle_;
     AcDbHandle handseed_{1};
     AcDbRegAppTable* regAppTable_ = nullptr;
     unsigned dwgCodePage_ = 1252;

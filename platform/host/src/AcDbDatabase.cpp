@@ -46,7 +46,7 @@ Acad::ErrorStatus AcDbDatabase::take(AcDbObjectId& id, AcDbObject* object,
     if (objects_.size() == objects_.capacity()) {
         objects_.reserve(std::max<size_t>(16, 2 * objects_.capacity()));
     }
-    if (!byHandle_.try_emplace(handle, object).second) return Acad::eDuplicateKey;
+    if (!byHandle_.insert(handle.value(), object)) return Acad::eDuplicateKey;
     objects_.emplace_back(object);
     object->enterDatabase(this, handle);
     if (!(handle < handseed_)) handseed_ = AcDbHandle(handle.value() + 1);
@@ -64,9 +64,9 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obje
 }
 
 Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, const AcDbHandle& handle) const {
-    auto found = byHandle_.find(handle);
-    if (found == byHandle_.end()) return Acad::eKeyNotFound;
-    id = found->second->objectId();
+    const AcDbObject* found = byHandle_.find(handle.value());
+    if (found == nullptr) return Acad::eKeyNotFound;
+    id = found->objectId();
     return Acad::eOk;
 }
 
@@ -77,8 +77,7 @@ AcDbObjectId AcDbDatabase::objectIdAt(int index) const {
 
 AcDbObject* AcDbDatabase::objectOf(const AcDbObjectId& id) const {
     if (id.database() != this) return nullptr;
-    auto found = byHandle_.find(id.handle());
-    return found == byHandle_.end() ? nullptr : found->second;
+    return byHandle_.find(id.handle().value());
 }
 
 Acad::ErrorStatus acdbOpenObject(AcDbObject*& object, const AcDbObjectId& id, AcDb::OpenMode mode) {

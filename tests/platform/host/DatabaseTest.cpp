@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AcDbDatabase.h"
 #include "AcDbEntity.h"
@@ -139,6 +142,50 @@ TEST_F(DatabaseTest, ObjectsReadFromADrawingKeepTheirHandles) {
     EXPECT_EQ(db.addAcDbObject(id, &clash, AcDbHandle(0x40)), Acad::eDuplicateKey);
     EXPECT_EQ(db.addAcDbObject(id, &clash, AcDbHandle()), Acad::eInvalidInput);
     EXPECT_EQ(clash.database(), nullptr);
+}
+
+// Handles as files give them: consecutive, in strides that share low bits,
+// far apart in the high bits, and at random. Each pattern fills a database
+// past many growths of its table; every object stays found under its handle,
+// a handle taken is refused, and one not given is not found.
+TEST_F(DatabaseTest, ManyHandlesOfAnyPatternAreEachFoundAndKeptUnique) {
+    std::mt19937_64 random(7);
+    const std::vector<std::pair<const char*, std::function<uint64_t(uint64_t)>>> patterns = {
+        {"consecutive", [](uint64_t i) { return 0x100 + i; }},
+        {"stride 64", [](uint64_t i) { return 0x40 * (i + 1); }},
+        {"stride 2^16", [](uint64_t i) { return (i + 1) << 16; }},
+        {"high bits", [](uint64_t i) { return (i + 1) << 40 | 1; }},
+        {"random", [&random](uint64_t) { return random() | 1; }},
+    };
+    constexpr uint64_t kObjects = 5000;
+    for (const auto& pattern : patterns) {
+        SCOPED_TRACE(pattern.first);
+        AcDbDatabase many;
+        std::vector<std::pair<uint64_t, AcDbObjectId>> added;
+        for (uint64_t i = 0; i < kObjects; ++i) {
+            const AcDbHandle handle(pattern.second(i));
+            AcDbObjectId id;
+            auto* entity = new AcDbEntity;
+            ASSERT_EQ(many.addAcDbObject(id, entity, handle), Acad::eOk);
+            entity->close();
+            added.emplace_back(handle.value(), id);
+        }
+        for (const auto& [value, id] : added) {
+            AcDbObjectId found;
+            ASSERT_EQ(many.getAcDbObjectId(found, AcDbHandle(value)), Acad::eOk);
+            EXPECT_EQ(found, id);
+            AcDbObject* object = nullptr;
+            ASSERT_EQ(acdbOpenObject(object, id, AcDb::kForRead), Acad::eOk);
+            EXPECT_EQ(object->objectId(), id);
+            object->close();
+        }
+        AcDbEntity clash;
+        AcDbObjectId id;
+        EXPECT_EQ(many.addAcDbObject(id, &clash, AcDbHandle(added[kObjects / 2].first)),
+                  Acad::eDuplicateKey);
+        EXPECT_EQ(many.getAcDbObjectId(id, AcDbHandle(added.back().first + 2)), Acad::eKeyNotFound);
+        EXPECT_EQ(many.numObjects(), static_cast<int>(kObjects) + 2);
+    }
 }
 
 TEST_F(DatabaseTest, AnObjectBelongsToOneDatabaseOnly) {

@@ -275,6 +275,32 @@ TEST_F(DxfInTest, XdataStringsOfAnyCharactersAndLengthReadBackAsGiven) {
     EXPECT_EQ(xdataOfA(*again), expected);
 }
 
+// Lines of every length from none to past two of the reader's blocks, so
+// that line ends fall on every byte of a block and lines span blocks, read
+// back whole with either line end, and with none after the last line.
+TEST_F(DxfInTest, LinesOfEveryLengthReadBackWhole) {
+    for (const std::string ending : {"\n", "\r\n"}) {
+        SCOPED_TRACE(ending == "\n" ? "LF" : "CRLF");
+        std::string file = "  0" + ending + "SECTION" + ending + "  2" + ending + "ENTITIES" +
+                           ending + "  0" + ending + "POINT" + ending + "  5" + ending + "A" +
+                           ending + "1001" + ending + "APP" + ending;
+        std::wstring expected = L"1001 \"APP\"\n";
+        for (size_t length = 0; length <= 140; ++length) {
+            std::string value(length, static_cast<char>('a' + length % 26));
+            file += "1000" + ending + value + ending;
+            expected += L"1000 \"" + std::wstring(value.begin(), value.end()) + L"\"\n";
+        }
+        file += "  0" + ending + "ENDSEC" + ending + "  0" + ending + "EOF";
+        std::unique_ptr<AcDbDatabase> db = read(file, Acad::eOk);
+        ASSERT_NE(db, nullptr) << message;
+        AcDbObject* object = openA(*db, AcDb::kForRead);
+        ASSERT_NE(object, nullptr);
+        Chain xdata(object->xData(L"APP"));
+        object->close();
+        EXPECT_EQ(describe(xdata.get()), expected);
+    }
+}
+
 // A file's xdata, as the object keeps it, meets a caller's as the caller's
 // own would: an application given twice keeps its last nodes in the place of
 // its first, a lone name node removes, a caller replaces or removes what the

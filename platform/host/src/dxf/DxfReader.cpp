@@ -1,5 +1,7 @@
 #include "DxfReader.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -64,48 +66,57 @@ bool parseDecimal(std::string_view text, Number& value) {
     return true;
 }
 
-// The high bit of each byte of word (eight bytes of text, the first in the
-// low byte) that is a line feed. In x, the word xor eight line feeds, a byte
-// is zero exactly where the word holds a line feed.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read first byte lowest");
-uint64_t lineFeedsIn(uint64_t word) {
-    constexpr uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0AULL;
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    const uint64_t x = word ^ kLineFeeds;
-    return ~(((x & kLow7) + kLow7) | x) & ~kLow7;
-}
-
-// The lines of text, eight bytes at a time; the product adds up the bits
-// that lineFeedsIn leaves.
-size_t lineCount(std::string_view text) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    size_t count = 1;
-    size_t at = 0;
-    for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        count += static_cast<size_t>(((lineFeedsIn(word) >> 7) * kOnes) >> 56);
+// The line feeds of a text, found in blocks of 64 bytes at a time and handed
+// out one by one in order: most lines of a drawing are a few bytes long, and
+// finding each one's end from its start would make the next line wait on
+// it. A block's line feeds are the bits of one mask, the first byte lowest.
+class LineFeeds {
+  public:
+    // The line feeds from first on.
+    LineFeeds(std::string_view text, size_t first) : text_(text), block_(first / kBlock * kBlock) {
+        mask_ = maskAt(block_) & (~uint64_t{0} << (first - block_));
     }
-    for (; at < text.size(); ++at) count += text[at] == '\n' ? 1 : 0;
-    return count;
-}
-
-// Where the line from at ends: at its line feed, or at the end of text.
-// Most lines of a drawing are a few bytes long, so the first bytes are
-// looked at eight at a time (as lineCount does) before memchr takes over.
-size_t lineEnd(std::string_view text, size_t at) {
-    constexpr size_t kWords = 2;
-    for (size_t word = 0; word < kWords && at + sizeof(uint64_t) <= text.size(); ++word) {
-        uint64_t bytes;
-        std::memcpy(&bytes, text.data() + at, sizeof bytes);
-        const uint64_t feeds = lineFeedsIn(bytes);
-        if (feeds != 0) return at + static_cast<size_t>(__builtin_ctzll(feeds)) / 8;
-        at += sizeof(uint64_t);
+    // The next line feed's offset, each once in turn; the text's size after
+    // the last.
+    size_t next() {
+        while (mask_ == 0) {
+            block_ += kBlock;
+            if (block_ >= text_.size()) return text_.size();
+            mask_ = maskAt(block_);
+        }
+        const size_t found = block_ + static_cast<size_t>(__builtin_ctzll(mask_));
+        mask_ &= mask_ - 1;
+        return found;
     }
-    const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
-    return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - text.data())
-                            : text.size();
-}
+
+  private:
+    static constexpr size_t kBlock = 64;
+    static constexpr size_t kLane = 16;
+    // The line feeds of the block at, which past the end of the text reads
+    // as holding none.
+    uint64_t maskAt(size_t at) const {
+        if (at + kBlock <= text_.size()) return maskOf(text_.data() + at);
+        char last[kBlock] = {};
+        std::memcpy(last, text_.data() + at, text_.size() - at);
+        return maskOf(last);
+    }
+    static uint64_t maskOf(const char* bytes) {
+        const __m128i feeds = _mm_set1_epi8('\n');
+        uint64_t mask = 0;
+        for (size_t lane = 0; lane < kBlock / kLane; ++lane) {
+            const __m128i chunk =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + lane * kLane));
+            const auto bits =
+                static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, feeds)));
+            mask |= static_cast<uint64_t>(bits & 0xFFFF) << (lane * kLane);
+        }
+        return mask;
+    }
+
+    std::string_view text_;
+    size_t block_;
+    uint64_t mask_;
+};
 
 // A group code as files have it, right-aligned digits, read at once; any
 // other form goes through parseWhole, which gives the same value.
@@ -255,12 +266,15 @@ bool DxfReader::nextPiece(size_t at, size_t& stop) {
 bool DxfReader::split() {
     if (bytes_.empty()) return fail(0, L"the file is empty");
     if (looksBinary()) return fail(0, L"the file is a binary drawing file, not an ASCII DXF file");
-    // A group takes two lines. The groups take whatever pages the system
-    // gives: asking for huge pages measured slower right after another
-    // process freed memory, when the system has to make each one anew. The
-    // list is filled from start to end, so its pages are asked for at once.
-    groups_.reserve(lineCount(bytes_) / 2 + 1);
-    memory_advice::preparePages(groups_.data(), groups_.capacity() * sizeof(Group));
+    // Room for the most groups the text can hold, so that the list never
+    // moves: a group takes two lines, a code of at least one digit and a
+    // value, each ended by a line feed but for the last. Only the pages the
+    // groups fill are made, a step ahead of them; the rest of the room is
+    // never touched. The groups take whatever pages the system gives: asking
+    // for huge pages measured slower right after another process freed
+    // memory, when the system has to make each one anew.
+    groups_.reserve(bytes_.size() / 3 + 1);
+    size_t prepared = 0;
     // No text file holds a zero byte, and a value kept as text would end at
     // it when written again. Lines are looked at one by one only when the
     // text has one, to name the first line that does.
@@ -272,9 +286,10 @@ bool DxfReader::split() {
     bool codeLine = true;
     int code = 0;
     size_t stop = 0;
+    LineFeeds feeds(bytes_, at);
     while (at < stop || nextPiece(at, stop)) {
         ++line;
-        const size_t end = lineEnd(bytes_, at);
+        const size_t end = feeds.next();
         if (end - at > kMaxLineBytes) {
             return fail(line,
                         L"the line is longer than " + std::to_wstring(kMaxLineBytes) + L" bytes");
@@ -294,6 +309,7 @@ bool DxfReader::split() {
             }
         } else {
             if (code == 0) noteRecord(text);
+            if (groups_.size() == prepared) prepared = prepareGroups(prepared);
             groups_.push_back(Group{static_cast<uint32_t>(text.data() - bytes_.data()),
                                     static_cast<uint16_t>(text.size()),
                                     static_cast<int16_t>(code)});
@@ -305,6 +321,16 @@ bool DxfReader::split() {
     if (!codeLine) return fail(line, L"the group code has no value: the file ends early");
     items_.reserve(starts_.size());  // an item is a record
     return true;
+}
+
+// The pages of the groups from index first on, a step of them, are made at
+// once, as they are about to be filled from start to end; the index past
+// them.
+size_t DxfReader::prepareGroups(size_t first) {
+    constexpr size_t kStep = (size_t{1} << 20) / sizeof(Group);
+    const size_t end = std::min(groups_.capacity(), first + kStep);
+    memory_advice::preparePages(groups_.data() + first, (end - first) * sizeof(Group));
+    return end;
 }
 
 // A 0 group about to join the list: where a record begins, and maybe where

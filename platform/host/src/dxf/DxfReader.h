@@ -97,6 +97,7 @@ class DxfReader {
     bool nextPiece(size_t at, size_t& stop);
     bool looksBinary() const;
     bool split();
+    size_t prepareGroups(size_t first);
     void noteRecord(std::string_view value);
     // The line of a group's code, from 1; group is one of groups_.
     size_t lineOf(const Group& group) const;
