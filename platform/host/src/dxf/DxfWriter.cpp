@@ -234,7 +234,7 @@ void DxfWriter::keptGroup(int groupCode, std::string_view value) {
     if (asItIs || !utf8::decode(std::string(value), text)) {
         plainGroup(groupCode, value);
     } else {
-        textGroup(groupCode, text.c_str(), utf8File ? dxf_text::kUtf8 : database_.dwgCodePage());
+        textGroup(groupCode, text.c_str(), textCodePage());
     }
 }
 
