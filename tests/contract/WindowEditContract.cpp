@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -6,13 +7,78 @@
 
 namespace {
 
+constexpr int editId = 42;
+constexpr int otherId = 43;
+
+// What the edit control was sent and what its parent was told, in order:
+// "WM_CHAR>" as the control starts on a message, "WM_CHAR<" as it returns,
+// "EN_CHANGE 42" for a notification from the control with that identifier.
+std::vector<std::string> told;
+WNDPROC hostDefault = nullptr;
+WNDPROC editDefault = nullptr;
+
+std::string nameOf(UINT message) {
+    switch (message) {
+        case WM_SETFOCUS:
+            return "WM_SETFOCUS";
+        case WM_KILLFOCUS:
+            return "WM_KILLFOCUS";
+        case WM_SETTEXT:
+            return "WM_SETTEXT";
+        case WM_CHAR:
+            return "WM_CHAR";
+        case WM_KEYDOWN:
+            return "WM_KEYDOWN";
+        default:
+            return "";
+    }
+}
+
+std::string nameOfNotification(WORD code) {
+    switch (code) {
+        case EN_SETFOCUS:
+            return "EN_SETFOCUS";
+        case EN_KILLFOCUS:
+            return "EN_KILLFOCUS";
+        case EN_UPDATE:
+            return "EN_UPDATE";
+        case EN_CHANGE:
+            return "EN_CHANGE";
+        default:
+            return "";
+    }
+}
+
+LRESULT recordingEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const std::string name = nameOf(message);
+    if (!name.empty()) told.push_back(name + ">");
+    const LRESULT result = CallWindowProcW(editDefault, window, message, wParam, lParam);
+    if (!name.empty()) told.push_back(name + "<");
+    return result;
+}
+
+// Keeps the edit notifications, each from the control its lParam names.
+LRESULT recordingHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) {
+        const std::string name = nameOfNotification(HIWORD(wParam));
+        const auto from = reinterpret_cast<HWND>(lParam);
+        if (!name.empty()) {
+            EXPECT_EQ(GetDlgCtrlID(from), LOWORD(wParam)) << name;
+            EXPECT_EQ(GetParent(from), window) << name;
+            told.push_back(name + " " + std::to_string(LOWORD(wParam)));
+        }
+    }
+    return CallWindowProcW(hostDefault, window, message, wParam, lParam);
+}
+
 // A single-line edit control with the focus, in a host window.
 class EditContract : public ::testing::Test {
   protected:
     void SetUp() override {
         host = contract::makeHost(300, 100);
         edit = CreateWindowExW(0, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                               10, 10, 200, 24, host, nullptr, nullptr, nullptr);
+                               10, 10, 200, 24, host, reinterpret_cast<HMENU>(editId), nullptr,
+                               nullptr);
         ASSERT_NE(edit, nullptr);
         SetFocus(edit);
         contract::pump();
@@ -104,6 +170,59 @@ TEST_F(EditContract, BackspaceAndDeleteRemoveTheSelectionOrACharacter) {
     SendMessageW(edit, EM_SETSEL, 0, static_cast<LPARAM>(-1));
     contract::press(VK_BACK);
     EXPECT_EQ(text(), L"");
+}
+
+// Focus changes and text changes told to the parent (WM_COMMAND), each
+// while the control handles the message that made it.
+TEST_F(EditContract, TheParentHearsOfFocusAndOfEachChangeOfTheText) {
+    HWND other = CreateWindowExW(0, WC_EDITW, L"", WS_CHILD | WS_VISIBLE, 10, 50, 200, 24, host,
+                                 reinterpret_cast<HMENU>(otherId), nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    hostDefault = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingHostProc)));
+    editDefault = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingEditProc)));
+    using Told = std::vector<std::string>;
+    const Told changed = {"EN_UPDATE 42", "EN_CHANGE 42"};
+    const auto around = [](const std::string& message, const Told& inside) {
+        Told all{message + ">"};
+        all.insert(all.end(), inside.begin(), inside.end());
+        all.push_back(message + "<");
+        return all;
+    };
+    const auto then = [](Told first, const Told& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    struct Case {
+        std::function<void()> action;
+        Told told;
+    };
+    const Case cases[] = {
+        {[other] { SetFocus(other); },
+         then(around("WM_KILLFOCUS", {"EN_KILLFOCUS 42"}), {"EN_SETFOCUS 43"})},
+        {[this] { SetFocus(edit); },
+         then({"EN_KILLFOCUS 43"}, around("WM_SETFOCUS", {"EN_SETFOCUS 42"}))},
+        {[this] { SetWindowTextW(edit, L"abc"); }, around("WM_SETTEXT", changed)},
+        {[this] { SetWindowTextW(edit, L"abc"); }, around("WM_SETTEXT", changed)},
+        {[this] { SendMessageW(edit, EM_SETSEL, 3, 3); }, {}},
+        {[] { contract::type(L"x"); }, then(around("WM_KEYDOWN", {}), around("WM_CHAR", changed))},
+        {[] { contract::press(VK_LEFT); }, around("WM_KEYDOWN", {})},
+        {[] { contract::press(VK_BACK); },
+         then(around("WM_KEYDOWN", {}), around("WM_CHAR", changed))},
+        {[] { contract::press(VK_DELETE); }, around("WM_KEYDOWN", changed)},
+        // At the start, nothing to remove: nothing changes.
+        {[this] { SendMessageW(edit, EM_SETSEL, 0, 0); }, {}},
+        {[] { contract::press(VK_BACK); }, then(around("WM_KEYDOWN", {}), around("WM_CHAR", {}))},
+    };
+    for (const auto& c : cases) {
+        told.clear();
+        c.action();
+        EXPECT_EQ(told, c.told) << &c - cases;
+    }
+    EXPECT_EQ(text(), L"ab");
+    SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editDefault));
+    SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostDefault));
 }
 
 TEST_F(EditContract, SetSelSelectsToTheEndOrDropsTheSelectionAtItsEnd) {

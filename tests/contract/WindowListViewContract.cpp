@@ -1,8 +1,56 @@
 #include <string>
+#include <vector>
 
 #include "WindowContract.h"
 
 namespace {
+
+// A notification of a click as the list's parent got it: the row and column
+// named, and for a change of a row's state its old and new states.
+struct Notice {
+    UINT code;
+    int item;
+    int subItem;
+    UINT oldState;
+    UINT newState;
+    bool operator==(const Notice& other) const {
+        return code == other.code && item == other.item && subItem == other.subItem &&
+               oldState == other.oldState && newState == other.newState;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Notice& notice) {
+    return out << "{" << static_cast<int>(notice.code) << " " << notice.item << ","
+               << notice.subItem << " " << notice.oldState << "->" << notice.newState << "}";
+}
+
+constexpr int listId = 77;
+std::vector<Notice> notices;
+POINT clickedAt{};
+WNDPROC hostDefault = nullptr;
+
+// Keeps the click and state-change notifications; checks the fields every
+// one of them shares.
+LRESULT recordingHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        EXPECT_EQ(wParam, static_cast<WPARAM>(listId));
+        EXPECT_EQ(header->idFrom, static_cast<UINT_PTR>(listId));
+        EXPECT_EQ(GetParent(header->hwndFrom), window);
+        if (header->code == LVN_ITEMCHANGING || header->code == LVN_ITEMCHANGED) {
+            const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+            EXPECT_EQ(change->uChanged, LVIF_STATE);
+            notices.push_back({header->code, change->iItem, change->iSubItem, change->uOldState,
+                               change->uNewState});
+        } else if (header->code == NM_CLICK) {
+            const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+            EXPECT_EQ(click->ptAction.x, clickedAt.x);
+            EXPECT_EQ(click->ptAction.y, clickedAt.y);
+            notices.push_back({header->code, click->iItem, click->iSubItem, 0, 0});
+        }
+    }
+    return CallWindowProcW(hostDefault, window, message, wParam, lParam);
+}
 
 // A report-view list of 50 rows ("r<row>") in columns of 60, 80 and 100
 // pixels, the second one's heading wider than its cells, inside a host window. Font-dependent
@@ -18,7 +66,7 @@ class ListViewContract : public ::testing::Test {
     void SetUp() override {
         host = contract::makeHost(400, 300);
         list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 300,
-                               200, host, nullptr, nullptr, nullptr);
+                               200, host, reinterpret_cast<HMENU>(listId), nullptr, nullptr);
         ASSERT_NE(list, nullptr);
         for (int column = 0; column < 3; ++column) {
             addColumn(column, widths[column], column == 1 ? heading : L"h");
@@ -77,8 +125,8 @@ class ListViewContract : public ::testing::Test {
         return buffer;
     }
 
-    RECT rowRect(int row) {
-        RECT rect{LVIR_BOUNDS, 0, 0, 0};
+    RECT rowRect(int row, LONG part = LVIR_BOUNDS) {
+        RECT rect{part, 0, 0, 0};
         EXPECT_TRUE(
             send(LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect)));
         return rect;
@@ -102,6 +150,16 @@ class ListViewContract : public ::testing::Test {
         return row;
     }
 
+    // A click at the point as the list's parent hears of it.
+    std::vector<Notice> clickNotices(int x, int y) {
+        notices.clear();
+        clickedAt = {x, y};
+        contract::click(list, x, y);
+        return notices;
+    }
+
+    int middleOf(int row) { return headerHeight + row * rowHeight + rowHeight / 2; }
+
     HWND host = nullptr;
     HWND list = nullptr;
     int headerHeight = 0;
@@ -121,6 +179,25 @@ TEST_F(ListViewContract, RowsFollowTheHeaderAndSpanEveryColumn) {
         EXPECT_EQ(rect.right, allColumns) << row;
         EXPECT_EQ(rect.bottom, rect.top + rowHeight) << row;
     }
+}
+
+// The label is the first column's cell, less a margin on its left that
+// leaves its text room.
+TEST_F(ListViewContract, ARowsLabelIsTheFirstColumnsCell) {
+    const auto expectLabel = [this](int row) {
+        const RECT bounds = rowRect(row);
+        const RECT cell = rowRect(row, LVIR_LABEL);
+        EXPECT_EQ(cell.top, bounds.top) << row;
+        EXPECT_EQ(cell.bottom, bounds.bottom) << row;
+        EXPECT_EQ(cell.right, bounds.left + widths[0]) << row;
+        EXPECT_GE(cell.left, bounds.left) << row;
+        EXPECT_LE(cell.left + contract::textExtent(list, label(row)).cx, cell.right) << row;
+    };
+    for (const int row : {0, 3}) expectLabel(row);
+    send(LVM_SETCOLUMNWIDTH, 2, 400);
+    ASSERT_TRUE(send(LVM_SCROLL, 30, 0));
+    ASSERT_EQ(rowRect(3).left, -30);
+    expectLabel(3);
 }
 
 TEST_F(ListViewContract, APageHoldsTheWholeRowsBelowTheHeader) {
@@ -176,6 +253,13 @@ TEST_F(ListViewContract, HitTestNamesTheRowUnderThePoint) {
     EXPECT_EQ(hit(5, headerHeight + 2 * rowHeight + 1, &flags), 2);
     EXPECT_NE(flags & LVHT_ONITEMLABEL, 0u);
     EXPECT_EQ(hit(5, headerHeight), 0);
+    // A row is its item, in the first column: the other columns' cells are
+    // no part of it.
+    for (const int x : {30, 55}) EXPECT_EQ(hit(x, middleOf(2)), 2) << x;
+    for (const int x : {70, 100, 170, 230, 270}) {
+        EXPECT_EQ(hit(x, middleOf(2), &flags), -1) << x;
+        EXPECT_EQ(flags & LVHT_NOWHERE, LVHT_NOWHERE) << x;
+    }
     ensureVisible(30);
     EXPECT_EQ(hit(5, headerHeight + 1), top());
 
@@ -190,6 +274,63 @@ TEST_F(ListViewContract, AClickSelectsTheRowUnderItAndTakesTheFocus) {
     EXPECT_EQ(send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
     EXPECT_EQ(send(LVM_GETITEMSTATE, 2, LVIS_SELECTED), static_cast<LRESULT>(LVIS_SELECTED));
     EXPECT_EQ(GetFocus(), list);
+}
+
+// Each click from where the one before left the list; the first column is
+// 60 pixels wide, the second 80, the third 100.
+TEST_F(ListViewContract, AClickSelectsOnlyOnTheFirstColumnAndTellsTheParentInOrder) {
+    constexpr UINT both = LVIS_SELECTED | LVIS_FOCUSED;
+    const auto changing = [](int row, UINT from, UINT to) {
+        return Notice{LVN_ITEMCHANGING, row, 0, from, to};
+    };
+    const auto changed = [](int row, UINT from, UINT to) {
+        return Notice{LVN_ITEMCHANGED, row, 0, from, to};
+    };
+    const auto clicked = [](int row, int column) { return Notice{NM_CLICK, row, column, 0, 0}; };
+    struct Case {
+        int x;
+        int row;
+        std::vector<Notice> notices;
+        int selected;  // -1: none
+        int focused;
+    };
+    const Case cases[] = {
+        {30, 2, {changing(2, 0, both), changed(2, 0, both), clicked(2, 0)}, 2, 2},
+        // The selection moves first, then the focus, from the row that had
+        // both to the one clicked.
+        {50,
+         4,
+         {changing(2, both, LVIS_FOCUSED), changed(2, both, LVIS_FOCUSED), changing(4, 0, both),
+          changing(2, LVIS_FOCUSED, 0), changed(2, LVIS_FOCUSED, 0), changed(4, 0, both),
+          clicked(4, 0)},
+         4,
+         4},
+        // Another column: the selection goes, the focused row keeps the focus.
+        {100,
+         5,
+         {changing(4, both, LVIS_FOCUSED), changed(4, both, LVIS_FOCUSED), clicked(5, 1)},
+         -1,
+         4},
+        {170, 1, {clicked(1, 2)}, -1, 4},
+        {270, 1, {clicked(-1, -1)}, -1, 4},  // right of the last column
+        {10,
+         1,
+         {changing(1, 0, both), changing(4, LVIS_FOCUSED, 0), changed(4, LVIS_FOCUSED, 0),
+          changed(1, 0, both), clicked(1, 0)},
+         1,
+         1},
+    };
+    hostDefault = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingHostProc)));
+    for (const auto& c : cases) {
+        EXPECT_EQ(clickNotices(c.x, middleOf(c.row)), c.notices) << &c - cases;
+        EXPECT_EQ(send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), c.selected)
+            << &c - cases;
+        EXPECT_EQ(send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), c.focused)
+            << &c - cases;
+        EXPECT_EQ(GetFocus(), list) << &c - cases;
+    }
+    SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostDefault));
 }
 
 TEST_F(ListViewContract, AutosizeFitsTheCellsAndWithTheHeaderTheHeadingTooOrFillsTheRest) {

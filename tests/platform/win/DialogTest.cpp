@@ -21,9 +21,10 @@ LRESULT probeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The dialog, subclassed to record its commands.
+// The dialog, subclassed to record its commands (not its edit controls'
+// notifications of the focus).
 LRESULT recordingDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) commands.push_back(wParam);
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) commands.push_back(wParam);
     return CallWindowProcW(dialogProc, window, message, wParam, lParam);
 }
 

@@ -123,4 +123,44 @@ TEST_F(EditTest, FontAndDialogCodeAreTheControls) {
               DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
 }
 
+// The notification whose answer destroys the edit control that sent it.
+WORD destroyOn = 0;
+
+LRESULT destroyingParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && HIWORD(wParam) == destroyOn) {
+        DestroyWindow(reinterpret_cast<HWND>(lParam));
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(EditTest, AParentThatDestroysTheControlInItsAnswerHearsNothingMore) {
+    WNDCLASSW parentClass{};
+    parentClass.lpfnWndProc = destroyingParentProc;
+    parentClass.lpszClassName = L"DestroyingEditParent";
+    RegisterClassW(&parentClass);
+    const struct {
+        WORD code;
+        void (*change)(HWND);
+    } cases[] = {
+        {EN_UPDATE, [](HWND control) { SetWindowTextW(control, L"x"); }},
+        {EN_CHANGE, [](HWND control) { SendMessageW(control, WM_CHAR, 'y', 0); }},
+        {EN_UPDATE, [](HWND control) { SendMessageW(control, WM_CHAR, VK_BACK, 0); }},
+        {EN_UPDATE, [](HWND control) { SendMessageW(control, WM_KEYDOWN, VK_DELETE, 0); }},
+        {EN_SETFOCUS, [](HWND control) { SetFocus(control); }},
+        {EN_KILLFOCUS, [](HWND control) { SetFocus(GetParent(control)); }},
+    };
+    for (const auto& c : cases) {
+        destroyOn = c.code;
+        HWND parent = CreateWindowExW(0, L"DestroyingEditParent", L"", WS_VISIBLE, 0, 0, 100, 50,
+                                      nullptr, nullptr, nullptr, nullptr);
+        HWND control = CreateWindowExW(0, WC_EDITW, L"ab", WS_CHILD | WS_VISIBLE, 0, 0, 82, 20,
+                                       parent, nullptr, nullptr, nullptr);
+        SendMessageW(control, EM_SETSEL, 1, 1);
+        if (c.code == EN_KILLFOCUS) SetFocus(control);
+        c.change(control);
+        EXPECT_FALSE(IsWindow(control)) << &c - cases;
+        DestroyWindow(parent);
+    }
+}
+
 }  // namespace

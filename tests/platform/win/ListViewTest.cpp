@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "GdiApi.h"
 #include "ListViewApi.h"
@@ -233,8 +234,9 @@ TEST_F(ListViewTest, HitTestFindsRowsUnderThePoint) {
     addColumn(L"B", 100);
     addRows(3);
     EXPECT_EQ(hit(10, headerHeight + 1), 0);
-    EXPECT_EQ(hit(199, headerHeight + 2 * rowHeight + 19), 2);
+    EXPECT_EQ(hit(99, headerHeight + 2 * rowHeight + 19), 2);
     EXPECT_EQ(hit(10, headerHeight - 1), -1) << "the header";
+    EXPECT_EQ(hit(100, headerHeight + 1), -1) << "a row is its first column's cell";
     EXPECT_EQ(hit(200, headerHeight + 1), -1) << "right of the last column";
     EXPECT_EQ(hit(10, headerHeight + 3 * rowHeight), -1) << "below the last row";
     EXPECT_EQ(hit(-1, headerHeight + 1), -1);
@@ -297,6 +299,45 @@ TEST_F(ListViewTest, AFontChangesTheRowHeight) {
     EXPECT_EQ(rect.bottom - rect.top, 34);
     send(WM_SETFONT, 0, FALSE);
     DeleteObject(reinterpret_cast<HGDIOBJ>(font));
+}
+
+// The notification whose answer destroys the list that sent it.
+UINT destroyOn = 0;
+
+LRESULT destroyingParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == destroyOn) DestroyWindow(header->hwndFrom);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(ListViewTest, AParentThatDestroysTheListInItsAnswerEndsTheClick) {
+    WNDCLASSW parentClass{};
+    parentClass.lpfnWndProc = destroyingParentProc;
+    parentClass.lpszClassName = L"DestroyingParent";
+    RegisterClassW(&parentClass);
+    for (const UINT code : {LVN_ITEMCHANGING, LVN_ITEMCHANGED, NM_CLICK}) {
+        for (const int x : {5, 150}) {  // on a row's item, on another column
+            destroyOn = code;
+            HWND parent = CreateWindowExW(0, L"DestroyingParent", L"", WS_VISIBLE, 0, 0, 300, 200,
+                                          nullptr, nullptr, nullptr, nullptr);
+            HWND child = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT,
+                                         0, 0, 300, 200, parent, nullptr, nullptr, nullptr);
+            std::swap(list, child);
+            addColumn(L"A", 100);
+            addColumn(L"B", 100);
+            addRows(3);
+            LVITEMW selected{};
+            selected.stateMask = selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+            send(LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&selected));
+            send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, headerHeight + 5));
+            send(WM_LBUTTONUP, 0, MAKELPARAM(x, headerHeight + 5));
+            EXPECT_FALSE(IsWindow(list)) << code << " " << x;
+            std::swap(list, child);
+            DestroyWindow(parent);
+        }
+    }
 }
 
 }  // namespace

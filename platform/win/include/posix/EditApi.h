@@ -33,9 +33,14 @@ constexpr UINT EM_SCROLLCARET = 0x00B7;
 // character shown.
 constexpr UINT EM_GETFIRSTVISIBLELINE = 0x00CE;
 
-// The notifications the system's edit control sends its parent (WM_COMMAND,
-// in the high word; the low word is the control's identifier). This stand-in
-// sends none of them.
+// The notifications the control sends its parent: WM_COMMAND with the code in
+// the high word of wParam, the control's identifier in the low word and its
+// handle in lParam. EN_SETFOCUS and EN_KILLFOCUS go while the control handles
+// WM_SETFOCUS and WM_KILLFOCUS; EN_UPDATE, then EN_CHANGE, while it handles
+// the message that changed its text: WM_SETTEXT (whatever the text), a
+// character or Delete that removed or added one. The parent may destroy the
+// control in its answer; then the control tells nothing more.
 constexpr WORD EN_SETFOCUS = 0x0100;
 constexpr WORD EN_KILLFOCUS = 0x0200;
 constexpr WORD EN_CHANGE = 0x0300;
+constexpr WORD EN_UPDATE = 0x0400;

@@ -18,10 +18,23 @@
 // LVSCW_AUTOSIZE fits a column to its widest cell, LVSCW_AUTOSIZE_USEHEADER
 // to its heading too (with a margin of 12 pixels), but makes the last column
 // take what the others leave of the client area, and is refused when they
-// leave nothing. Scroll bars take no room. A click (WM_LBUTTONDOWN) selects the row under it,
-// clearing the other selections, and takes the focus. The control takes at
-// most a fixed number of rows (see ListViewLimits.h); an insertion beyond it
-// is refused.
+// leave nothing. Scroll bars take no room. The control takes at most a fixed
+// number of rows (see ListViewLimits.h); an insertion beyond it is refused.
+//
+// In report view a row's item is its cell in the first column: LVM_HITTEST
+// finds a row there only, and LVIR_LABEL is that cell less a margin of 2
+// pixels on its left (every other part LVM_GETITEMRECT is asked for is the
+// whole row). A click (WM_LBUTTONDOWN) on an item clears the other rows'
+// selection, selects the row and moves the focus state to it, then takes the
+// keyboard focus; a click elsewhere takes the keyboard focus, then clears
+// every selection and leaves the focus state where it was. Each row's change
+// is told to the parent as LVN_ITEMCHANGING before it and LVN_ITEMCHANGED
+// after it; the row losing the focus state changes while the row gaining it
+// does, between its two notifications. The button's release (WM_LBUTTONUP)
+// after a press on the control tells the parent NM_CLICK, with the row and
+// column under the point (-1 for none). Notifications are WM_NOTIFY with the
+// control's identifier; the parent may destroy the control in its answer to
+// any of them, and then the click goes no further.
 
 inline constexpr const wchar_t* WC_LISTVIEWW = L"SysListView32";
 
@@ -73,6 +86,7 @@ constexpr UINT LVIF_STATE = 0x0008;
 constexpr UINT LVIS_FOCUSED = 0x0001;
 constexpr UINT LVIS_SELECTED = 0x0002;
 constexpr int LVNI_ALL = 0x0000;
+constexpr int LVNI_FOCUSED = 0x0001;
 constexpr int LVNI_SELECTED = 0x0002;
 
 constexpr UINT LVCF_FMT = 0x0001;
@@ -83,7 +97,7 @@ constexpr int LVCFMT_RIGHT = 0x0001;
 constexpr int LVCFMT_CENTER = 0x0002;
 constexpr int LVCFMT_JUSTIFYMASK = 0x0003;
 
-// The parts of a row LVM_GETITEMRECT measures; here each is the whole row.
+// The parts of a row LVM_GETITEMRECT measures.
 constexpr int LVIR_BOUNDS = 0;
 constexpr int LVIR_LABEL = 2;
 constexpr int LVSCW_AUTOSIZE = -1;
@@ -92,7 +106,11 @@ constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 constexpr UINT LVHT_NOWHERE = 0x0001;
 constexpr UINT LVHT_ONITEMLABEL = 0x0004;
 
+constexpr UINT NM_FIRST = 0u;
+constexpr UINT NM_CLICK = NM_FIRST - 2;
 constexpr UINT LVN_FIRST = 0u - 100u;
+constexpr UINT LVN_ITEMCHANGING = LVN_FIRST - 0;
+constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;
 constexpr UINT LVN_ENDLABELEDITW = LVN_FIRST - 76;
 
 struct LVITEMW {
@@ -122,6 +140,32 @@ struct LVHITTESTINFO {
     UINT flags;
     int iItem;
     int iSubItem;
+};
+
+// LVN_ITEMCHANGING and LVN_ITEMCHANGED: the row (iSubItem 0), its states
+// before and after, and uChanged LVIF_STATE.
+struct NMLISTVIEW {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+};
+
+// NM_CLICK: the row and column under the point clicked (client coordinates).
+struct NMITEMACTIVATE {
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+    UINT uKeyFlags;
 };
 
 struct NMLVDISPINFOW {

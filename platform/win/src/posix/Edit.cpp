@@ -93,30 +93,47 @@ void keepCaretVisible(HWND edit, EditState& state) {
     }
 }
 
-void typeCharacter(HWND edit, EditState& state, wchar_t character) {
+// Tells the parent; false when the edit did not survive its answer.
+bool notifyParent(HWND edit, WORD code) {
+    SendMessageW(GetParent(edit), WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(edit)), code),
+                 reinterpret_cast<LPARAM>(edit));
+    return IsWindow(edit) != FALSE;
+}
+
+void tellTextChanged(HWND edit) {
+    if (notifyParent(edit, EN_UPDATE)) notifyParent(edit, EN_CHANGE);
+}
+
+// True when the text changed.
+bool typeCharacter(HWND edit, EditState& state, wchar_t character) {
     if (character == VK_BACK) {
         if (state.anchor == state.caret) state.anchor = stepBack(state, state.caret);
+        if (state.anchor == state.caret) return false;
         replaceSelection(state, std::wstring());
     } else if (character >= L' ') {
         replaceSelection(state, std::wstring(1, character));
     } else {
-        return;
+        return false;
     }
     keepCaretVisible(edit, state);
+    return true;
 }
 
-void pressKey(HWND edit, EditState& state, int key) {
+// True when the text changed.
+bool pressKey(HWND edit, EditState& state, int key) {
     const bool extend = GetKeyState(VK_SHIFT) < 0;
     int caret = state.caret;
     switch (key) {
         case VK_DELETE:
             if (state.anchor == state.caret) {
+                if (state.caret == length(state)) return false;
                 eraseRange(state, state.caret, stepForward(state, state.caret));
             } else {
                 replaceSelection(state, std::wstring());
             }
             keepCaretVisible(edit, state);
-            return;
+            return true;
         case VK_HOME:
             caret = 0;
             break;
@@ -130,11 +147,12 @@ void pressKey(HWND edit, EditState& state, int key) {
             caret = stepForward(state, caret);
             break;
         default:
-            return;
+            return false;
     }
     state.caret = caret;
     if (!extend) state.anchor = caret;
     keepCaretVisible(edit, state);
+    return false;
 }
 
 void setSelection(EditState& state, int start, int end) {
@@ -173,6 +191,7 @@ LRESULT editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
             const auto* text = reinterpret_cast<const wchar_t*>(lParam);
             state->text = text != nullptr ? text : L"";
             state->anchor = state->caret = state->firstVisible = 0;
+            tellTextChanged(edit);
             return TRUE;
         }
         case WM_GETTEXT:
@@ -186,10 +205,16 @@ LRESULT editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(state->font);
         case WM_CHAR:
-            typeCharacter(edit, *state, static_cast<wchar_t>(wParam));
+            if (typeCharacter(edit, *state, static_cast<wchar_t>(wParam))) tellTextChanged(edit);
             return 0;
         case WM_KEYDOWN:
-            pressKey(edit, *state, static_cast<int>(wParam));
+            if (pressKey(edit, *state, static_cast<int>(wParam))) tellTextChanged(edit);
+            return 0;
+        case WM_SETFOCUS:
+            notifyParent(edit, EN_SETFOCUS);
+            return 0;
+        case WM_KILLFOCUS:
+            notifyParent(edit, EN_KILLFOCUS);
             return 0;
         case WM_LBUTTONDOWN:
             SetFocus(edit);

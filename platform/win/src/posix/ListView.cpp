@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ControlProcs.h"
@@ -20,6 +22,8 @@ constexpr int smallCellWidth = 128;
 // Added to the widest text of a column an autosize request fits it to.
 constexpr int textMargin = 12;
 constexpr int lineScroll = 8;
+// Between a row's left edge and its label, in report view.
+constexpr int labelIndent = 2;
 
 int maxRowsAccepted = ListViewLimits::defaultMaxRows;
 
@@ -41,6 +45,7 @@ struct ListState {
     int scrollX = 0;  // pixels scrolled right (report view)
     HFONT font = nullptr;
     HWND header = nullptr;
+    bool pressed = false;  // the left button went down on the control
 };
 
 // Never destroyed, like all the window system's state: a window may go during
@@ -115,10 +120,30 @@ void clampScroll(ListState& state, const Layout& layout) {
     state.scrollX = std::clamp(state.scrollX, 0, maxX);
 }
 
-RECT itemRect(const ListState& state, const Layout& layout, int row) {
+int firstColumnWidth(const ListState& state) {
+    return state.columns.empty() ? 0 : state.columns.front().width;
+}
+
+// The report view's column under x (client coordinates), or -1.
+int columnAt(const ListState& state, int x) {
+    int left = -state.scrollX;
+    for (std::size_t column = 0; column < state.columns.size(); ++column) {
+        const int width = state.columns[column].width;
+        if (x >= left && x < left + width) return static_cast<int>(column);
+        left += width;
+    }
+    return -1;
+}
+
+RECT itemRect(const ListState& state, const Layout& layout, int row, int part = LVIR_BOUNDS) {
     if (layout.report()) {
         const int top = layout.headerHeight + (row - state.top) * layout.rowHeight;
-        return {-state.scrollX, top, totalWidth(state) - state.scrollX, top + layout.rowHeight};
+        const int left = -state.scrollX;
+        if (part == LVIR_LABEL) {
+            const int right = left + firstColumnWidth(state);
+            return {std::min(left + labelIndent, right), top, right, top + layout.rowHeight};
+        }
+        return {left, top, totalWidth(state) - state.scrollX, top + layout.rowHeight};
     }
     int column = 0;
     int line = 0;
@@ -141,8 +166,7 @@ int hitTest(const ListState& state, const Layout& layout, POINT point) {
     }
     int row = -1;
     if (layout.report()) {
-        if (point.y < layout.headerHeight) return -1;
-        if (point.x >= totalWidth(state) - state.scrollX) return -1;
+        if (point.y < layout.headerHeight || columnAt(state, point.x) != 0) return -1;
         row = state.top + (point.y - layout.headerHeight) / layout.rowHeight;
     } else if (layout.view == LVS_LIST) {
         row = (point.x / layout.cellWidth()) * layout.linesPerColumn() +
@@ -334,12 +358,124 @@ void scrollHorizontally(ListState& state, const Layout& layout, UINT request, in
     clampScroll(state, layout);
 }
 
-void click(HWND list, ListState& state, const Layout& layout, POINT point) {
-    SetFocus(list);
-    if (stateOf(list) != &state) return;  // destroyed while it took the focus
-    const int row = hitTest(state, layout, point);
-    for (auto& each : state.rows) each.state &= ~(LVIS_SELECTED | LVIS_FOCUSED);
-    if (row >= 0) state.rows[static_cast<std::size_t>(row)].state |= LVIS_SELECTED | LVIS_FOCUSED;
+// Tells the list's parent; false when the list did not survive its answer.
+bool notifyParent(HWND list, NMHDR& header) {
+    header.hwndFrom = list;
+    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(list));
+    SendMessageW(GetParent(list), WM_NOTIFY, static_cast<WPARAM>(header.idFrom),
+                 reinterpret_cast<LPARAM>(&header));
+    return IsWindow(list) != FALSE;
+}
+
+bool notifyChange(HWND list, UINT code, int row, UINT oldState, UINT newState) {
+    NMLISTVIEW change{};
+    change.hdr.code = code;
+    change.iItem = row;
+    change.uOldState = oldState;
+    change.uNewState = newState;
+    change.uChanged = LVIF_STATE;
+    return notifyParent(list, change.hdr);
+}
+
+// The row's state, or 0 for a row that is not there (any more).
+UINT rowState(HWND list, int row) {
+    const ListState* state = stateOf(list);
+    return state != nullptr && validRow(*state, row)
+               ? state->rows[static_cast<std::size_t>(row)].state
+               : 0;
+}
+
+// Gives the row a new state, with the parent told before and after, and
+// runs between the two what changes along with it (an action that answers
+// false when the list is gone). False when the list is gone. The parent's
+// answers may remove rows: a row no longer there keeps nothing.
+template <typename Along>
+bool changeRow(HWND list, int row, UINT newState, Along along) {
+    const ListState* before = stateOf(list);
+    if (!validRow(*before, row)) return true;
+    const UINT oldState = before->rows[static_cast<std::size_t>(row)].state;
+    if (oldState == newState) return true;
+    if (!notifyChange(list, LVN_ITEMCHANGING, row, oldState, newState) || !along()) return false;
+    ListState* state = stateOf(list);
+    if (validRow(*state, row)) state->rows[static_cast<std::size_t>(row)].state = newState;
+    return notifyChange(list, LVN_ITEMCHANGED, row, oldState, newState);
+}
+
+bool changeRow(HWND list, int row, UINT newState) {
+    return changeRow(list, row, newState, [] { return true; });
+}
+
+// The first row other than the one given whose state holds the flag, from
+// row from on; -1 for none.
+int otherRowWith(HWND list, UINT flag, int except, int from) {
+    const ListState* state = stateOf(list);
+    for (int row = from; row < count(*state); ++row) {
+        if (row != except && (state->rows[static_cast<std::size_t>(row)].state & flag) != 0) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+// Clears the selection of every row but the one given (-1: of every row).
+bool deselectOthers(HWND list, int except) {
+    for (int row = otherRowWith(list, LVIS_SELECTED, except, 0); row >= 0;
+         row = otherRowWith(list, LVIS_SELECTED, except, row + 1)) {
+        if (!changeRow(list, row, rowState(list, row) & ~LVIS_SELECTED)) return false;
+    }
+    return true;
+}
+
+// Selects the row alone and moves the focus state to it.
+bool selectAlone(HWND list, int row) {
+    if (!deselectOthers(list, row)) return false;
+    return changeRow(list, row, rowState(list, row) | LVIS_SELECTED | LVIS_FOCUSED, [list, row] {
+        const int focused = otherRowWith(list, LVIS_FOCUSED, row, 0);
+        return focused < 0 || changeRow(list, focused, rowState(list, focused) & ~LVIS_FOCUSED);
+    });
+}
+
+bool takeFocus(HWND list) {
+    if (GetFocus() != list) SetFocus(list);
+    return IsWindow(list) != FALSE;
+}
+
+void press(HWND list, POINT point) {
+    ListState& state = *stateOf(list);
+    state.pressed = true;
+    const int row = hitTest(state, Layout(list, state), point);
+    if (row >= 0) {
+        if (selectAlone(list, row)) takeFocus(list);
+    } else if (takeFocus(list)) {
+        deselectOthers(list, -1);
+    }
+}
+
+// The row and column under the point, each -1 when the point is on no
+// cell.
+std::pair<int, int> cellAt(HWND list, const ListState& state, POINT point) {
+    const Layout layout(list, state);
+    if (!layout.report()) {
+        const int row = hitTest(state, layout, point);
+        return {row, row >= 0 ? 0 : -1};
+    }
+    const int column = columnAt(state, point.x);
+    const int row = point.y >= layout.headerHeight
+                        ? state.top + (point.y - layout.headerHeight) / layout.rowHeight
+                        : -1;
+    if (column < 0 || !validRow(state, row) || point.y >= layout.clientHeight) return {-1, -1};
+    return {row, column};
+}
+
+void release(HWND list, POINT point) {
+    ListState& state = *stateOf(list);
+    if (!state.pressed) return;
+    state.pressed = false;
+    NMITEMACTIVATE click{};
+    click.hdr.code = NM_CLICK;
+    std::tie(click.iItem, click.iSubItem) = cellAt(list, state, point);
+    click.ptAction = point;
+    notifyParent(list, click.hdr);
 }
 
 void placeHeader(HWND list, const ListState& state) {
@@ -348,11 +484,11 @@ void placeHeader(HWND list, const ListState& state) {
 }
 
 int nextItem(const ListState& state, int start, int flags) {
+    UINT wanted = 0;
+    if ((flags & LVNI_SELECTED) != 0) wanted |= LVIS_SELECTED;
+    if ((flags & LVNI_FOCUSED) != 0) wanted |= LVIS_FOCUSED;
     for (int row = std::max(0, start + 1); row < count(state); ++row) {
-        if ((flags & LVNI_SELECTED) == 0 ||
-            (state.rows[static_cast<std::size_t>(row)].state & LVIS_SELECTED) != 0) {
-            return row;
-        }
+        if ((state.rows[static_cast<std::size_t>(row)].state & wanted) == wanted) return row;
     }
     return -1;
 }
@@ -389,7 +525,7 @@ LRESULT listMessage(HWND list, ListState& state, UINT message, WPARAM wParam, LP
         case LVM_GETITEMRECT: {
             auto* rect = reinterpret_cast<RECT*>(lParam);
             if (rect == nullptr || !validRow(state, row)) return FALSE;
-            *rect = itemRect(state, layout, row);
+            *rect = itemRect(state, layout, row, rect->left);
             return TRUE;
         }
         case LVM_HITTEST: {
@@ -501,7 +637,10 @@ LRESULT listViewProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(state->font);
         case WM_LBUTTONDOWN:
-            click(list, *state, Layout(list, *state), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            press(list, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_LBUTTONUP:
+            release(list, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         case WM_VSCROLL:
             scrollVertically(*state, Layout(list, *state), LOWORD(wParam), HIWORD(wParam));
