@@ -5,7 +5,7 @@
 namespace {
 
 // What the probe answers to WM_GETDLGCODE, the keys it saw, and the
-// dialog's commands.
+// dialog's commands (not its edit controls' notifications).
 LRESULT probeWants = 0;
 std::vector<WPARAM> probeKeys;
 std::vector<WPARAM> commands;
@@ -18,7 +18,7 @@ LRESULT probeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT recordingDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) commands.push_back(wParam);
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) commands.push_back(wParam);
     return CallWindowProcW(dialogProc, window, message, wParam, lParam);
 }
 
@@ -111,6 +111,46 @@ TEST_F(DialogContract, EnterAndEscapeAreTheDialogsCommandsUnlessTheControlWantsT
             ASSERT_EQ(commands.size(), 1u) << &c - cases;
             EXPECT_EQ(LOWORD(commands[0]), c.command) << &c - cases;
         }
+    }
+}
+
+// A single-line edit control, as the module's cell box is, leaves Enter and
+// Escape to the dialog's keyboard, which makes them its commands; dispatched
+// to the control itself they do nothing, and neither does Tab. ES_WANTRETURN
+// changes none of it.
+TEST_F(DialogContract, ASingleLineEditLeavesEnterAndEscapeToTheDialog) {
+    struct Case {
+        int key;
+        bool throughDialog;
+        WPARAM command;  // 0: none
+    };
+    const Case cases[] = {
+        {VK_RETURN, true, IDOK}, {VK_ESCAPE, true, IDCANCEL}, {VK_RETURN, false, 0},
+        {VK_ESCAPE, false, 0},   {VK_TAB, false, 0},
+    };
+    for (const DWORD style : {DWORD{0}, DWORD{ES_WANTRETURN}}) {
+        HWND edit = CreateWindowExW(0, WC_EDITW, L"ab",
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | style, 0,
+                                    90, 100, 20, dialog, nullptr, nullptr, nullptr);
+        ASSERT_NE(edit, nullptr);
+        MSG enter{edit, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+        EXPECT_EQ(SendMessageW(edit, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)),
+                  DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS)
+            << "all keys are not wanted";
+        for (const auto& c : cases) {
+            SetFocus(edit);
+            SendMessageW(edit, EM_SETSEL, 2, 2);
+            commands.clear();
+            contract::press(c.key, false, false, c.throughDialog ? dialog : nullptr);
+            std::vector<WPARAM> expected;
+            if (c.command != 0) expected.push_back(c.command);
+            EXPECT_EQ(commands, expected) << style << " " << &c - cases;
+            EXPECT_EQ(GetFocus(), edit) << style << " " << &c - cases;
+            wchar_t text[8] = {};
+            GetWindowTextW(edit, text, 8);
+            EXPECT_STREQ(text, L"ab") << style << " " << &c - cases;
+        }
+        DestroyWindow(edit);
     }
 }
 

@@ -169,6 +169,7 @@ class ListViewContract : public ::testing::Test {
 
 TEST_F(ListViewContract, RowsFollowTheHeaderAndSpanEveryColumn) {
     const HWND header = reinterpret_cast<HWND>(send(LVM_GETHEADER));
+    EXPECT_EQ(GetDlgItem(list, 0), header) << "the header is the child with identifier 0";
     EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 3);
     EXPECT_GT(headerHeight, contract::textExtent(list, L"h").cy);
     EXPECT_GE(rowHeight, contract::textExtent(list, L"r0").cy);

@@ -19,6 +19,9 @@ constexpr DWORD ES_CENTER = 0x0001;
 constexpr DWORD ES_RIGHT = 0x0002;
 constexpr DWORD ES_ALIGNMASK = 0x0003;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+// Enter as a new line: for multi-line controls, which this stand-in does not
+// make; a single-line control ignores it.
+constexpr DWORD ES_WANTRETURN = 0x1000;
 
 // EM_GETSEL: wParam and lParam point to DWORDs (either may be null) for the
 // start and end; the result holds both in its words.
