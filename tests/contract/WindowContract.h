@@ -116,14 +116,18 @@ inline void type(const std::wstring& letters, HWND dialog = nullptr) {
     }
 }
 
-// A click of the left button at a point of the window's client area.
-inline void click(HWND window, int x, int y) {
+// A click of the left button at a point of the window's client area, or two
+// at once, which a window of a class that asks for double-clicks (as the
+// list-view's does) gets as a press, a release, a double-click and a release.
+inline void click(HWND window, int x, int y, bool twice = false) {
     POINT point{x, y};
 #if defined(_WIN32)
     ClientToScreen(window, &point);
     SetCursorPos(point.x, point.y);
-    sendButton(MOUSEEVENTF_LEFTDOWN);
-    sendButton(MOUSEEVENTF_LEFTUP);
+    for (int time = 0; time < (twice ? 2 : 1); ++time) {
+        sendButton(MOUSEEVENTF_LEFTDOWN);
+        sendButton(MOUSEEVENTF_LEFTUP);
+    }
 #else
     // The stand-in has no pointer: the deepest child under the point gets
     // the button's messages.
@@ -132,8 +136,13 @@ inline void click(HWND window, int x, int y) {
         MapWindowPoints(window, child, &point, 1);
         window = child;
     }
-    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
-    PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    const LPARAM at = MAKELPARAM(point.x, point.y);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+    if (twice) {
+        PostMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        PostMessageW(window, WM_LBUTTONUP, 0, at);
+    }
 #endif
     pump();
 }

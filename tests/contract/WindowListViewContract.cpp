@@ -26,6 +26,7 @@ std::ostream& operator<<(std::ostream& out, const Notice& notice) {
 
 constexpr int listId = 77;
 std::vector<Notice> notices;
+std::vector<WPARAM> commands;
 POINT clickedAt{};
 WNDPROC hostDefault = nullptr;
 
@@ -42,13 +43,14 @@ LRESULT recordingHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             EXPECT_EQ(change->uChanged, LVIF_STATE);
             notices.push_back({header->code, change->iItem, change->iSubItem, change->uOldState,
                                change->uNewState});
-        } else if (header->code == NM_CLICK) {
+        } else if (header->code == NM_CLICK || header->code == NM_DBLCLK) {
             const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
             EXPECT_EQ(click->ptAction.x, clickedAt.x);
             EXPECT_EQ(click->ptAction.y, clickedAt.y);
             notices.push_back({header->code, click->iItem, click->iSubItem, 0, 0});
         }
     }
+    if (message == WM_COMMAND) commands.push_back(wParam);
     return CallWindowProcW(hostDefault, window, message, wParam, lParam);
 }
 
@@ -151,11 +153,16 @@ class ListViewContract : public ::testing::Test {
     }
 
     // A click at the point as the list's parent hears of it.
-    std::vector<Notice> clickNotices(int x, int y) {
+    std::vector<Notice> clickNotices(int x, int y, bool twice = false) {
         notices.clear();
         clickedAt = {x, y};
-        contract::click(list, x, y);
+        contract::click(list, x, y, twice);
         return notices;
+    }
+
+    void recordTheHost() {
+        hostDefault = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingHostProc)));
     }
 
     int middleOf(int row) { return headerHeight + row * rowHeight + rowHeight / 2; }
@@ -321,8 +328,7 @@ TEST_F(ListViewContract, AClickSelectsOnlyOnTheFirstColumnAndTellsTheParentInOrd
          1,
          1},
     };
-    hostDefault = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordingHostProc)));
+    recordTheHost();
     for (const auto& c : cases) {
         EXPECT_EQ(clickNotices(c.x, middleOf(c.row)), c.notices) << &c - cases;
         EXPECT_EQ(send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), c.selected)
@@ -331,6 +337,43 @@ TEST_F(ListViewContract, AClickSelectsOnlyOnTheFirstColumnAndTellsTheParentInOrd
             << &c - cases;
         EXPECT_EQ(GetFocus(), list) << &c - cases;
     }
+    SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostDefault));
+}
+
+// A double-click is a click, then the double-click told of the row and
+// column under it; the second press selects nothing more.
+TEST_F(ListViewContract, ADoubleClickIsTheClickThenTheDoubleClick) {
+    constexpr UINT both = LVIS_SELECTED | LVIS_FOCUSED;
+    recordTheHost();
+    const std::vector<Notice> first = {{LVN_ITEMCHANGING, 2, 0, 0, both},
+                                       {LVN_ITEMCHANGED, 2, 0, 0, both},
+                                       {NM_CLICK, 2, 0, 0, 0},
+                                       {NM_DBLCLK, 2, 0, 0, 0}};
+    EXPECT_EQ(clickNotices(30, middleOf(2), true), first);
+    const std::vector<Notice> other = {{LVN_ITEMCHANGING, 2, 0, both, LVIS_FOCUSED},
+                                       {LVN_ITEMCHANGED, 2, 0, both, LVIS_FOCUSED},
+                                       {NM_CLICK, 4, 1, 0, 0},
+                                       {NM_DBLCLK, 4, 1, 0, 0}};
+    EXPECT_EQ(clickNotices(100, middleOf(4), true), other);
+    EXPECT_EQ(send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), -1);
+    SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostDefault));
+}
+
+// A child edit control that is no label editor of the list's own tells the
+// list, which keeps it to itself.
+TEST_F(ListViewContract, TheCommandsOfAChildOfTheListStayWithTheList) {
+    recordTheHost();
+    commands.clear();
+    HWND edit =
+        CreateWindowExW(0, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 64, headerHeight, 80,
+                        rowHeight, list, reinterpret_cast<HMENU>(1001), nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    SetWindowTextW(edit, L"ab");
+    contract::type(L"c");
+    SetFocus(list);
+    contract::pump();
+    EXPECT_TRUE(commands.empty());
     SetWindowLongPtrW(host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostDefault));
 }
 

@@ -32,9 +32,11 @@
 // after it; the row losing the focus state changes while the row gaining it
 // does, between its two notifications. The button's release (WM_LBUTTONUP)
 // after a press on the control tells the parent NM_CLICK, with the row and
-// column under the point (-1 for none). Notifications are WM_NOTIFY with the
-// control's identifier; the parent may destroy the control in its answer to
-// any of them, and then the click goes no further.
+// column under the point (-1 for none); a double-click (WM_LBUTTONDBLCLK,
+// the second press of two) changes nothing and tells NM_DBLCLK the same way.
+// Notifications are WM_NOTIFY with the control's identifier; the parent may
+// destroy the control in its answer to any of them, and then the click goes
+// no further.
 
 inline constexpr const wchar_t* WC_LISTVIEWW = L"SysListView32";
 
@@ -108,6 +110,7 @@ constexpr UINT LVHT_ONITEMLABEL = 0x0004;
 
 constexpr UINT NM_FIRST = 0u;
 constexpr UINT NM_CLICK = NM_FIRST - 2;
+constexpr UINT NM_DBLCLK = NM_FIRST - 3;
 constexpr UINT LVN_FIRST = 0u - 100u;
 constexpr UINT LVN_ITEMCHANGING = LVN_FIRST - 0;
 constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1;
@@ -155,7 +158,8 @@ struct NMLISTVIEW {
     LPARAM lParam;
 };
 
-// NM_CLICK: the row and column under the point clicked (client coordinates).
+// NM_CLICK and NM_DBLCLK: the row and column under the point clicked
+// (client coordinates).
 struct NMITEMACTIVATE {
     NMHDR hdr;
     int iItem;

@@ -467,15 +467,19 @@ std::pair<int, int> cellAt(HWND list, const ListState& state, POINT point) {
     return {row, column};
 }
 
+void notifyClick(HWND list, UINT code, POINT point) {
+    NMITEMACTIVATE click{};
+    click.hdr.code = code;
+    std::tie(click.iItem, click.iSubItem) = cellAt(list, *stateOf(list), point);
+    click.ptAction = point;
+    notifyParent(list, click.hdr);
+}
+
 void release(HWND list, POINT point) {
     ListState& state = *stateOf(list);
     if (!state.pressed) return;
     state.pressed = false;
-    NMITEMACTIVATE click{};
-    click.hdr.code = NM_CLICK;
-    std::tie(click.iItem, click.iSubItem) = cellAt(list, state, point);
-    click.ptAction = point;
-    notifyParent(list, click.hdr);
+    notifyClick(list, NM_CLICK, point);
 }
 
 void placeHeader(HWND list, const ListState& state) {
@@ -641,6 +645,9 @@ LRESULT listViewProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_LBUTTONUP:
             release(list, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            notifyClick(list, NM_DBLCLK, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         case WM_VSCROLL:
             scrollVertically(*state, Layout(list, *state), LOWORD(wParam), HIWORD(wParam));
