@@ -172,6 +172,16 @@ bool parseReal(std::string_view text, double& value) {
     return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// Packs a node of code whose value is a number, when its text reads as one.
+template <class Number>
+bool packNumber(XdataBlock::Packer& packer, int code, std::string_view text,
+                bool (*parse)(std::string_view, Number&)) {
+    Number number{};
+    if (!parse(text, number)) return false;
+    packer.addNumber(code, number);
+    return true;
+}
+
 // The code of a record's handle: 105 for a dimension style, whose 5 group
 // holds another value, else 5.
 int handleCodeOf(std::string_view kind) {
@@ -799,14 +809,32 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
 
 // Packs one xdata node from the group at, which moves past the groups it
 // takes. A short string of ASCII without escapes, as most are, is packed
-// straight from its line.
+// straight from its line, and a real or integer that reads, straight from
+// its value; any other node, or one that does not read (which xdataNode
+// then reports), goes through a node.
 bool DxfReader::packNode(size_t& at, size_t end) {
     const Group& g = groups_[at];
     const std::string_view value = valueOf(g);
-    if (g.code != host_codes::kAppName && host_codes::isXdataCode(g.code) &&
-        host_codes::payloadOf(g.code) == Payload::kString &&
-        value.size() <= XdataBlock::kMostNarrow && dxf_text::readsAsItself(value)) {
-        packer_.addNarrow(g.code, value);
+    bool packed = false;
+    switch (host_codes::isXdataCode(g.code) ? host_codes::payloadOf(g.code) : Payload::kOther) {
+        case Payload::kString:
+            packed = g.code != host_codes::kAppName && value.size() <= XdataBlock::kMostNarrow &&
+                     dxf_text::readsAsItself(value);
+            if (packed) packer_.addNarrow(g.code, value);
+            break;
+        case Payload::kReal:
+            packed = packNumber<double>(packer_, g.code, value, parseReal);
+            break;
+        case Payload::kShort:
+            packed = packNumber<int16_t>(packer_, g.code, value, parseDecimal<int16_t>);
+            break;
+        case Payload::kLong:
+            packed = packNumber<int32_t>(packer_, g.code, value, parseDecimal<int32_t>);
+            break;
+        default:
+            break;
+    }
+    if (packed) {
         ++at;
         return true;
     }
