@@ -70,6 +70,8 @@ bool parseDecimal(std::string_view text, Number& value) {
 // out one by one in order: most lines of a drawing are a few bytes long, and
 // finding each one's end from its start would make the next line wait on
 // it. A block's line feeds are the bits of one mask, the first byte lowest.
+// The same look at a block tells whether it holds a zero byte, which no text
+// file does, so that the text takes no pass of its own for that.
 class LineFeeds {
   public:
     // The line feeds from first on.
@@ -88,20 +90,26 @@ class LineFeeds {
         mask_ &= mask_ - 1;
         return found;
     }
+    // Whether a zero byte is among the blocks looked at so far, which hold
+    // every byte up to the line feed last handed out.
+    bool sawZero() const { return sawZero_; }
 
   private:
     static constexpr size_t kBlock = 64;
     static constexpr size_t kLane = 16;
     // The line feeds of the block at, which past the end of the text reads
-    // as holding none.
-    uint64_t maskAt(size_t at) const {
+    // as spaces.
+    uint64_t maskAt(size_t at) {
         if (at + kBlock <= text_.size()) return maskOf(text_.data() + at);
-        char last[kBlock] = {};
+        char last[kBlock];
+        std::memset(last, ' ', kBlock);
         std::memcpy(last, text_.data() + at, text_.size() - at);
         return maskOf(last);
     }
-    static uint64_t maskOf(const char* bytes) {
+    uint64_t maskOf(const char* bytes) {
         const __m128i feeds = _mm_set1_epi8('\n');
+        const __m128i zero = _mm_setzero_si128();
+        __m128i zeros = zero;
         uint64_t mask = 0;
         for (size_t lane = 0; lane < kBlock / kLane; ++lane) {
             const __m128i chunk =
@@ -109,13 +117,16 @@ class LineFeeds {
             const auto bits =
                 static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, feeds)));
             mask |= static_cast<uint64_t>(bits & 0xFFFF) << (lane * kLane);
+            zeros = _mm_or_si128(zeros, _mm_cmpeq_epi8(chunk, zero));
         }
+        sawZero_ = sawZero_ || _mm_movemask_epi8(zeros) != 0;
         return mask;
     }
 
     std::string_view text_;
     size_t block_;
     uint64_t mask_;
+    bool sawZero_ = false;
 };
 
 // A group code as files have it, right-aligned digits, read at once; any
@@ -285,10 +296,6 @@ bool DxfReader::split() {
     // memory, when the system has to make each one anew.
     groups_.reserve(bytes_.size() / 3 + 1);
     size_t prepared = 0;
-    // No text file holds a zero byte, and a value kept as text would end at
-    // it when written again. Lines are looked at one by one only when the
-    // text has one, to name the first line that does.
-    const bool zeros = std::memchr(bytes_.data(), '\0', bytes_.size()) != nullptr;
     size_t line = 0;
     // Skipped, as other readers skip it.
     size_t at =
@@ -306,7 +313,10 @@ bool DxfReader::split() {
         }
         std::string_view text(bytes_.data() + at, end - at);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        if (zeros && std::memchr(text.data(), '\0', text.size()) != nullptr) {
+        // No text file holds a zero byte, and a value kept as text would end
+        // at it when written again. Lines are looked at one by one only once
+        // the text has shown one, to name the first line that holds it.
+        if (feeds.sawZero() && std::memchr(text.data(), '\0', text.size()) != nullptr) {
             return fail(line, L"the line holds a zero byte");
         }
         if (codeLine) {
@@ -576,18 +586,16 @@ bool DxfReader::decode(std::string_view bytes, size_t line, std::wstring& text) 
 }
 
 // A value as the database keeps it, in UTF-8: most are plain ASCII, the
-// file's text as it is; any other is converted into keptText_, valid until
-// the next value.
+// file's text as it is, and so is UTF-8 without escapes, once checked; any
+// other is converted into keptText_, valid until the next value.
 bool DxfReader::keptValue(const Group& group, std::string_view& value) {
-    const bool escaped = valueOf(group).find("\\U+") != std::string_view::npos;
-    const bool ascii = std::all_of(valueOf(group).begin(), valueOf(group).end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!escaped && (ascii || utf8_)) {
+    value = valueOf(group);
+    if (dxf_text::readsAsItself(value)) return true;
+    if (utf8_ && value.find("\\U+") == std::string_view::npos) {
         std::wstring checked;
-        if (!ascii && !utf8::decode(std::string(valueOf(group)), checked)) {
+        if (!utf8::decode(std::string(value), checked)) {
             return fail(lineOf(group) + 1, L"the text is not UTF-8");
         }
-        value = valueOf(group);
         return true;
     }
     std::wstring text;
