@@ -885,6 +885,8 @@ TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
          L"line 10: the value does not fit its group code"},
         {entities + "  0\nPOINT\n1001\nAPP\n1071\n-\n" + end,
          L"line 10: the value does not fit its group code"},
+        {entities + "  0\nPOINT\n1001\nAPP\n1040\n1.2.3\n" + end,
+         L"line 10: the value does not fit its group code"},
         {entities + "  0\nPOINT\n1001\nAPP\n1004\nABC\n" + end,
          L"line 10: the value does not fit its group code"},
         {entities + "  0\nPOINT\n1001\nAPP\n1020\n1\n" + end,

@@ -157,19 +157,25 @@ bool parsePlainReal(std::string_view text, double& value) {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
-    const size_t point = text.find('.');
-    const size_t digits = text.size() - (point != std::string_view::npos ? 1 : 0);
-    if (digits == 0 || digits > kExactDigits || point == 0 || point + 1 == text.size()) {
-        return false;
-    }
+    // The digits and the point in one look at each byte: a real is a few
+    // bytes long, and a search for its point would cost more than the look.
+    const size_t size = text.size();
+    if (size > kExactDigits + 1) return false;
+    size_t point = size;  // none
     long long whole = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (i == point) continue;
+    for (size_t i = 0; i < size; ++i) {
         const auto digit = static_cast<unsigned>(text[i]) - '0';
-        if (digit > 9) return false;
-        whole = whole * 10 + static_cast<long long>(digit);
+        if (digit <= 9) {
+            whole = whole * 10 + static_cast<long long>(digit);
+        } else if (text[i] == '.' && point == size) {
+            point = i;
+        } else {
+            return false;
+        }
     }
-    const size_t fraction = point != std::string_view::npos ? text.size() - point - 1 : 0;
+    const size_t digits = size - (point != size ? 1 : 0);
+    if (digits == 0 || digits > kExactDigits || point == 0 || point + 1 == size) return false;
+    const size_t fraction = point != size ? size - point - 1 : 0;
     const double magnitude = static_cast<double>(whole) / kTens[fraction];
     value = negative ? -magnitude : magnitude;
     return true;
