@@ -78,6 +78,7 @@ inline FileValue fileValueOf(int code) {
     return static_cast<FileValue>((detail::ruleOf(code) & ~detail::kXdataBit) >>
                                   detail::kFileShift);
 }
+
 // Bytes a node counts in an object's xdata (acdbXdSize), given what its value
 // is and the length of its value: UTF-16 units of a string, bytes of a chunk.
 long xdataBytes(Payload payload, long length);
