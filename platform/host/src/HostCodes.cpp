@@ -60,11 +60,9 @@ constexpr CodeRule kCodeRules[] = {
 
 constexpr int kRuleCount = static_cast<int>(sizeof(kCodeRules) / sizeof(kCodeRules[0]));
 
-// A code's rule in one byte: its payload in the low bits, its value in a
-// file above them, and whether xdata accepts it in the high bit.
-constexpr uint8_t kPayloadBits = 0x07;
-constexpr int kFileShift = 3;
-constexpr uint8_t kXdataBit = 0x80;
+using detail::kFileShift;
+using detail::kPayloadBits;
+using detail::kXdataBit;
 static_assert(static_cast<int>(Payload::kLong) <= kPayloadBits, "a payload fits its bits");
 static_assert((static_cast<int>(FileValue::kChunk) << kFileShift) < kXdataBit,
               "a file's value fits below the xdata bit");
@@ -94,46 +92,28 @@ constexpr bool xdataCodesHaveValues() {
     return true;
 }
 
-// Every node of a chain and every group of a binary file asks: the rules
-// above resolved for the codes up to the last xdata code, so that these take
-// one look-up.
-constexpr int kFirstResolved = -4;
-constexpr int kLastResolved = host_limits::kLastXdataCode;
 static_assert(xdataCodesHaveValues(), "each code xdata takes has its kind of value in the table");
 
-struct ResolvedRules {
-    uint8_t packed[kLastResolved - kFirstResolved + 1];
-
-    constexpr ResolvedRules() : packed() {
-        for (int code = kFirstResolved; code <= kLastResolved; ++code) {
-            packed[code - kFirstResolved] = packedByRanges(code);
-        }
+constexpr detail::ResolvedRules resolvedRules() {
+    detail::ResolvedRules resolved{};
+    for (int code = detail::kFirstResolved; code <= detail::kLastResolved; ++code) {
+        resolved.rule[code - detail::kFirstResolved] = packedByRanges(code);
     }
-};
-
-constexpr ResolvedRules kResolved;
-
-// Asked for every node of a chain, so kept small enough to be inlined.
-inline uint8_t packedRuleOf(int code) {
-    unsigned offset = static_cast<unsigned>(code) - static_cast<unsigned>(kFirstResolved);
-    return offset <= static_cast<unsigned>(kLastResolved - kFirstResolved)
-               ? kResolved.packed[offset]
-               : packedByRanges(code);
+    return resolved;
 }
 
 }  // namespace
 
-Payload payloadOf(int code) {
-    return static_cast<Payload>(packedRuleOf(code) & kPayloadBits);
+namespace detail {
+
+// Made at compile time, from the ranges above.
+const ResolvedRules kResolved = resolvedRules();
+
+uint8_t ruleByRanges(int code) {
+    return packedByRanges(code);
 }
 
-bool isXdataCode(int code) {
-    return (packedRuleOf(code) & kXdataBit) != 0;
-}
-
-FileValue fileValueOf(int code) {
-    return static_cast<FileValue>((packedRuleOf(code) & ~kXdataBit) >> kFileShift);
-}
+}  // namespace detail
 
 long xdataBytes(Payload payload, long length) {
     constexpr long kCodeBytes = 2;

@@ -148,10 +148,19 @@ void XdataBlock::Packer::addNarrow(int code, std::string_view text) {
     counted_ += host_codes::xdataBytes(Payload::kString, static_cast<long>(text.size()));
 }
 
-char* XdataBlock::Packer::roomFor(size_t bytes) {
-    const size_t needed = size_ + bytes;
-    if (needed > room_.size()) room_.resize(std::max(needed, 2 * room_.size()));
-    return room_.data();
+template <class Number>
+void XdataBlock::Packer::addNumber(int code, Number number) {
+    char* room = roomFor(sizeof(Head) + sizeof number);
+    size_ = putValue(room, putValue(room, size_, static_cast<Head>(code)), number);
+    counted_ += host_codes::xdataBytes(host_codes::payloadOf(code), 0);
+}
+
+template void XdataBlock::Packer::addNumber(int code, double number);
+template void XdataBlock::Packer::addNumber(int code, int16_t number);
+template void XdataBlock::Packer::addNumber(int code, int32_t number);
+
+void XdataBlock::Packer::grow(size_t needed) {
+    room_.resize(std::max(needed, 2 * room_.size()));
 }
 
 XdataBlock XdataBlock::Packer::block() const {

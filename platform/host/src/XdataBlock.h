@@ -41,14 +41,23 @@ class XdataBlock {
         // whose characters are the bytes of text, each below U+0100, at most
         // kMostNarrow of them: a file's value packed straight from its line.
         void addNarrow(int code, std::string_view text);
+        // The same for a node of code whose value is number: a double for a
+        // real, an int16_t or int32_t for an integer of 16 or 32 bits.
+        template <class Number>
+        void addNumber(int code, Number number);
         // A block of the nodes added; null when out of memory.
         XdataBlock block() const;
         // The bytes the nodes added count in an object's xdata (acdbXdSize).
         long counted() const { return counted_; }
 
       private:
-        // Room for one more node of at most bytes bytes.
-        char* roomFor(size_t bytes);
+        // Room for one more node of at most bytes bytes; a file's nodes come
+        // by the million, and the room seldom grows.
+        char* roomFor(size_t bytes) {
+            if (size_ + bytes > room_.size()) grow(size_ + bytes);
+            return room_.data();
+        }
+        void grow(size_t needed);
 
         std::vector<char> room_;
         size_t size_ = 0;

@@ -885,6 +885,8 @@ TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
          L"line 10: the value does not fit its group code"},
         {entities + "  0\nPOINT\n1001\nAPP\n1071\n-\n" + end,
          L"line 10: the value does not fit its group code"},
+        {entities + "  0\nPOINT\n1001\nAPP\n1040\n1.2.3\n" + end,
+         L"line 10: the value does not fit its group code"},
         {entities + "  0\nPOINT\n1001\nAPP\n1004\nABC\n" + end,
          L"line 10: the value does not fit its group code"},
         {entities + "  0\nPOINT\n1001\nAPP\n1020\n1\n" + end,
@@ -897,6 +899,10 @@ TEST_F(DxfInTest, BadInputGivesAStatusAndALineAndNoDatabase) {
         {"  0\nLINE\n" + end, L"line 1: a section was expected"},
         {entities + "  0\nPOINT\n1001\nAPP\n1000\n" + std::string("a\0b", 3) + "\n" + end,
          L"line 10: the line holds a zero byte"},
+        // Also blocks of the text on, and in its last bytes, past any line feed.
+        {entities + "  0\nPOINT\n1001\nAPP\n1000\n" + std::string(300, 'x') + '\0' + "\n" + end,
+         L"line 10: the line holds a zero byte"},
+        {entities + "  0\nPOINT\n" + end + '\0', L"line 11: the line holds a zero byte"},
         // Bytes above ASCII in a message are shown as escapes.
         {entities + "\xE9\nPOINT\n" + end, L"line 5: the group code \"\\xE9\" is not a number"},
         {entities + "\xEF\xBB\xBF  0\nPOINT\n" + end,

@@ -70,6 +70,8 @@ bool parseDecimal(std::string_view text, Number& value) {
 // out one by one in order: most lines of a drawing are a few bytes long, and
 // finding each one's end from its start would make the next line wait on
 // it. A block's line feeds are the bits of one mask, the first byte lowest.
+// The same look at a block tells whether it holds a zero byte, which no text
+// file does, so that the text takes no pass of its own for that.
 class LineFeeds {
   public:
     // The line feeds from first on.
@@ -88,20 +90,26 @@ class LineFeeds {
         mask_ &= mask_ - 1;
         return found;
     }
+    // Whether a zero byte is among the blocks looked at so far, which hold
+    // every byte up to the line feed last handed out.
+    bool sawZero() const { return sawZero_; }
 
   private:
     static constexpr size_t kBlock = 64;
     static constexpr size_t kLane = 16;
     // The line feeds of the block at, which past the end of the text reads
-    // as holding none.
-    uint64_t maskAt(size_t at) const {
+    // as spaces.
+    uint64_t maskAt(size_t at) {
         if (at + kBlock <= text_.size()) return maskOf(text_.data() + at);
-        char last[kBlock] = {};
+        char last[kBlock];
+        std::memset(last, ' ', kBlock);
         std::memcpy(last, text_.data() + at, text_.size() - at);
         return maskOf(last);
     }
-    static uint64_t maskOf(const char* bytes) {
+    uint64_t maskOf(const char* bytes) {
         const __m128i feeds = _mm_set1_epi8('\n');
+        const __m128i zero = _mm_setzero_si128();
+        __m128i zeros = zero;
         uint64_t mask = 0;
         for (size_t lane = 0; lane < kBlock / kLane; ++lane) {
             const __m128i chunk =
@@ -109,13 +117,16 @@ class LineFeeds {
             const auto bits =
                 static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, feeds)));
             mask |= static_cast<uint64_t>(bits & 0xFFFF) << (lane * kLane);
+            zeros = _mm_or_si128(zeros, _mm_cmpeq_epi8(chunk, zero));
         }
+        sawZero_ = sawZero_ || _mm_movemask_epi8(zeros) != 0;
         return mask;
     }
 
     std::string_view text_;
     size_t block_;
     uint64_t mask_;
+    bool sawZero_ = false;
 };
 
 // A group code as files have it, right-aligned digits, read at once; any
@@ -146,19 +157,25 @@ bool parsePlainReal(std::string_view text, double& value) {
         1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = !text.empty() && text.front() == '-';
     if (negative) text.remove_prefix(1);
-    const size_t point = text.find('.');
-    const size_t digits = text.size() - (point != std::string_view::npos ? 1 : 0);
-    if (digits == 0 || digits > kExactDigits || point == 0 || point + 1 == text.size()) {
-        return false;
-    }
+    // The digits and the point in one look at each byte: a real is a few
+    // bytes long, and a search for its point would cost more than the look.
+    const size_t size = text.size();
+    if (size > kExactDigits + 1) return false;
+    size_t point = size;  // none
     long long whole = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (i == point) continue;
+    for (size_t i = 0; i < size; ++i) {
         const auto digit = static_cast<unsigned>(text[i]) - '0';
-        if (digit > 9) return false;
-        whole = whole * 10 + static_cast<long long>(digit);
+        if (digit <= 9) {
+            whole = whole * 10 + static_cast<long long>(digit);
+        } else if (text[i] == '.' && point == size) {
+            point = i;
+        } else {
+            return false;
+        }
     }
-    const size_t fraction = point != std::string_view::npos ? text.size() - point - 1 : 0;
+    const size_t digits = size - (point != size ? 1 : 0);
+    if (digits == 0 || digits > kExactDigits || point == 0 || point + 1 == size) return false;
+    const size_t fraction = point != size ? size - point - 1 : 0;
     const double magnitude = static_cast<double>(whole) / kTens[fraction];
     value = negative ? -magnitude : magnitude;
     return true;
@@ -170,6 +187,16 @@ bool parseReal(std::string_view text, double& value) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// Packs a node of code whose value is a number, when its text reads as one.
+template <class Number>
+bool packNumber(XdataBlock::Packer& packer, int code, std::string_view text,
+                bool (*parse)(std::string_view, Number&)) {
+    Number number{};
+    if (!parse(text, number)) return false;
+    packer.addNumber(code, number);
+    return true;
 }
 
 // The code of a record's handle: 105 for a dimension style, whose 5 group
@@ -275,10 +302,6 @@ bool DxfReader::split() {
     // memory, when the system has to make each one anew.
     groups_.reserve(bytes_.size() / 3 + 1);
     size_t prepared = 0;
-    // No text file holds a zero byte, and a value kept as text would end at
-    // it when written again. Lines are looked at one by one only when the
-    // text has one, to name the first line that does.
-    const bool zeros = std::memchr(bytes_.data(), '\0', bytes_.size()) != nullptr;
     size_t line = 0;
     // Skipped, as other readers skip it.
     size_t at =
@@ -296,7 +319,10 @@ bool DxfReader::split() {
         }
         std::string_view text(bytes_.data() + at, end - at);
         if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        if (zeros && std::memchr(text.data(), '\0', text.size()) != nullptr) {
+        // No text file holds a zero byte, and a value kept as text would end
+        // at it when written again. Lines are looked at one by one only once
+        // the text has shown one, to name the first line that holds it.
+        if (feeds.sawZero() && std::memchr(text.data(), '\0', text.size()) != nullptr) {
             return fail(line, L"the line holds a zero byte");
         }
         if (codeLine) {
@@ -566,18 +592,16 @@ bool DxfReader::decode(std::string_view bytes, size_t line, std::wstring& text) 
 }
 
 // A value as the database keeps it, in UTF-8: most are plain ASCII, the
-// file's text as it is; any other is converted into keptText_, valid until
-// the next value.
+// file's text as it is, and so is UTF-8 without escapes, once checked; any
+// other is converted into keptText_, valid until the next value.
 bool DxfReader::keptValue(const Group& group, std::string_view& value) {
-    const bool escaped = valueOf(group).find("\\U+") != std::string_view::npos;
-    const bool ascii = std::all_of(valueOf(group).begin(), valueOf(group).end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!escaped && (ascii || utf8_)) {
+    value = valueOf(group);
+    if (dxf_text::readsAsItself(value)) return true;
+    if (utf8_ && value.find("\\U+") == std::string_view::npos) {
         std::wstring checked;
-        if (!ascii && !utf8::decode(std::string(valueOf(group)), checked)) {
+        if (!utf8::decode(std::string(value), checked)) {
             return fail(lineOf(group) + 1, L"the text is not UTF-8");
         }
-        value = valueOf(group);
         return true;
     }
     std::wstring text;
@@ -799,14 +823,32 @@ bool DxfReader::xdataNode(size_t& at, size_t end, resbuf& node) {
 
 // Packs one xdata node from the group at, which moves past the groups it
 // takes. A short string of ASCII without escapes, as most are, is packed
-// straight from its line.
+// straight from its line, and a real or integer that reads, straight from
+// its value; any other node, or one that does not read (which xdataNode
+// then reports), goes through a node.
 bool DxfReader::packNode(size_t& at, size_t end) {
     const Group& g = groups_[at];
     const std::string_view value = valueOf(g);
-    if (g.code != host_codes::kAppName && host_codes::isXdataCode(g.code) &&
-        host_codes::payloadOf(g.code) == Payload::kString &&
-        value.size() <= XdataBlock::kMostNarrow && dxf_text::readsAsItself(value)) {
-        packer_.addNarrow(g.code, value);
+    bool packed = false;
+    switch (host_codes::isXdataCode(g.code) ? host_codes::payloadOf(g.code) : Payload::kOther) {
+        case Payload::kString:
+            packed = g.code != host_codes::kAppName && value.size() <= XdataBlock::kMostNarrow &&
+                     dxf_text::readsAsItself(value);
+            if (packed) packer_.addNarrow(g.code, value);
+            break;
+        case Payload::kReal:
+            packed = packNumber<double>(packer_, g.code, value, parseReal);
+            break;
+        case Payload::kShort:
+            packed = packNumber<int16_t>(packer_, g.code, value, parseDecimal<int16_t>);
+            break;
+        case Payload::kLong:
+            packed = packNumber<int32_t>(packer_, g.code, value, parseDecimal<int32_t>);
+            break;
+        default:
+            break;
+    }
+    if (packed) {
         ++at;
         return true;
     }
