@@ -45,7 +45,9 @@
 //                        "excel.Range.Value"; "word.Create" starts one); error: an HRESULT
 //
 // The state never goes away at exit, so a stand-in may ask during any static
-// clean-up. Not for use from several threads at once.
+// clean-up. Several threads may ask at once (each call is counted once), but
+// arming, resetting and reading what fired belong to one thread while no
+// other asks.
 class FaultSites {
   public:
     enum class Mode { once, fromThenOn };
@@ -71,7 +73,7 @@ class FaultSites {
     // The faults that fired since the last reset, in order.
     static const std::vector<Firing>& fired();
     static bool anyFired();
-    // True while shouldFail itself is at work (it allocates for its record),
-    // so that a counted allocator does not count that work.
+    // True while shouldFail itself is at work on this thread (it allocates
+    // for its record), so that a counted allocator does not count that work.
     static bool busy();
 };
