@@ -66,7 +66,7 @@ DxfWriter::DxfWriter(const AcDbDatabase& database, AcDb::DwgVersion version)
 std::vector<DxfWriter::Listed> DxfWriter::inOrder(const AcDbDatabase& database) {
     std::vector<DxfWriter::Listed> objects(static_cast<size_t>(database.numObjects()));
     for (size_t i = 0; i < objects.size(); ++i) {
-        const AcDbObject* object = database.objectOf(database.objectIdAt(static_cast<int>(i)));
+        const AcDbObject* object = &DatabaseFile::objectAt(database, i);
         const DxfRecord* kept = DatabaseFile::record(*object);
         objects[i] = {object, kept, kept != nullptr ? kept->section : DxfSection::kEntities};
     }
@@ -261,6 +261,7 @@ void DxfWriter::entities() {
 
 std::vector<DxfWriter::Entity> DxfWriter::listEntities() {
     std::vector<Entity> listed;
+    listed.reserve(objects_.size());
     for (const Listed& each : objects_) {
         if (each.kept != nullptr) {
             if (each.section != DxfSection::kEntities) continue;
