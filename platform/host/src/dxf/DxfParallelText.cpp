@@ -110,18 +110,22 @@ void DxfParallelText::make(size_t run) {
     if (failed) freed_.notify_all();
 }
 
-// Hands each run on in its turn, making it here when no thread has taken it.
+// Hands each run on in its turn; while it is not made, this thread makes the
+// next run that has room, as the threads do.
 void DxfParallelText::handOn(DxfTextBuffer& out) {
     for (size_t run = 0; run < runs_; ++run) {
         Slot& slot = *slots_[run % slots_.size()];
         std::unique_lock<std::mutex> lock(mutex_);
-        size_t mine = 0;
-        if (next_ == run && take(mine)) {
-            lock.unlock();
-            make(mine);
-            lock.lock();
+        while (!failure_ && slot.holds != run) {
+            size_t next = 0;
+            if (take(next)) {
+                lock.unlock();
+                make(next);
+                lock.lock();
+            } else {
+                made_.wait(lock);
+            }
         }
-        made_.wait(lock, [&] { return failure_ || slot.holds == run; });
         if (failure_) std::rethrow_exception(failure_);
         lock.unlock();
         out.pass(slot.buffer.text());
