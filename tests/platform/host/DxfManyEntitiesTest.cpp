@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -217,6 +218,55 @@ TEST(DxfManyEntitiesTest, AFailureInALateRunGivesItsStatusAndKeepsTheOldFile) {
             EXPECT_TRUE(TempFolder::read(file) == "old") << "the old file changed";
             EXPECT_EQ(folder.names(), std::set<std::string>{"drawing.dxf"});
         }
+    }
+}
+
+// A drawing file of count points, the point at odd with a colour that is no
+// number, which only the text form holds.
+std::string pointsFile(size_t count, size_t odd) {
+    std::string file = "  0\nSECTION\n  2\nENTITIES\n";
+    for (size_t i = 0; i < count; ++i) {
+        char handle[16];
+        std::snprintf(handle, sizeof handle, "%zX", i + 0x100);
+        file += std::string("  0\nPOINT\n  5\n") + handle + "\n  8\n0\n" +
+                (i == odd ? " 62\nred\n" : "") + " 10\n1\n 20\n2\n 30\n0\n";
+    }
+    return file + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// A value of a late run that the binary form cannot hold: the binary save
+// refuses it with eInvalidInput, unless a write failed before it, which
+// gives eFileAccessErr as it does where no value is at fault; the old file
+// is left as it was. The text form holds it.
+TEST(DxfManyEntitiesTest, AValueOfALateRunThatTheBinaryFormCannotHoldIsRefused) {
+    TempFolder folder;
+    const auto path = folder / "points.dxf";
+    TempFolder::write(path, pointsFile(kEntities, 2 * kRun + 1));
+    std::unique_ptr<AcDbDatabase> db;
+    ASSERT_EQ(AcDbDatabase::dxfIn(path.wstring().c_str(), db), Acad::eOk);
+    struct Case {
+        Form form;
+        bool diskFull;  // from the second write on
+        Acad::ErrorStatus status;
+    };
+    const Case cases[] = {
+        {Form::kBinary, false, Acad::eInvalidInput},
+        {Form::kBinary, true, Acad::eFileAccessErr},
+        {Form::kText, false, Acad::eOk},
+    };
+    const auto file = folder / "drawing.dxf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.form == Form::kText ? "text" : "binary") +
+                     (c.diskFull ? ", disk full" : ""));
+        TempFolder::write(file, "old");
+        if (c.diskFull) {
+            FaultSites::failAt("file.replace.write", 2, FaultSites::Mode::fromThenOn,
+                               ERROR_DISK_FULL);
+        }
+        EXPECT_EQ(db->dxfOut(file.wstring().c_str(), AcDb::kDHL_1015, c.form), c.status);
+        FaultSites::reset();
+        EXPECT_EQ(TempFolder::read(file) == "old", c.status != Acad::eOk);
+        EXPECT_EQ(folder.names(), (std::set<std::string>{"drawing.dxf", "points.dxf"}));
     }
 }
 

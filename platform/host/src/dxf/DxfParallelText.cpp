@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <system_error>
 
+#include "DxfBinarySink.h"
 #include "DxfGroupWriter.h"
 #include "DxfTextBuffer.h"
 
@@ -21,6 +23,9 @@ struct DxfParallelText::Slot {
     Slot(AcDb::DwgVersion version, unsigned codePage) : groups(buffer, version, codePage) {}
     DxfTextBuffer buffer;
     DxfGroupWriter groups;
+    // The run in the binary form, where it goes so, and whether it fits it.
+    std::string encoded;
+    bool fits = true;
     size_t holds = kNoRun;  // the run made here, ready to hand on
 };
 
@@ -31,8 +36,9 @@ unsigned DxfParallelText::threadsFor(size_t runs) {
 }
 
 bool DxfParallelText::write(size_t runs, unsigned threads, DxfTextBuffer& out,
-                            AcDb::DwgVersion version, unsigned codePage, const MakeRun& make) {
-    DxfParallelText text(runs, threads, version, codePage, make);
+                            AcDb::DwgVersion version, unsigned codePage, const MakeRun& make,
+                            DxfBinarySink* binary) {
+    DxfParallelText text(runs, threads, version, codePage, make, binary);
     text.start(threads);
     text.handOn(out);
     return text.tooLong();
@@ -41,8 +47,8 @@ bool DxfParallelText::write(size_t runs, unsigned threads, DxfTextBuffer& out,
 // Every slot's room is had here, on the calling thread, before any thread
 // starts.
 DxfParallelText::DxfParallelText(size_t runs, unsigned threads, AcDb::DwgVersion version,
-                                 unsigned codePage, const MakeRun& make)
-    : runs_(runs), make_(make) {
+                                 unsigned codePage, const MakeRun& make, DxfBinarySink* binary)
+    : runs_(runs), make_(make), binary_(binary) {
     const size_t slots = std::min(runs, kSlotsPerThread * std::max(threads, 1u));
     slots_.reserve(slots);
     for (size_t i = 0; i < slots; ++i) slots_.push_back(std::make_unique<Slot>(version, codePage));
@@ -94,6 +100,10 @@ void DxfParallelText::make(size_t run) {
     try {
         slot.buffer.clear();
         make_(run, slot.groups);
+        if (binary_ != nullptr) {
+            slot.encoded.clear();
+            slot.fits = DxfBinarySink::encode(slot.buffer.text(), slot.encoded);
+        }
     } catch (...) {
         failed = std::current_exception();
     }
@@ -128,7 +138,11 @@ void DxfParallelText::handOn(DxfTextBuffer& out) {
         }
         if (failure_) std::rethrow_exception(failure_);
         lock.unlock();
-        out.pass(slot.buffer.text());
+        if (binary_ == nullptr) {
+            out.pass(slot.buffer.text());
+        } else {
+            out.passBy([&] { return binary_->passEncoded(slot.encoded, slot.fits); });
+        }
         lock.lock();
         ++handedOn_;
         lock.unlock();

@@ -11,6 +11,7 @@
 
 #include "AcDb.h"
 
+class DxfBinarySink;
 class DxfGroupWriter;
 class DxfTextBuffer;
 
@@ -37,19 +38,21 @@ class DxfParallelText {
 
     // Hands runs runs to out in order, made by make on threads threads and on
     // the calling thread while it waits; texts in version's encoding of
-    // codePage. True when a run met a value longer than the reader takes.
+    // codePage. Where binary is out's sink, each run is put in the binary
+    // form where it is made and handed to binary as it is. True when a run
+    // met a value longer than the reader takes.
     // Where make throws (std::bad_alloc), or a thread cannot be had for want
     // of memory, that is thrown here once every thread has stopped; a thread
     // that the system will not start is done without.
     static bool write(size_t runs, unsigned threads, DxfTextBuffer& out, AcDb::DwgVersion version,
-                      unsigned codePage, const MakeRun& make);
+                      unsigned codePage, const MakeRun& make, DxfBinarySink* binary);
 
   private:
     // A run's room: its buffer and writer, and which run it holds.
     struct Slot;
 
     DxfParallelText(size_t runs, unsigned threads, AcDb::DwgVersion version, unsigned codePage,
-                    const MakeRun& make);
+                    const MakeRun& make, DxfBinarySink* binary);
     DxfParallelText(const DxfParallelText&) = delete;
     DxfParallelText& operator=(const DxfParallelText&) = delete;
     // Stops and joins every thread.
@@ -66,6 +69,7 @@ class DxfParallelText {
 
     const size_t runs_;
     const MakeRun& make_;
+    DxfBinarySink* const binary_;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<std::thread> threads_;
 

@@ -36,6 +36,11 @@ void DxfTextBuffer::pass(std::string_view bytes) {
     if (!refused_ && !bytes.empty()) refused_ = !(*sink_)(bytes.data(), bytes.size());
 }
 
+void DxfTextBuffer::passBy(const std::function<bool()>& hand) {
+    handOn();
+    if (!refused_) refused_ = !hand();
+}
+
 bool DxfTextBuffer::finish() {
     handOn();
     return !refused_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -41,6 +42,9 @@ class DxfTextBuffer {
     }
     // Hands on what is held, then bytes (whole groups), as if written here.
     void pass(std::string_view bytes);
+    // Hands on what is held, then has hand hand on a piece of its own where
+    // the sink's pieces go, unless a piece was refused; its false refuses.
+    void passBy(const std::function<bool()>& hand);
     // What a buffer that keeps its text holds.
     std::string_view text() const { return std::string_view(bytes_.get(), size_); }
     // Lets go of what is held; the room stays for the next text.

@@ -1,6 +1,7 @@
 #include "DxfWriter.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "AcDbRegAppTable.h"
 #include "AcDbRegAppTableRecord.h"
 #include "DatabaseFile.h"
+#include "DxfBinarySink.h"
 #include "DxfGroupWriter.h"
 #include "DxfParallelText.h"
 #include "DxfRecord.h"
@@ -86,6 +88,16 @@ bool DxfWriter::sameNameIgnoringCase(std::string_view a, const char* b) {
 DxfWriter::~DxfWriter() = default;
 
 bool DxfWriter::write(const host_file::Sink& sink) {
+    return writeTo(sink, nullptr);
+}
+
+bool DxfWriter::write(DxfBinarySink& binary) {
+    const host_file::Sink sink = std::ref(binary);
+    return writeTo(sink, &binary);
+}
+
+bool DxfWriter::writeTo(const host_file::Sink& sink, DxfBinarySink* binary) {
+    binary_ = binary;
     out_ = std::make_unique<DxfTextBuffer>(sink);
     groups_ = std::make_unique<DxfGroupWriter>(*out_, version_, textCodePage());
     tooLong_ = false;
@@ -252,7 +264,7 @@ void DxfWriter::entities() {
             const size_t end = std::min(listed.size(), (index + 1) * kRun);
             for (size_t i = index * kRun; i < end; ++i) entity(to, listed[i]);
         };
-        if (DxfParallelText::write(runs, threads, *out_, version_, textCodePage(), run)) {
+        if (DxfParallelText::write(runs, threads, *out_, version_, textCodePage(), run, binary_)) {
             tooLong_ = true;
         }
     }

@@ -14,6 +14,7 @@
 
 class AcDbDatabase;
 class AcDbObject;
+class DxfBinarySink;
 struct DxfFileParts;
 class DxfGroupWriter;
 class DxfTextBuffer;
@@ -41,6 +42,9 @@ class DxfWriter {
     // never held whole; false when sink refused a piece or a value was too
     // long (tooLong).
     bool write(const host_file::Sink& sink);
+    // The same in the binary form, through binary, which puts what is made
+    // on several threads in its form there.
+    bool write(DxfBinarySink& binary);
     // Whether the last write met a value longer than a line the reader takes:
     // the file it made would not open again.
     bool tooLong() const { return tooLong_; }
@@ -117,6 +121,10 @@ class DxfWriter {
     };
     static std::vector<Listed> inOrder(const AcDbDatabase& database);
 
+    // Writes the file to sink; binary is the sink where it is in the binary
+    // form, else null.
+    bool writeTo(const host_file::Sink& sink, DxfBinarySink* binary);
+
     void header();
     void keptSection(const std::string& name, const std::vector<DxfGroup>& groups);
     void keptGroup(int groupCode, std::string_view value);
@@ -143,5 +151,6 @@ class DxfWriter {
     // While a file is written: its text, and the writer of its groups.
     std::unique_ptr<DxfTextBuffer> out_;
     std::unique_ptr<DxfGroupWriter> groups_;
+    DxfBinarySink* binary_ = nullptr;  // the sink, for a file in the binary form
     bool tooLong_ = false;
 };
