@@ -33,6 +33,8 @@
 //                        a save's replace of its file (FileReplace.h): making the new
 //                        file beside it, each write, the close, putting it in place;
 //                        error: a Windows error code
+//   thread.start         starting one of the threads that make a large drawing's text
+//                        for a save, which the system refuses then
 //   db.getSymbolTable, db.upgradeOpen, db.setName, db.add
 //                        the drawing database; error: an Acad::ErrorStatus
 //   sysvar.get.<name>, sysvar.set.<name>

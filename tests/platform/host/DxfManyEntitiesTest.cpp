@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AcDbDatabase.h"
@@ -90,6 +91,32 @@ TEST(DxfManyEntitiesTest, TheRunsOfADrawingAreWrittenInTheirOrder) {
             EXPECT_EQ(dxf_listing::xdataListing(*read), listing);
             ASSERT_EQ(read->dxfOut(again.wstring().c_str(), version, form), Acad::eOk);
             EXPECT_TRUE(TempFolder::read(again) == TempFolder::read(file)) << "not the same bytes";
+        }
+    }
+}
+
+// Where the system starts none of the threads, or only the first, those
+// started, or the saving thread alone, make the file byte for byte, in both
+// forms.
+TEST(DxfManyEntitiesTest, AThreadTheSystemRefusesIsDoneWithout) {
+    if (std::thread::hardware_concurrency() < 2) {
+        GTEST_SKIP() << "a save starts no thread on a single processor";
+    }
+    AcDbDatabase db;
+    fill(db, kEntities);
+    TempFolder folder;
+    const auto file = folder / "drawing.dxf";
+    for (const Form form : {Form::kText, Form::kBinary}) {
+        ASSERT_EQ(db.dxfOut(file.wstring().c_str(), AcDb::kDHL_1015, form), Acad::eOk);
+        const std::string whole = TempFolder::read(file);
+        for (const long refused : {1L, 2L}) {
+            SCOPED_TRACE(std::string(form == Form::kText ? "text" : "binary") + ", from thread " +
+                         std::to_string(refused));
+            FaultSites::failAt("thread.start", refused, FaultSites::Mode::fromThenOn);
+            EXPECT_EQ(db.dxfOut(file.wstring().c_str(), AcDb::kDHL_1015, form), Acad::eOk);
+            EXPECT_TRUE(FaultSites::anyFired());
+            FaultSites::reset();
+            EXPECT_TRUE(TempFolder::read(file) == whole) << "not the same bytes";
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "DxfBinarySink.h"
 #include "DxfGroupWriter.h"
 #include "DxfTextBuffer.h"
+#include "FaultSites.h"
 
 namespace {
 
@@ -64,11 +65,14 @@ DxfParallelText::~DxfParallelText() {
     for (std::thread& thread : threads_) thread.join();
 }
 
-// A thread the system refuses (std::system_error) is done without: the
-// calling thread makes what the others do not.
+// A thread the system refuses (std::system_error, or the fault site
+// thread.start) is done without, and so are those after it: the threads
+// started make every run, or where none is, the calling thread does.
 void DxfParallelText::start(unsigned threads) {
     try {
-        for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+        for (unsigned i = 0; i < threads && !FaultSites::shouldFail("thread.start"); ++i) {
+            threads_.emplace_back([this] { work(); });
+        }
     } catch (const std::system_error&) {
     }
 }
@@ -120,15 +124,16 @@ void DxfParallelText::make(size_t run) {
     if (failed) freed_.notify_all();
 }
 
-// Hands each run on in its turn; while it is not made, this thread makes the
-// next run that has room, as the threads do.
+// Hands each run on in its turn. Where no thread could be started, this
+// thread makes each run itself: where there are threads, handing runs on
+// keeps it busy enough, and a run it made would hold up those made meanwhile.
 void DxfParallelText::handOn(DxfTextBuffer& out) {
     for (size_t run = 0; run < runs_; ++run) {
         Slot& slot = *slots_[run % slots_.size()];
         std::unique_lock<std::mutex> lock(mutex_);
         while (!failure_ && slot.holds != run) {
             size_t next = 0;
-            if (take(next)) {
+            if (threads_.empty() && take(next)) {
                 lock.unlock();
                 make(next);
                 lock.lock();

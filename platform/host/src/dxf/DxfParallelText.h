@@ -36,8 +36,8 @@ class DxfParallelText {
     // on a machine with a single processor.
     static unsigned threadsFor(size_t runs);
 
-    // Hands runs runs to out in order, made by make on threads threads and on
-    // the calling thread while it waits; texts in version's encoding of
+    // Hands runs runs to out in order, made by make on threads threads (on
+    // the calling thread where none can be started); texts in version's encoding of
     // codePage. Where binary is out's sink, each run is put in the binary
     // form where it is made and handed to binary as it is. True when a run
     // met a value longer than the reader takes.
