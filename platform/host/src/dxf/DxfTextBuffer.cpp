@@ -1,6 +1,7 @@
 #include "DxfTextBuffer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -58,6 +59,7 @@ char* DxfTextBuffer::grown(size_t count) {
 
 // Once the sink refused a piece the file is lost: the rest is dropped.
 void DxfTextBuffer::handOn() {
+    assert(sink_ != nullptr && "a buffer that keeps its text hands nothing on");
     if (!refused_ && size_ > 0) refused_ = !(*sink_)(bytes_.get(), size_);
     size_ = 0;
 }

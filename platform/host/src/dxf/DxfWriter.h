@@ -10,7 +10,6 @@
 #include "DxfEntities.h"
 #include "DxfRecord.h"
 #include "HostFile.h"
-#include "resbuf.h"
 
 class AcDbDatabase;
 class AcDbObject;
