@@ -1,6 +1,7 @@
 #include "FaultSites.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -15,8 +16,14 @@ struct Arm {
 struct State {
     std::vector<Arm> arms;
     std::vector<FaultSites::Firing> fired;
-    bool busy = false;
+    // Calls from threads at work at once, while the arms stay as they are,
+    // are counted one at a time.
+    std::mutex counting;
 };
+
+// Whether this thread is at work in shouldFail: another thread's allocations
+// meanwhile are counted as ever.
+thread_local bool busyHere = false;
 
 // Whether any arm is set, kept apart from the state: a constant-initialised
 // flag needs no guard, so the call every allocation makes with nothing armed
@@ -49,14 +56,15 @@ bool fires(Arm& arm) {
 // the set-up of this loop.
 [[gnu::noinline]] bool armedCallFails(State& current, const char* site, int* error) {
     bool failing = false;
-    current.busy = true;
+    std::lock_guard<std::mutex> lock(current.counting);
+    busyHere = true;
     for (Arm& arm : current.arms) {
         if (!matches(arm.sites, site) || !fires(arm) || failing) continue;
         failing = true;
         current.fired.push_back(FaultSites::Firing{site, arm.calls});
         if (error != nullptr) *error = arm.error;
     }
-    current.busy = false;
+    busyHere = false;
     return failing;
 }
 
@@ -95,5 +103,5 @@ bool FaultSites::anyFired() {
 }
 
 bool FaultSites::busy() {
-    return state().busy;
+    return busyHere;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "AcDbDatabase.h"
 #include "AcDbObject.h"
 
@@ -16,6 +18,11 @@ class DatabaseFile {
     // Null for a database made in memory.
     static const DxfFileParts* fileParts(const AcDbDatabase& database) {
         return database.fileParts_.get();
+    }
+    // The object at index (below numObjects()) in the database's order, as
+    // objectIdAt gives it, without looking its handle up.
+    static const AcDbObject& objectAt(const AcDbDatabase& database, size_t index) {
+        return *database.objects_[index];
     }
     // Null for an object made in memory.
     static const DxfRecord* record(const AcDbObject& object) { return object.dxfRecord_.get(); }

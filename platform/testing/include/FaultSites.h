@@ -33,6 +33,8 @@
 //                        a save's replace of its file (FileReplace.h): making the new
 //                        file beside it, each write, the close, putting it in place;
 //                        error: a Windows error code
+//   thread.start         starting one of the threads that make a large drawing's text
+//                        for a save, which the system refuses then
 //   db.getSymbolTable, db.upgradeOpen, db.setName, db.add
 //                        the drawing database; error: an Acad::ErrorStatus
 //   sysvar.get.<name>, sysvar.set.<name>
@@ -45,7 +47,9 @@
 //                        "excel.Range.Value"; "word.Create" starts one); error: an HRESULT
 //
 // The state never goes away at exit, so a stand-in may ask during any static
-// clean-up. Not for use from several threads at once.
+// clean-up. Several threads may ask at once (each call is counted once), but
+// arming, resetting and reading what fired belong to one thread while no
+// other asks.
 class FaultSites {
   public:
     enum class Mode { once, fromThenOn };
@@ -71,7 +75,7 @@ class FaultSites {
     // The faults that fired since the last reset, in order.
     static const std::vector<Firing>& fired();
     static bool anyFired();
-    // True while shouldFail itself is at work (it allocates for its record),
-    // so that a counted allocator does not count that work.
+    // True while shouldFail itself is at work on this thread (it allocates
+    // for its record), so that a counted allocator does not count that work.
     static bool busy();
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FaultSites.h"
@@ -69,6 +71,40 @@ TEST_F(FaultSitesTest, ResetDisarmsAndForgets) {
     FaultSites::failAt("shell.execute", 0);  // arms nothing
     EXPECT_FALSE(FaultSites::anyArmed());
     EXPECT_FALSE(FaultSites::shouldFail("shell.execute"));
+}
+
+// Threads that ask at once count every call once: the armed call fails on
+// one of them, once, and so does each call after it from then on.
+TEST_F(FaultSitesTest, CallsFromSeveralThreadsAtOnceAreEachCountedOnce) {
+    constexpr int kThreads = 4;
+    constexpr int kCalls = 20000;
+    constexpr long kTotal = long{kThreads} * kCalls;
+    struct Case {
+        FaultSites::Mode mode;
+        long nth;
+        long failing;
+    };
+    const Case cases[] = {
+        {FaultSites::Mode::once, kTotal, 1},
+        {FaultSites::Mode::fromThenOn, kTotal - 99, 100},
+    };
+    for (const Case& c : cases) {
+        FaultSites::reset();
+        FaultSites::failAt("alloc", c.nth, c.mode);
+        std::atomic<long> failed{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&failed] {
+                for (int call = 0; call < kCalls; ++call) {
+                    if (FaultSites::shouldFail("alloc.new")) ++failed;
+                }
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        EXPECT_EQ(failed.load(), c.failing);
+        ASSERT_EQ(FaultSites::fired().size(), static_cast<size_t>(c.failing));
+        EXPECT_EQ(FaultSites::fired().back().call, kTotal);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "DxfBinarySink.h"
 
+#include <cassert>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -97,15 +98,21 @@ bool DxfBinarySink::operator()(const void* bytes, size_t count) {
         out_.assign(dxf_binary::kSentinel, dxf_binary::kSentinelBytes);
         started_ = true;
     }
-    if (!encode(std::string_view(static_cast<const char*>(bytes), count))) {
+    const bool fits = encode(std::string_view(static_cast<const char*>(bytes), count), out_);
+    return passEncoded(out_, fits);
+}
+
+bool DxfBinarySink::passEncoded(std::string_view bytes, bool fits) {
+    assert(started_ && "the first piece goes through operator(), with the sentinel");
+    if (!fits) {
         unfit_ = true;
         return false;
     }
-    return sink_(out_.data(), out_.size());
+    return sink_(bytes.data(), bytes.size());
 }
 
 // Encodes the groups of text, a code line and a value line each.
-bool DxfBinarySink::encode(std::string_view text) {
+bool DxfBinarySink::encode(std::string_view text, std::string& out) {
     size_t at = 0;
     while (at < text.size()) {
         const size_t codeEnd = text.find('\n', at);
@@ -116,29 +123,31 @@ bool DxfBinarySink::encode(std::string_view text) {
             code < INT16_MIN || code > INT16_MAX) {
             return false;
         }
-        put(out_, static_cast<uint16_t>(static_cast<int16_t>(code)));
-        if (!encodeValue(code, text.substr(codeEnd + 1, valueEnd - codeEnd - 1))) return false;
+        put(out, static_cast<uint16_t>(static_cast<int16_t>(code)));
+        if (!encodeValue(code, text.substr(codeEnd + 1, valueEnd - codeEnd - 1), out)) {
+            return false;
+        }
         at = valueEnd + 1;
     }
     return true;
 }
 
-bool DxfBinarySink::encodeValue(int code, std::string_view value) {
+bool DxfBinarySink::encodeValue(int code, std::string_view value, std::string& out) {
     switch (host_codes::fileValueOf(code)) {
         case FileValue::kText:
-            return putString(out_, value);
+            return putString(out, value);
         case FileValue::kReal:
-            return putReal(out_, value);
+            return putReal(out, value);
         case FileValue::kInt16:
-            return putInteger<int16_t>(out_, value);
+            return putInteger<int16_t>(out, value);
         case FileValue::kInt32:
-            return putInteger<int32_t>(out_, value);
+            return putInteger<int32_t>(out, value);
         case FileValue::kInt64:
-            return putInteger<int64_t>(out_, value);
+            return putInteger<int64_t>(out, value);
         case FileValue::kFlag:
-            return putInteger<uint8_t>(out_, value);
+            return putInteger<uint8_t>(out, value);
         case FileValue::kChunk:
-            return putChunk(out_, value);
+            return putChunk(out, value);
     }
     return false;
 }

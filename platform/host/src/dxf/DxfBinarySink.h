@@ -21,9 +21,15 @@ class DxfBinarySink {
     bool operator()(const void* bytes, size_t count);
     bool unfit() const { return unfit_; }
 
+    // Appends the binary form of text's groups (whole groups, as a piece
+    // holds them) to out, on any thread; false when a value does not fit.
+    static bool encode(std::string_view text, std::string& out);
+    // Hands on bytes that encode made of a piece, fits when it returned
+    // true: the same as handing on the piece, once a piece went this way.
+    bool passEncoded(std::string_view bytes, bool fits);
+
   private:
-    bool encode(std::string_view text);
-    bool encodeValue(int code, std::string_view value);
+    static bool encodeValue(int code, std::string_view value, std::string& out);
 
     const host_file::Sink& sink_;
     bool started_ = false;

@@ -70,7 +70,7 @@ Acad::ErrorStatus AcDbDatabase::dxfOut(const wchar_t* fileName, AcDb::DwgVersion
         bool saved = host_file::replaceWhole(fileName, [&](const host_file::Sink& sink) {
             if (form == DxfForm::kText) return writer.write(sink);
             DxfBinarySink binary(sink);
-            const bool written = writer.write(std::ref(binary));
+            const bool written = writer.write(binary);
             unfit = binary.unfit();
             return written;
         });

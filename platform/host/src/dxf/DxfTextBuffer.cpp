@@ -1,6 +1,8 @@
 #include "DxfTextBuffer.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -13,14 +15,31 @@ constexpr size_t kSpareBytes = size_t{64} << 10;
 }  // namespace
 
 DxfTextBuffer::DxfTextBuffer(const host_file::Sink& sink)
-    : sink_(sink),
+    : sink_(&sink),
       bytes_(new char[kPieceBytes + kSpareBytes]),
-      capacity_(kPieceBytes + kSpareBytes) {}
+      capacity_(kPieceBytes + kSpareBytes),
+      handOnAt_(kPieceBytes) {}
+
+DxfTextBuffer::DxfTextBuffer()
+    : sink_(nullptr),
+      bytes_(new char[kPieceBytes + kSpareBytes]),
+      capacity_(kPieceBytes + kSpareBytes),
+      handOnAt_(SIZE_MAX) {}
 
 void DxfTextBuffer::append(std::string_view bytes) {
     char* at = room(bytes.size());
     std::memcpy(at, bytes.data(), bytes.size());
     claim(at + bytes.size());
+}
+
+void DxfTextBuffer::pass(std::string_view bytes) {
+    handOn();
+    if (!refused_ && !bytes.empty()) refused_ = !(*sink_)(bytes.data(), bytes.size());
+}
+
+void DxfTextBuffer::passBy(const std::function<bool()>& hand) {
+    handOn();
+    if (!refused_) refused_ = !hand();
 }
 
 bool DxfTextBuffer::finish() {
@@ -40,6 +59,7 @@ char* DxfTextBuffer::grown(size_t count) {
 
 // Once the sink refused a piece the file is lost: the rest is dropped.
 void DxfTextBuffer::handOn() {
-    if (!refused_ && size_ > 0) refused_ = !sink_(bytes_.get(), size_);
+    assert(sink_ != nullptr && "a buffer that keeps its text hands nothing on");
+    if (!refused_ && size_ > 0) refused_ = !(*sink_)(bytes_.get(), size_);
     size_ = 0;
 }

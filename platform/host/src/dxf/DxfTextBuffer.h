@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -10,7 +11,9 @@
 // of about kPieceBytes at a time. A writer asks for room, fills it from the
 // pointer it is given and claims what it filled, so that a group costs no
 // allocation and no byte is filled twice. A piece goes to the sink only where
-// a group begins, so that each piece ends with a whole group.
+// a group begins, so that each piece ends with a whole group. A buffer made
+// without a sink keeps all its text instead, for a run of a file made apart
+// and handed on whole (pass).
 class DxfTextBuffer {
   public:
     static constexpr size_t kPieceBytes = size_t{1} << 20;
@@ -18,6 +21,8 @@ class DxfTextBuffer {
     // The sink must outlive the buffer. Throws std::bad_alloc when the room
     // for a piece cannot be had.
     explicit DxfTextBuffer(const host_file::Sink& sink);
+    // Keeps all it is given; throws std::bad_alloc as above.
+    DxfTextBuffer();
     DxfTextBuffer(const DxfTextBuffer&) = delete;
     DxfTextBuffer& operator=(const DxfTextBuffer&) = delete;
 
@@ -33,8 +38,17 @@ class DxfTextBuffer {
 
     // A group begins: a full piece goes to the sink now.
     void beginGroup() {
-        if (size_ >= kPieceBytes) handOn();
+        if (size_ >= handOnAt_) handOn();
     }
+    // Hands on what is held, then bytes (whole groups), as if written here.
+    void pass(std::string_view bytes);
+    // Hands on what is held, then has hand hand on a piece of its own where
+    // the sink's pieces go, unless a piece was refused; its false refuses.
+    void passBy(const std::function<bool()>& hand);
+    // What a buffer that keeps its text holds.
+    std::string_view text() const { return std::string_view(bytes_.get(), size_); }
+    // Lets go of what is held; the room stays for the next text.
+    void clear() { size_ = 0; }
     // Hands the rest to the sink; false when the sink refused any piece.
     bool finish();
 
@@ -42,9 +56,10 @@ class DxfTextBuffer {
     char* grown(size_t count);
     void handOn();
 
-    const host_file::Sink& sink_;
+    const host_file::Sink* sink_;  // null: the text is kept
     std::unique_ptr<char[]> bytes_;
     size_t size_ = 0;
     size_t capacity_;
+    size_t handOnAt_;       // a piece goes on once this full
     bool refused_ = false;  // the sink refused a piece: the rest is not handed on
 };

@@ -10,11 +10,12 @@
 #include "DxfEntities.h"
 #include "DxfRecord.h"
 #include "HostFile.h"
-#include "resbuf.h"
 
 class AcDbDatabase;
 class AcDbObject;
+class DxfBinarySink;
 struct DxfFileParts;
+class DxfGroupWriter;
 class DxfTextBuffer;
 
 // Writes one database as the text of an ASCII DXF file: each group as its
@@ -40,6 +41,9 @@ class DxfWriter {
     // never held whole; false when sink refused a piece or a value was too
     // long (tooLong).
     bool write(const host_file::Sink& sink);
+    // The same in the binary form, through binary, which puts what is made
+    // on several threads in its form there.
+    bool write(DxfBinarySink& binary);
     // Whether the last write met a value longer than a line the reader takes:
     // the file it made would not open again.
     bool tooLong() const { return tooLong_; }
@@ -63,9 +67,11 @@ class DxfWriter {
 
     void appIds();
     void record(const AcDbObject& object, const std::vector<const AcDbObject*>* named = nullptr,
-                AcDbHandle owner = AcDbHandle());
+                AcDbHandle owner = AcDbHandle()) {
+        record(*groups_, object, named, owner);
+    }
     void xrecord(const AcDbObject& object, AcDbHandle owner);
-    void entries(const std::vector<const AcDbObject*>& named);
+    void entries(const std::vector<const AcDbObject*>& named) { entries(*groups_, named); }
     // The objects the root dictionary names beside the structure: those made
     // in memory and, with fileObjects, those the file had.
     std::vector<const AcDbObject*> namedByRoot(bool fileObjects) const;
@@ -76,6 +82,7 @@ class DxfWriter {
     void beginRecord(const char* kind, AcDbHandle handle, AcDbHandle owner, const char* subclass);
     void xdataOf(const AcDbObject& object);
 
+    // The groups of the file's text, outside the entities (DxfGroupWriter).
     void group(int groupCode, const char* value);
     void group(const DxfGroup& kept);
     void group(int groupCode, const wchar_t* value);
@@ -105,30 +112,44 @@ class DxfWriter {
     bool hasHandles_ = false;
 
   private:
+    // An entity of the ENTITIES section, with the owner written for it (null
+    // for a file's own).
+    struct Entity {
+        const Listed* listed;
+        AcDbHandle owner;
+    };
     static std::vector<Listed> inOrder(const AcDbDatabase& database);
+
+    // Writes the file to sink; binary is the sink where it is in the binary
+    // form, else null.
+    bool writeTo(const host_file::Sink& sink, DxfBinarySink* binary);
 
     void header();
     void keptSection(const std::string& name, const std::vector<DxfGroup>& groups);
-    void appGroup(const AcDbObject& object);
-    void entities();
-    void newEntity(const AcDbObject& entity, AcDbHandle owner);
-    void ownGroups(const AcDbObject& entity, const DxfEntities::Kind& kind);
-    void xdataNode(const resbuf& node);
-    void narrowText(int groupCode, std::string_view bytes);
-    void widenedText(std::string_view bytes);
-    void chunk(int groupCode, const ads_binary& bytes);
-
-    // A group is its code's line, then its value's.
-    char* codeLine(int groupCode, size_t valueBytes);
-    void plainGroup(int groupCode, std::string_view value);
-    void textGroup(int groupCode, const wchar_t* value, unsigned codePage);
-    void otherText(const wchar_t* value, unsigned codePage);
     void keptGroup(int groupCode, std::string_view value);
+    void entities();
+    // The entities in order, with their owners, which each writer gives in
+    // turn, as an owner may follow from the entities before.
+    std::vector<Entity> listEntities();
+
+    // What the entities are made of: these read the database and this
+    // writer's lists and change nothing, so that several threads make
+    // entities at once, each with its own group writer.
+    void entity(DxfGroupWriter& to, const Entity& entity) const;
+    void record(DxfGroupWriter& to, const AcDbObject& object,
+                const std::vector<const AcDbObject*>* named, AcDbHandle owner) const;
+    void appGroup(DxfGroupWriter& to, const AcDbObject& object) const;
+    void entries(DxfGroupWriter& to, const std::vector<const AcDbObject*>& named) const;
+    void newEntity(DxfGroupWriter& to, const AcDbObject& entity, AcDbHandle owner) const;
+    static void ownGroups(DxfGroupWriter& to, const AcDbObject& entity,
+                          const DxfEntities::Kind& kind);
     // The code page of the file's text: the drawing's up to release 2000.
     unsigned textCodePage() const;
 
     AcDb::DwgVersion version_;
-    std::unique_ptr<DxfTextBuffer> out_;  // while a file is written
-    std::string made_;                    // a value's text that is not plain ASCII
+    // While a file is written: its text, and the writer of its groups.
+    std::unique_ptr<DxfTextBuffer> out_;
+    std::unique_ptr<DxfGroupWriter> groups_;
+    DxfBinarySink* binary_ = nullptr;  // the sink, for a file in the binary form
     bool tooLong_ = false;
 };
