@@ -17,16 +17,18 @@ namespace {
 // The user's default locale.
 constexpr LCID userDefaultLocale = 0x0400;
 
-// The arguments of one call, cleared on every path. A call's few arguments
-// live in the object itself, so that a call allocates nothing for them; a
-// longer list goes to the heap.
+// The arguments of one call. A call's few arguments live in the object
+// itself, so that a call allocates nothing for them; a longer list goes to
+// the heap. The values the driver made are cleared on every path; a VARIANT
+// argument is the caller's own, handed on as it is and left to the caller.
 class Arguments {
   public:
     Arguments() = default;
     Arguments(const Arguments&) = delete;
     Arguments& operator=(const Arguments&) = delete;
     ~Arguments() {
-        for (size_t i = 0; i < count_; ++i) VariantClear(&values_[i]);
+        for (size_t i = 0; i < count_; ++i)
+            if (kinds_[i] != VT_VARIANT) VariantClear(&values_[count_ - 1 - i]);
     }
 
     // Reads the variadic arguments that kinds names, last one first as
@@ -38,7 +40,9 @@ class Arguments {
             heap_.resize(count);
             values_ = heap_.data();
         }
-        for (size_t i = 0; i < count; ++i) VariantInit(&values_[i]);
+        // Empty, as VariantInit leaves them, in one store each.
+        for (size_t i = 0; i < count; ++i) values_[i] = VARIANT();
+        kinds_ = kinds;
         count_ = count;
         for (size_t i = 0; i < count; ++i) readOne(kinds[i], arguments, values_[count - 1 - i]);
     }
@@ -64,15 +68,11 @@ class Arguments {
                 value.bstrVal = copy;
                 return;
             }
-            case VT_VARIANT: {
-                // Some of the system's headers declare the source without const;
-                // VariantCopy never writes it.
-                auto* source = const_cast<VARIANT*>(va_arg(*arguments, const VARIANT*));
-                const HRESULT hr = VariantCopy(&value, source);
-                if (hr == E_OUTOFMEMORY) AfxThrowMemoryException();
-                if (FAILED(hr)) AfxThrowOleException(hr);
+            case VT_VARIANT:
+                // Invoke only reads its arguments: the caller's value goes as
+                // it is, with no copy of its string.
+                value = *va_arg(*arguments, const VARIANT*);
                 return;
-            }
             default:
                 AfxThrowOleException(DISP_E_BADVARTYPE);
         }
@@ -81,14 +81,19 @@ class Arguments {
     std::array<VARIANT, 4> inline_;
     std::vector<VARIANT> heap_;
     VARIANT* values_ = inline_.data();
+    const BYTE* kinds_ = nullptr;
     size_t count_ = 0;
 };
 
+void freeString(BSTR text) {
+    if (text != nullptr) SysFreeString(text);  // a call saved where, as mostly, there is none
+}
+
 // Frees the strings of a server's report.
 void clearReport(EXCEPINFO& report) {
-    SysFreeString(report.bstrSource);
-    SysFreeString(report.bstrDescription);
-    SysFreeString(report.bstrHelpFile);
+    freeString(report.bstrSource);
+    freeString(report.bstrDescription);
+    freeString(report.bstrHelpFile);
 }
 
 [[noreturn]] void throwReport(EXCEPINFO& report) {
