@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "ScopeGuard.h"
 #include "Utf8.h"
 
 namespace {
@@ -35,10 +36,25 @@ void ExcelWorksheet::put(long row, long column, const wchar_t* text, size_t leng
         erase(row, column);
         return;
     }
+    Row& cells = rowAt(row);
+    // A cell after the last of its row, as a fill puts them, is made in its
+    // place; any other is made first and then moved where it goes.
+    if (cells.empty() || cells.back().column < column) {
+        Cell& made = cells.emplace_back(Cell{column, false, std::string()});
+        auto unmake = scopeExit([&cells] { cells.pop_back(); });  // when memory runs out
+        setText(made, text, length);
+        unmake.release();
+        ++count_;
+        return;
+    }
     Cell cell{column, false, std::string()};
+    setText(cell, text, length);
+    place(cells, std::move(cell));
+}
+
+void ExcelWorksheet::setText(Cell& cell, const wchar_t* text, size_t length) {
     cell.wide = !utf8::encode(text, length, cell.bytes);
     if (cell.wide) cell.bytes.assign(reinterpret_cast<const char*>(text), length * sizeof(wchar_t));
-    place(rowAt(row), std::move(cell));
 }
 
 std::wstring ExcelWorksheet::text(long row, long column) const {
@@ -64,11 +80,6 @@ ExcelWorksheet::Row& ExcelWorksheet::rowAt(long number) {
 }
 
 void ExcelWorksheet::place(Row& row, Cell cell) {
-    if (row.empty() || row.back().column < cell.column) {
-        row.push_back(std::move(cell));
-        ++count_;
-        return;
-    }
     auto at = columnPlace(row, cell.column);
     if (at->column == cell.column) {
         *at = std::move(cell);
