@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
 #include "ScopeGuard.h"
@@ -41,7 +40,10 @@ void ExcelWorksheet::put(long row, long column, const wchar_t* text, size_t leng
     // place; any other is made first and then moved where it goes.
     if (cells.empty() || cells.back().column < column) {
         Cell& made = cells.emplace_back(Cell{column, false, std::string()});
-        auto unmake = scopeExit([&cells] { cells.pop_back(); });  // when memory runs out
+        auto unmake = scopeExit([this, &cells] {  // when memory runs out
+            cells.pop_back();
+            dropEmptyRows();
+        });
         setText(made, text, length);
         unmake.release();
         ++count_;
@@ -58,25 +60,21 @@ void ExcelWorksheet::setText(Cell& cell, const wchar_t* text, size_t length) {
 }
 
 std::wstring ExcelWorksheet::text(long row, long column) const {
-    auto found = rows_.find(row);
-    if (found == rows_.end()) return std::wstring();
-    auto cell = columnPlace(found->second, column);
-    return cell != found->second.end() && cell->column == column ? cell->text() : std::wstring();
+    if (row < 1 || static_cast<size_t>(row) > rows_.size()) return std::wstring();
+    const Row& cells = rows_[static_cast<size_t>(row) - 1];
+    auto cell = columnPlace(cells, column);
+    return cell != cells.end() && cell->column == column ? cell->text() : std::wstring();
 }
 
 ExcelWorksheet::Row& ExcelWorksheet::rowAt(long number) {
-    if (recent_ != rows_.end() && recent_->first == number) return recent_->second;
-    const bool afterLast = rows_.empty() || rows_.rbegin()->first < number;
-    auto place = afterLast ? rows_.end() : rows_.lower_bound(number);
-    if (place == rows_.end() || place->first != number) {
-        place = rows_.emplace_hint(place, number, Row());
-        // A sheet's rows are mostly as wide as each other: a new last row
-        // gets room for as many cells as the row before it.
-        if (afterLast && place != rows_.begin())
-            place->second.reserve(std::prev(place)->second.size());
-    }
-    recent_ = place;
-    return place->second;
+    const auto index = static_cast<size_t>(number) - 1;
+    if (index < rows_.size()) return rows_[index];
+    // A sheet's rows are mostly as wide as each other: a new last row gets
+    // room for as many cells as the last row before it.
+    const size_t width = rows_.empty() ? 0 : rows_.back().size();
+    rows_.resize(index + 1);
+    rows_.back().reserve(width);
+    return rows_.back();
 }
 
 void ExcelWorksheet::place(Row& row, Cell cell) {
@@ -90,13 +88,15 @@ void ExcelWorksheet::place(Row& row, Cell cell) {
 }
 
 void ExcelWorksheet::erase(long row, long column) {
-    auto found = rows_.find(row);
-    if (found == rows_.end()) return;
-    auto cell = columnPlace(found->second, column);
-    if (cell == found->second.end() || cell->column != column) return;
-    found->second.erase(cell);
+    if (row < 1 || static_cast<size_t>(row) > rows_.size()) return;
+    Row& cells = rows_[static_cast<size_t>(row) - 1];
+    auto cell = columnPlace(cells, column);
+    if (cell == cells.end() || cell->column != column) return;
+    cells.erase(cell);
     --count_;
-    if (!found->second.empty()) return;
-    if (found == recent_) recent_ = rows_.end();
-    rows_.erase(found);
+    dropEmptyRows();
+}
+
+void ExcelWorksheet::dropEmptyRows() {
+    while (!rows_.empty() && rows_.back().empty()) rows_.pop_back();
 }
