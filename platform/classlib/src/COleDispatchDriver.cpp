@@ -37,11 +37,9 @@ class Arguments {
         const size_t count =
             kinds != nullptr ? std::strlen(reinterpret_cast<const char*>(kinds)) : 0;
         if (count > inline_.size()) {
-            heap_.resize(count);
+            heap_.resize(count);  // empty, as VariantInit leaves them
             values_ = heap_.data();
         }
-        // Empty, as VariantInit leaves them, in one store each.
-        for (size_t i = 0; i < count; ++i) values_[i] = VARIANT();
         kinds_ = kinds;
         count_ = count;
         for (size_t i = 0; i < count; ++i) readOne(kinds[i], arguments, values_[count - 1 - i]);
@@ -78,7 +76,8 @@ class Arguments {
         }
     }
 
-    std::array<VARIANT, 4> inline_;
+    // Empty, as VariantInit leaves them: zeroed whole, at a size known here.
+    std::array<VARIANT, 4> inline_ = {};
     std::vector<VARIANT> heap_;
     VARIANT* values_ = inline_.data();
     const BYTE* kinds_ = nullptr;
