@@ -121,10 +121,17 @@ class TextArgument {
     // characters at more; raises the class library's out-of-memory exception
     // when the string cannot be made.
     const VARIANT* set(const wchar_t* text, int head, const wchar_t* more = nullptr, int tail = 0) {
-        BSTR kept = text_.release();
-        const bool made = SysReAllocStringLen(&kept, nullptr, static_cast<UINT>(head + tail)) != 0;
-        text_.reset(kept);  // the old string where it could not be made again
-        if (!made) AfxThrowMemoryException();
+        BSTR kept = text_.get();
+        // A string of the length before is written over as it is: most texts
+        // of a fill are as long as the one before.
+        if (kept == nullptr || head + tail != length_) {
+            kept = text_.release();
+            const bool made =
+                SysReAllocStringLen(&kept, nullptr, static_cast<UINT>(head + tail)) != 0;
+            text_.reset(kept);  // the old string where it could not be made again
+            if (!made) AfxThrowMemoryException();
+            length_ = head + tail;
+        }
         std::wmemcpy(kept, text, static_cast<size_t>(head));
         if (tail > 0) std::wmemcpy(kept + head, more, static_cast<size_t>(tail));
         // Stored only when it moved: the driver copies the whole value at
@@ -135,7 +142,8 @@ class TextArgument {
 
   private:
     unique_bstr text_;
-    VARIANT value_;  // refers to text_'s string, owns nothing
+    int length_ = 0;  // of text_
+    VARIANT value_;   // refers to text_'s string, owns nothing
 };
 
 // Enough for the digits of any row number.
