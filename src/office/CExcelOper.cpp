@@ -1,7 +1,5 @@
 #include "CExcelOper.h"
 
-#include <cwchar>
-
 #include "CException.h"
 #include "CMemoryException.h"
 #include "ComRuntime.h"
@@ -132,8 +130,9 @@ class TextArgument {
             if (!made) AfxThrowMemoryException();
             length_ = head + tail;
         }
-        std::wmemcpy(kept, text, static_cast<size_t>(head));
-        if (tail > 0) std::wmemcpy(kept + head, more, static_cast<size_t>(tail));
+        // Copied one by one: a few characters, fewer than a call would cost.
+        for (int i = 0; i < head; ++i) kept[i] = text[i];
+        for (int i = 0; i < tail; ++i) kept[head + i] = more[i];
         // Stored only when it moved: the driver copies the whole value at
         // once, which a store into it just before would hold up.
         if (value_.bstrVal != kept) value_.bstrVal = kept;

@@ -34,8 +34,7 @@ class Arguments {
     // Reads the variadic arguments that kinds names, last one first as
     // Invoke takes them.
     void read(const BYTE* kinds, va_list* arguments) {
-        const size_t count =
-            kinds != nullptr ? std::strlen(reinterpret_cast<const char*>(kinds)) : 0;
+        const size_t count = countOf(kinds);
         if (count > inline_.size()) {
             heap_.resize(count);  // empty, as VariantInit leaves them
             values_ = heap_.data();
@@ -48,6 +47,12 @@ class Arguments {
     UINT count() const { return static_cast<UINT>(count_); }
 
   private:
+    // Most calls take one argument or none, told without a call to count.
+    static size_t countOf(const BYTE* kinds) {
+        if (kinds == nullptr || kinds[0] == 0) return 0;
+        if (kinds[1] == 0) return 1;
+        return std::strlen(reinterpret_cast<const char*>(kinds));
+    }
     static void readOne(BYTE kind, va_list* arguments, VARIANT& value) {
         switch (kind) {
             case VT_I4:
