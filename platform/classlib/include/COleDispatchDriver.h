@@ -55,8 +55,4 @@ class COleDispatchDriver {
 
     IDispatch* m_lpDispatch = nullptr;
     bool m_bAutoRelease = true;
-
-  private:
-    void invoke(DISPID id, WORD flags, VARTYPE resultType, void* result, const BYTE* parameters,
-                va_list* arguments);
 };

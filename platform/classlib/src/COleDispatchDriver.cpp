@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "CMemoryException.h"
@@ -140,6 +141,40 @@ void deliver(VARIANT& returned, VARTYPE resultType, void* result) {
     }
 }
 
+// Calls member id of dispatch with the arguments that parameters names, its
+// result going to *result as COleDispatchDriver::InvokeHelper says. Local to
+// this file, so that the calls that wrap it reach it directly.
+void invoke(IDispatch* dispatch, DISPID id, WORD flags, VARTYPE resultType, void* result,
+            const BYTE* parameters, va_list* arguments) {
+    if (dispatch == nullptr) AfxThrowOleException(E_POINTER);
+    Arguments values;
+    values.read(parameters, arguments);
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS call = {values.data(), nullptr, values.count(), 0};
+    if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) {
+        call.rgdispidNamedArgs = &named;
+        call.cNamedArgs = 1;
+    }
+    unique_variant returned;
+    VARIANT* slot = returned.put();  // the owner keeps what the call leaves there
+    EXCEPINFO report = {};
+    UINT badArgument = 0;
+    const HRESULT hr =
+        dispatch->Invoke(id, IID{}, userDefaultLocale, flags, &call,
+                         resultType != VT_EMPTY ? slot : nullptr, &report, &badArgument);
+    if (hr == DISP_E_EXCEPTION) throwReport(report);
+    clearReport(report);
+    if (FAILED(hr)) AfxThrowOleException(hr);
+    if (resultType != VT_EMPTY) deliver(*slot, resultType, result);
+}
+
+// What ReleaseDispatch does, local to this file so that the members that
+// release first reach it directly.
+void releaseHeld(COleDispatchDriver& driver) {
+    IDispatch* dispatch = std::exchange(driver.m_lpDispatch, nullptr);
+    if (dispatch != nullptr && driver.m_bAutoRelease) dispatch->Release();
+}
+
 }  // namespace
 
 COleDispatchDriver::COleDispatchDriver(IDispatch* dispatch, bool autoRelease)
@@ -168,20 +203,17 @@ bool COleDispatchDriver::CreateDispatch(const wchar_t* progId, COleException* er
 }
 
 void COleDispatchDriver::AttachDispatch(IDispatch* dispatch, bool autoRelease) {
-    ReleaseDispatch();
+    releaseHeld(*this);
     m_lpDispatch = dispatch;
     m_bAutoRelease = autoRelease;
 }
 
 IDispatch* COleDispatchDriver::DetachDispatch() {
-    IDispatch* dispatch = m_lpDispatch;
-    m_lpDispatch = nullptr;
-    return dispatch;
+    return std::exchange(m_lpDispatch, nullptr);
 }
 
 void COleDispatchDriver::ReleaseDispatch() {
-    IDispatch* dispatch = DetachDispatch();
-    if (dispatch != nullptr && m_bAutoRelease) dispatch->Release();
+    releaseHeld(*this);
 }
 
 void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result,
@@ -189,7 +221,7 @@ void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType,
     va_list arguments;
     va_start(arguments, parameters);
     try {
-        invoke(id, flags, resultType, result, parameters, &arguments);
+        invoke(m_lpDispatch, id, flags, resultType, result, parameters, &arguments);
     } catch (...) {
         va_end(arguments);
         throw;
@@ -206,34 +238,10 @@ void COleDispatchDriver::SetProperty(DISPID id, UINT type, ...) {
     va_list arguments;
     va_start(arguments, type);
     try {
-        invoke(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kind, &arguments);
+        invoke(m_lpDispatch, id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kind, &arguments);
     } catch (...) {
         va_end(arguments);
         throw;
     }
     va_end(arguments);
-}
-
-void COleDispatchDriver::invoke(DISPID id, WORD flags, VARTYPE resultType, void* result,
-                                const BYTE* parameters, va_list* arguments) {
-    if (m_lpDispatch == nullptr) AfxThrowOleException(E_POINTER);
-    Arguments values;
-    values.read(parameters, arguments);
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS call = {values.data(), nullptr, values.count(), 0};
-    if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) {
-        call.rgdispidNamedArgs = &named;
-        call.cNamedArgs = 1;
-    }
-    unique_variant returned;
-    VARIANT* slot = returned.put();  // the owner keeps what the call leaves there
-    EXCEPINFO report = {};
-    UINT badArgument = 0;
-    const HRESULT hr =
-        m_lpDispatch->Invoke(id, IID{}, userDefaultLocale, flags, &call,
-                             resultType != VT_EMPTY ? slot : nullptr, &report, &badArgument);
-    if (hr == DISP_E_EXCEPTION) throwReport(report);
-    clearReport(report);
-    if (FAILED(hr)) AfxThrowOleException(hr);
-    if (resultType != VT_EMPTY) deliver(*slot, resultType, result);
 }
