@@ -41,8 +41,6 @@ class ExcelWorksheet {
     const std::vector<Row>& rows() const { return rows_; }
 
   private:
-    Row& rowAt(long number);
-    static void setText(Cell& cell, const wchar_t* text, size_t length);
     // Puts cell into row, which holds one of a later column.
     void place(Row& row, Cell cell);
     void erase(long row, long column);

@@ -17,6 +17,24 @@ auto columnPlace(Row& row, long column) {
         [](const ExcelWorksheet::Cell& cell, long wanted) { return cell.column < wanted; });
 }
 
+// Sets cell's text to the length characters at text.
+void setText(ExcelWorksheet::Cell& cell, const wchar_t* text, size_t length) {
+    cell.wide = !utf8::encode(text, length, cell.bytes);
+    if (cell.wide) cell.bytes.assign(reinterpret_cast<const char*>(text), length * sizeof(wchar_t));
+}
+
+// Row number of rows, made (with the rows before it) when there is none.
+ExcelWorksheet::Row& rowAt(std::vector<ExcelWorksheet::Row>& rows, long number) {
+    const auto index = static_cast<size_t>(number) - 1;
+    if (index < rows.size()) return rows[index];
+    // A sheet's rows are mostly as wide as each other: a new last row gets
+    // room for as many cells as the last row before it.
+    const size_t width = rows.empty() ? 0 : rows.back().size();
+    rows.resize(index + 1);
+    rows.back().reserve(width);
+    return rows.back();
+}
+
 }  // namespace
 
 std::wstring ExcelWorksheet::Cell::text() const {
@@ -35,7 +53,7 @@ void ExcelWorksheet::put(long row, long column, const wchar_t* text, size_t leng
         erase(row, column);
         return;
     }
-    Row& cells = rowAt(row);
+    Row& cells = rowAt(rows_, row);
     // A cell after the last of its row, as a fill puts them, is made in its
     // place; any other is made first and then moved where it goes.
     if (cells.empty() || cells.back().column < column) {
@@ -54,27 +72,11 @@ void ExcelWorksheet::put(long row, long column, const wchar_t* text, size_t leng
     place(cells, std::move(cell));
 }
 
-void ExcelWorksheet::setText(Cell& cell, const wchar_t* text, size_t length) {
-    cell.wide = !utf8::encode(text, length, cell.bytes);
-    if (cell.wide) cell.bytes.assign(reinterpret_cast<const char*>(text), length * sizeof(wchar_t));
-}
-
 std::wstring ExcelWorksheet::text(long row, long column) const {
     if (row < 1 || static_cast<size_t>(row) > rows_.size()) return std::wstring();
     const Row& cells = rows_[static_cast<size_t>(row) - 1];
     auto cell = columnPlace(cells, column);
     return cell != cells.end() && cell->column == column ? cell->text() : std::wstring();
-}
-
-ExcelWorksheet::Row& ExcelWorksheet::rowAt(long number) {
-    const auto index = static_cast<size_t>(number) - 1;
-    if (index < rows_.size()) return rows_[index];
-    // A sheet's rows are mostly as wide as each other: a new last row gets
-    // room for as many cells as the last row before it.
-    const size_t width = rows_.empty() ? 0 : rows_.back().size();
-    rows_.resize(index + 1);
-    rows_.back().reserve(width);
-    return rows_.back();
 }
 
 void ExcelWorksheet::place(Row& row, Cell cell) {
