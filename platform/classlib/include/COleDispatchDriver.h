@@ -11,7 +11,7 @@ class COleException;
 #define VTS_I4 "\x03"       // long
 #define VTS_BSTR "\x08"     // const wchar_t*, passed as an automation string
 #define VTS_BOOL "\x0B"     // BOOL
-#define VTS_VARIANT "\x0C"  // const VARIANT*, passed as a copy
+#define VTS_VARIANT "\x0C"  // const VARIANT*, passed as it is (no copy is made)
 
 // Drives one automation object through IDispatch::Invoke by DISPID. The
 // driver holds one reference to the object; with automatic release (the
@@ -55,8 +55,4 @@ class COleDispatchDriver {
 
     IDispatch* m_lpDispatch = nullptr;
     bool m_bAutoRelease = true;
-
-  private:
-    void invoke(DISPID id, WORD flags, VARTYPE resultType, void* result, const BYTE* parameters,
-                va_list* arguments);
 };

@@ -38,7 +38,5 @@ class CStringArray : public CObject {
     void RemoveAll() { items_.clear(); }
 
   private:
-    void checkIndex(int index) const;
-
     std::vector<CString> items_;
 };

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "CMemoryException.h"
@@ -17,28 +18,29 @@ namespace {
 // The user's default locale.
 constexpr LCID userDefaultLocale = 0x0400;
 
-// The arguments of one call, cleared on every path. A call's few arguments
-// live in the object itself, so that a call allocates nothing for them; a
-// longer list goes to the heap.
+// The arguments of one call. A call's few arguments live in the object
+// itself, so that a call allocates nothing for them; a longer list goes to
+// the heap. The values the driver made are cleared on every path; a VARIANT
+// argument is the caller's own, handed on as it is and left to the caller.
 class Arguments {
   public:
     Arguments() = default;
     Arguments(const Arguments&) = delete;
     Arguments& operator=(const Arguments&) = delete;
     ~Arguments() {
-        for (size_t i = 0; i < count_; ++i) VariantClear(&values_[i]);
+        for (size_t i = 0; i < count_; ++i)
+            if (kinds_[i] != VT_VARIANT) VariantClear(&values_[count_ - 1 - i]);
     }
 
     // Reads the variadic arguments that kinds names, last one first as
     // Invoke takes them.
     void read(const BYTE* kinds, va_list* arguments) {
-        const size_t count =
-            kinds != nullptr ? std::strlen(reinterpret_cast<const char*>(kinds)) : 0;
+        const size_t count = countOf(kinds);
         if (count > inline_.size()) {
-            heap_.resize(count);
+            heap_.resize(count);  // empty, as VariantInit leaves them
             values_ = heap_.data();
         }
-        for (size_t i = 0; i < count; ++i) VariantInit(&values_[i]);
+        kinds_ = kinds;
         count_ = count;
         for (size_t i = 0; i < count; ++i) readOne(kinds[i], arguments, values_[count - 1 - i]);
     }
@@ -46,6 +48,12 @@ class Arguments {
     UINT count() const { return static_cast<UINT>(count_); }
 
   private:
+    // Most calls take one argument or none, told without a call to count.
+    static size_t countOf(const BYTE* kinds) {
+        if (kinds == nullptr || kinds[0] == 0) return 0;
+        if (kinds[1] == 0) return 1;
+        return std::strlen(reinterpret_cast<const char*>(kinds));
+    }
     static void readOne(BYTE kind, va_list* arguments, VARIANT& value) {
         switch (kind) {
             case VT_I4:
@@ -64,31 +72,33 @@ class Arguments {
                 value.bstrVal = copy;
                 return;
             }
-            case VT_VARIANT: {
-                // Some of the system's headers declare the source without const;
-                // VariantCopy never writes it.
-                auto* source = const_cast<VARIANT*>(va_arg(*arguments, const VARIANT*));
-                const HRESULT hr = VariantCopy(&value, source);
-                if (hr == E_OUTOFMEMORY) AfxThrowMemoryException();
-                if (FAILED(hr)) AfxThrowOleException(hr);
+            case VT_VARIANT:
+                // Invoke only reads its arguments: the caller's value goes as
+                // it is, with no copy of its string.
+                value = *va_arg(*arguments, const VARIANT*);
                 return;
-            }
             default:
                 AfxThrowOleException(DISP_E_BADVARTYPE);
         }
     }
 
-    std::array<VARIANT, 4> inline_;
+    // Empty, as VariantInit leaves them: zeroed whole, at a size known here.
+    std::array<VARIANT, 4> inline_ = {};
     std::vector<VARIANT> heap_;
     VARIANT* values_ = inline_.data();
+    const BYTE* kinds_ = nullptr;
     size_t count_ = 0;
 };
 
+void freeString(BSTR text) {
+    if (text != nullptr) SysFreeString(text);  // a call saved where, as mostly, there is none
+}
+
 // Frees the strings of a server's report.
 void clearReport(EXCEPINFO& report) {
-    SysFreeString(report.bstrSource);
-    SysFreeString(report.bstrDescription);
-    SysFreeString(report.bstrHelpFile);
+    freeString(report.bstrSource);
+    freeString(report.bstrDescription);
+    freeString(report.bstrHelpFile);
 }
 
 [[noreturn]] void throwReport(EXCEPINFO& report) {
@@ -131,6 +141,40 @@ void deliver(VARIANT& returned, VARTYPE resultType, void* result) {
     }
 }
 
+// Calls member id of dispatch with the arguments that parameters names, its
+// result going to *result as COleDispatchDriver::InvokeHelper says. Local to
+// this file, so that the calls that wrap it reach it directly.
+void invoke(IDispatch* dispatch, DISPID id, WORD flags, VARTYPE resultType, void* result,
+            const BYTE* parameters, va_list* arguments) {
+    if (dispatch == nullptr) AfxThrowOleException(E_POINTER);
+    Arguments values;
+    values.read(parameters, arguments);
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS call = {values.data(), nullptr, values.count(), 0};
+    if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) {
+        call.rgdispidNamedArgs = &named;
+        call.cNamedArgs = 1;
+    }
+    unique_variant returned;
+    VARIANT* slot = returned.put();  // the owner keeps what the call leaves there
+    EXCEPINFO report = {};
+    UINT badArgument = 0;
+    const HRESULT hr =
+        dispatch->Invoke(id, IID{}, userDefaultLocale, flags, &call,
+                         resultType != VT_EMPTY ? slot : nullptr, &report, &badArgument);
+    if (hr == DISP_E_EXCEPTION) throwReport(report);
+    clearReport(report);
+    if (FAILED(hr)) AfxThrowOleException(hr);
+    if (resultType != VT_EMPTY) deliver(*slot, resultType, result);
+}
+
+// What ReleaseDispatch does, local to this file so that the members that
+// release first reach it directly.
+void releaseHeld(COleDispatchDriver& driver) {
+    IDispatch* dispatch = std::exchange(driver.m_lpDispatch, nullptr);
+    if (dispatch != nullptr && driver.m_bAutoRelease) dispatch->Release();
+}
+
 }  // namespace
 
 COleDispatchDriver::COleDispatchDriver(IDispatch* dispatch, bool autoRelease)
@@ -159,20 +203,17 @@ bool COleDispatchDriver::CreateDispatch(const wchar_t* progId, COleException* er
 }
 
 void COleDispatchDriver::AttachDispatch(IDispatch* dispatch, bool autoRelease) {
-    ReleaseDispatch();
+    releaseHeld(*this);
     m_lpDispatch = dispatch;
     m_bAutoRelease = autoRelease;
 }
 
 IDispatch* COleDispatchDriver::DetachDispatch() {
-    IDispatch* dispatch = m_lpDispatch;
-    m_lpDispatch = nullptr;
-    return dispatch;
+    return std::exchange(m_lpDispatch, nullptr);
 }
 
 void COleDispatchDriver::ReleaseDispatch() {
-    IDispatch* dispatch = DetachDispatch();
-    if (dispatch != nullptr && m_bAutoRelease) dispatch->Release();
+    releaseHeld(*this);
 }
 
 void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result,
@@ -180,7 +221,7 @@ void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType,
     va_list arguments;
     va_start(arguments, parameters);
     try {
-        invoke(id, flags, resultType, result, parameters, &arguments);
+        invoke(m_lpDispatch, id, flags, resultType, result, parameters, &arguments);
     } catch (...) {
         va_end(arguments);
         throw;
@@ -197,34 +238,10 @@ void COleDispatchDriver::SetProperty(DISPID id, UINT type, ...) {
     va_list arguments;
     va_start(arguments, type);
     try {
-        invoke(id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kind, &arguments);
+        invoke(m_lpDispatch, id, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kind, &arguments);
     } catch (...) {
         va_end(arguments);
         throw;
     }
     va_end(arguments);
-}
-
-void COleDispatchDriver::invoke(DISPID id, WORD flags, VARTYPE resultType, void* result,
-                                const BYTE* parameters, va_list* arguments) {
-    if (m_lpDispatch == nullptr) AfxThrowOleException(E_POINTER);
-    Arguments values;
-    values.read(parameters, arguments);
-    DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS call = {values.data(), nullptr, values.count(), 0};
-    if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) {
-        call.rgdispidNamedArgs = &named;
-        call.cNamedArgs = 1;
-    }
-    unique_variant returned;
-    VARIANT* slot = returned.put();  // the owner keeps what the call leaves there
-    EXCEPINFO report = {};
-    UINT badArgument = 0;
-    const HRESULT hr =
-        m_lpDispatch->Invoke(id, IID{}, userDefaultLocale, flags, &call,
-                             resultType != VT_EMPTY ? slot : nullptr, &report, &badArgument);
-    if (hr == DISP_E_EXCEPTION) throwReport(report);
-    clearReport(report);
-    if (FAILED(hr)) AfxThrowOleException(hr);
-    if (resultType != VT_EMPTY) deliver(*slot, resultType, result);
 }

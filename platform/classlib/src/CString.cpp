@@ -83,6 +83,9 @@ int CString::CompareNoCase(const wchar_t* other) const {
 }
 
 CString& CString::Trim() {
+    // Most texts have nothing to trim, which their two ends tell.
+    if (text_.empty() || (!isWhiteSpace(text_.front()) && !isWhiteSpace(text_.back())))
+        return *this;
     return TrimLeft().TrimRight();
 }
 

@@ -2,26 +2,32 @@
 
 #include "CInvalidArgException.h"
 
-void CStringArray::checkIndex(int index) const {
-    if (index < 0 || index >= GetSize()) AfxThrowInvalidArgException();
+namespace {
+
+// Raises the invalid-argument exception for an index outside 0 .. size - 1.
+// Local to this file, so that each access checks its index in line.
+void checkIndex(int index, int size) {
+    if (index < 0 || index >= size) AfxThrowInvalidArgException();
 }
+
+}  // namespace
 
 void CStringArray::SetSize(int newSize) {
     items_.resize(newSize > 0 ? newSize : 0);
 }
 
 const CString& CStringArray::GetAt(int index) const {
-    checkIndex(index);
+    checkIndex(index, GetSize());
     return items_[static_cast<size_t>(index)];
 }
 
 void CStringArray::SetAt(int index, const wchar_t* value) {
-    checkIndex(index);
+    checkIndex(index, GetSize());
     items_[static_cast<size_t>(index)] = value;
 }
 
 CString& CStringArray::ElementAt(int index) {
-    checkIndex(index);
+    checkIndex(index, GetSize());
     return items_[static_cast<size_t>(index)];
 }
 

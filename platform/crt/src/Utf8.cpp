@@ -107,9 +107,10 @@ bool encode(const wchar_t* text, size_t length, std::string& out) {
     // as they are; a NUL is left to the loop, which refuses it.
     size_t ascii = 0;
     while (ascii < length && static_cast<unsigned long>(text[ascii]) - 1 < 0x7F) ++ascii;
-    out.resize(ascii);
-    char* const bytes = out.data();
-    for (size_t i = 0; i < ascii; ++i) bytes[i] = static_cast<char>(text[i]);
+    // Made from the characters themselves, each narrowed to its byte: a
+    // construction the compiler sees whole, where a resize is a call into
+    // the library.
+    out = std::string(text, text + ascii);
     const wchar_t* const end = text + length;
     for (const wchar_t* next = text + ascii; next != end;) {
         unsigned long c = readScalar(next, end);

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <vector>
 
 // One worksheet of the stand-in spreadsheet server: its name and the texts of
-// its cells by row and, within a row, by column (both counted from 1). Only
-// cells that hold a text are stored, in the order the file lists them, each
-// text in UTF-8 as the file takes it, so that a save writes them out as they
-// are kept. A sheet is mostly filled in order, row after row: such a cell is
-// added at the end, with no search.
+// its cells by row and, within a row, by column (both counted from 1, a row
+// up to the sheet's 1048576). Only cells that hold a text are stored, in the
+// order the file lists them, each text in UTF-8 as the file takes it, so that
+// a save writes them out as they are kept. The rows are one array by number,
+// so that a row is found and a sheet freed without a node per row; a sheet
+// is mostly filled in order, row after row: such a cell is added at the end
+// of its row, with no search.
 class ExcelWorksheet {
   public:
     struct Cell {
@@ -35,22 +36,17 @@ class ExcelWorksheet {
     std::wstring text(long row, long column) const;
     // The cells that hold a text.
     size_t count() const { return count_; }
-    // The rows that hold a cell, by number.
-    const std::map<long, Row>& rows() const { return rows_; }
-
-    ExcelWorksheet() = default;
-    // Not copied: it keeps a place in its own rows.
-    ExcelWorksheet(const ExcelWorksheet&) = delete;
-    ExcelWorksheet& operator=(const ExcelWorksheet&) = delete;
+    // The rows up to the last that holds a cell: rows()[n - 1] is row n, empty
+    // when it holds none.
+    const std::vector<Row>& rows() const { return rows_; }
 
   private:
-    Row& rowAt(long number);
+    // Puts cell into row, which holds one of a later column.
     void place(Row& row, Cell cell);
     void erase(long row, long column);
+    // Drops the empty rows after the last that holds a cell.
+    void dropEmptyRows();
 
-    std::map<long, Row> rows_;
-    // The row last put into, which the next put mostly goes to; end() when
-    // it has gone.
-    std::map<long, Row>::iterator recent_ = rows_.end();
+    std::vector<Row> rows_;
     size_t count_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "ExcelServer.h"
 
 #include <string>
+#include <utility>
 
 #include "ClassRegistry.h"
 #include "StandInObject.h"
@@ -165,12 +166,43 @@ HRESULT raiseExcelError(EXCEPINFO* exception, const wchar_t* description) {
     return DISP_E_EXCEPTION;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CADUTIL_KEEPS_NO_SPARE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CADUTIL_KEEPS_NO_SPARE 1
+#endif
+#endif
+
+// The memory of the range object freed last, kept for the next one made: a
+// fill makes and frees one a cell, each freed after the next is made. Never
+// given back (a client may release a range during static clean-up); the
+// server's objects, as its counts, are used from one thread. With
+// AddressSanitizer nothing is kept, so that a use of a freed range is
+// reported.
+void* spareRange = nullptr;
+
 // One cell. Its sheet lives as long as the server's process, which the object
 // holds: a process never drops a workbook, nor a workbook a sheet.
 class RangeObject final : public ExcelObject {
   public:
     RangeObject(std::shared_ptr<ExcelProcess> process, ExcelWorksheet& sheet, long row, long column)
         : ExcelObject(std::move(process)), sheet_(sheet), row_(row), column_(column) {}
+
+    // Every block is of this one size: the class is final.
+    static void* operator new(size_t size) {
+        if (void* kept = std::exchange(spareRange, nullptr)) return kept;
+        return ::operator new(size);
+    }
+    static void operator delete(void* block) {
+#ifndef CADUTIL_KEEPS_NO_SPARE
+        if (spareRange == nullptr) {
+            spareRange = block;
+            return;
+        }
+#endif
+        ::operator delete(block);
+    }
 
   protected:
     const std::vector<Member>& members() const override {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <utility>
 
+#include "ScopeGuard.h"
 #include "Utf8.h"
 
 namespace {
@@ -15,6 +15,24 @@ auto columnPlace(Row& row, long column) {
     return std::lower_bound(
         row.begin(), row.end(), column,
         [](const ExcelWorksheet::Cell& cell, long wanted) { return cell.column < wanted; });
+}
+
+// Sets cell's text to the length characters at text.
+void setText(ExcelWorksheet::Cell& cell, const wchar_t* text, size_t length) {
+    cell.wide = !utf8::encode(text, length, cell.bytes);
+    if (cell.wide) cell.bytes.assign(reinterpret_cast<const char*>(text), length * sizeof(wchar_t));
+}
+
+// Row number of rows, made (with the rows before it) when there is none.
+ExcelWorksheet::Row& rowAt(std::vector<ExcelWorksheet::Row>& rows, long number) {
+    const auto index = static_cast<size_t>(number) - 1;
+    if (index < rows.size()) return rows[index];
+    // A sheet's rows are mostly as wide as each other: a new last row gets
+    // room for as many cells as the last row before it.
+    const size_t width = rows.empty() ? 0 : rows.back().size();
+    rows.resize(index + 1);
+    rows.back().reserve(width);
+    return rows.back();
 }
 
 }  // namespace
@@ -35,40 +53,33 @@ void ExcelWorksheet::put(long row, long column, const wchar_t* text, size_t leng
         erase(row, column);
         return;
     }
-    Cell cell{column, false, std::string()};
-    cell.wide = !utf8::encode(text, length, cell.bytes);
-    if (cell.wide) cell.bytes.assign(reinterpret_cast<const char*>(text), length * sizeof(wchar_t));
-    place(rowAt(row), std::move(cell));
-}
-
-std::wstring ExcelWorksheet::text(long row, long column) const {
-    auto found = rows_.find(row);
-    if (found == rows_.end()) return std::wstring();
-    auto cell = columnPlace(found->second, column);
-    return cell != found->second.end() && cell->column == column ? cell->text() : std::wstring();
-}
-
-ExcelWorksheet::Row& ExcelWorksheet::rowAt(long number) {
-    if (recent_ != rows_.end() && recent_->first == number) return recent_->second;
-    const bool afterLast = rows_.empty() || rows_.rbegin()->first < number;
-    auto place = afterLast ? rows_.end() : rows_.lower_bound(number);
-    if (place == rows_.end() || place->first != number) {
-        place = rows_.emplace_hint(place, number, Row());
-        // A sheet's rows are mostly as wide as each other: a new last row
-        // gets room for as many cells as the row before it.
-        if (afterLast && place != rows_.begin())
-            place->second.reserve(std::prev(place)->second.size());
-    }
-    recent_ = place;
-    return place->second;
-}
-
-void ExcelWorksheet::place(Row& row, Cell cell) {
-    if (row.empty() || row.back().column < cell.column) {
-        row.push_back(std::move(cell));
+    Row& cells = rowAt(rows_, row);
+    // A cell after the last of its row, as a fill puts them, is made in its
+    // place; any other is made first and then moved where it goes.
+    if (cells.empty() || cells.back().column < column) {
+        Cell& made = cells.emplace_back(Cell{column, false, std::string()});
+        auto unmake = scopeExit([this, &cells] {  // when memory runs out
+            cells.pop_back();
+            dropEmptyRows();
+        });
+        setText(made, text, length);
+        unmake.release();
         ++count_;
         return;
     }
+    Cell cell{column, false, std::string()};
+    setText(cell, text, length);
+    place(cells, std::move(cell));
+}
+
+std::wstring ExcelWorksheet::text(long row, long column) const {
+    if (row < 1 || static_cast<size_t>(row) > rows_.size()) return std::wstring();
+    const Row& cells = rows_[static_cast<size_t>(row) - 1];
+    auto cell = columnPlace(cells, column);
+    return cell != cells.end() && cell->column == column ? cell->text() : std::wstring();
+}
+
+void ExcelWorksheet::place(Row& row, Cell cell) {
     auto at = columnPlace(row, cell.column);
     if (at->column == cell.column) {
         *at = std::move(cell);
@@ -79,13 +90,15 @@ void ExcelWorksheet::place(Row& row, Cell cell) {
 }
 
 void ExcelWorksheet::erase(long row, long column) {
-    auto found = rows_.find(row);
-    if (found == rows_.end()) return;
-    auto cell = columnPlace(found->second, column);
-    if (cell == found->second.end() || cell->column != column) return;
-    found->second.erase(cell);
+    if (row < 1 || static_cast<size_t>(row) > rows_.size()) return;
+    Row& cells = rows_[static_cast<size_t>(row) - 1];
+    auto cell = columnPlace(cells, column);
+    if (cell == cells.end() || cell->column != column) return;
+    cells.erase(cell);
     --count_;
-    if (!found->second.empty()) return;
-    if (found == recent_) recent_ = rows_.end();
-    rows_.erase(found);
+    dropEmptyRows();
+}
+
+void ExcelWorksheet::dropEmptyRows() {
+    while (!rows_.empty() && rows_.back().empty()) rows_.pop_back();
 }

@@ -48,9 +48,10 @@ bool writeTo(const ExcelWorkbook& book, const std::string& path) {
                                        ? workbook_add_worksheet(workbook, name.c_str())
                                        : nullptr;
         written = worksheet != nullptr;
-        for (auto row = sheet->rows().begin(); written && row != sheet->rows().end(); ++row)
-            for (auto cell = row->second.begin(); written && cell != row->second.end(); ++cell)
-                written = writeCell(worksheet, row->first, *cell, scratch);
+        const auto& rows = sheet->rows();
+        for (size_t row = 0; written && row < rows.size(); ++row)
+            for (auto cell = rows[row].begin(); written && cell != rows[row].end(); ++cell)
+                written = writeCell(worksheet, static_cast<long>(row) + 1, *cell, scratch);
         if (!written) break;
     }
     // Closing writes the file, and frees the workbook in every case.

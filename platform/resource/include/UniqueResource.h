@@ -33,7 +33,12 @@ class UniqueResource {
         if (this != &other) reset(other.release());
         return *this;
     }
-    ~UniqueResource() { reset(); }
+    // Closes the value where it is: the validity check reads only what it
+    // needs (a VARIANT's type), not a copy of the whole value, which would
+    // have to wait for the narrower stores that just made it.
+    ~UniqueResource() {
+        if (Traits::isValid(value_)) Traits::close(value_);
+    }
 
     const type& get() const noexcept { return value_; }
     bool isValid() const noexcept { return Traits::isValid(value_); }

@@ -8,6 +8,7 @@
 #include "ComRuntime.h"
 #include "FaultSites.h"
 #include "TestDispatch.h"
+#include "unique_variant.h"
 
 namespace {
 
@@ -72,6 +73,33 @@ TEST_F(DispatchDriverTest, PassesArgumentsLastFirstAndPutsByName) {
     EXPECT_EQ(put.flags, DISPATCH_PROPERTYPUT);
     EXPECT_EQ(put.named, std::vector<DISPID>{DISPID_PROPERTYPUT});
     EXPECT_EQ(object->calls[2].flags, DISPATCH_PROPERTYGET);
+}
+
+// A VARIANT argument reaches the object as the caller's own value: no copy of
+// its string is made (none can be, here), and the caller's value is left as
+// it was.
+TEST_F(DispatchDriverTest, AVariantArgumentIsPassedAsItIs) {
+    TestDispatch* object = TestDispatch::make(server(), answerWithNumber);
+    COleDispatchDriver driver(object);
+    unique_variant text;
+    VARIANT* value = text.put();
+    value->vt = VT_BSTR;
+    value->bstrVal = SysAllocString(L"kept");
+    const BSTR string = value->bstrVal;
+#ifndef _WIN32  // the system's automation strings are not a fault site
+    FaultSites::failAt("alloc.com.string", 1, FaultSites::Mode::fromThenOn);
+#endif
+    static const BYTE parameters[] = VTS_VARIANT;
+    long number = 0;
+    driver.InvokeHelper(0x10, DISPATCH_METHOD, VT_I4, &number, parameters, &text.get());
+    driver.SetProperty(0x11, VT_VARIANT, &text.get());
+    FaultSites::reset();
+    ASSERT_EQ(object->calls.size(), 2u);
+    for (const auto& call : object->calls)
+        EXPECT_EQ(call.texts, std::vector<std::wstring>{L"kept"});
+    EXPECT_EQ(text.get().vt, VT_BSTR);
+    EXPECT_EQ(text.get().bstrVal, string);
+    EXPECT_EQ(std::wstring(string), L"kept");
 }
 
 TEST_F(DispatchDriverTest, FailuresAndServerExceptionsAreThrown) {

@@ -41,6 +41,48 @@ TEST(BstrTest, AllocationFollowsTheFaultCountdown) {
     EXPECT_NE(third.get(), nullptr);
 }
 
+// What SysReAllocStringLen makes of a string, as the system's does it.
+TEST(BstrTest, MadeAgainHoldsTheNewTextAndLength) {
+    const struct {
+        const wchar_t* before;  // null: no string yet
+        const wchar_t* from;
+        UINT length;
+        std::wstring after;
+    } cases[] = {
+        {nullptr, L"made", 4, L"made"},
+        {L"a longer text", L"short", 5, L"short"},
+        {L"ab", L"grown well past it", 18, L"grown well past it"},
+        {L"x", L"a\0b", 3, std::wstring(L"a\0b", 3)},
+        {L"gone", L"", 0, L""},
+    };
+    for (const auto& c : cases) {
+        BSTR text = c.before != nullptr ? SysAllocString(c.before) : nullptr;
+        ASSERT_TRUE(SysReAllocStringLen(&text, c.from, c.length)) << c.after;
+        unique_bstr owned(text);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(SysStringLen(text), c.length);
+        EXPECT_EQ(std::wstring(text, c.length), c.after);
+        EXPECT_EQ(text[c.length], L'\0');
+    }
+}
+
+TEST(BstrTest, MadeAgainWhereItFitsItNeedsNoMemoryAndElseKeepsTheOldOnFailure) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system's automation strings are not a fault site";
+#endif
+    BSTR text = SysAllocString(L"room for eleven");
+    FaultSites::failAt("alloc.com.string", 1, FaultSites::Mode::fromThenOn);
+    const BSTR before = text;
+    EXPECT_TRUE(SysReAllocStringLen(&text, L"shorter", 7));
+    EXPECT_EQ(text, before);
+    EXPECT_TRUE(SysReAllocStringLen(&text, L"fifteen letters", 15));
+    EXPECT_FALSE(SysReAllocStringLen(&text, L"longer than there is room for", 29));
+    FaultSites::reset();
+    unique_bstr owned(text);
+    EXPECT_EQ(text, before);
+    EXPECT_EQ(std::wstring(text, SysStringLen(text)), L"fifteen letters");
+}
+
 class VariantTest : public ::testing::Test {
   protected:
     void TearDown() override { EXPECT_EQ(server.references(), 0); }

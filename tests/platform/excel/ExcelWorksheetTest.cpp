@@ -16,8 +16,9 @@ void put(ExcelWorksheet& sheet, long row, long column, const std::wstring& text)
 // Every stored cell as (row, column) in the order the sheet keeps them.
 std::vector<std::pair<long, long>> order(const ExcelWorksheet& sheet) {
     std::vector<std::pair<long, long>> cells;
-    for (const auto& [row, kept] : sheet.rows())
-        for (const ExcelWorksheet::Cell& cell : kept) cells.emplace_back(row, cell.column);
+    for (size_t row = 0; row < sheet.rows().size(); ++row)
+        for (const ExcelWorksheet::Cell& cell : sheet.rows()[row])
+            cells.emplace_back(static_cast<long>(row) + 1, cell.column);
     return cells;
 }
 
@@ -52,7 +53,7 @@ TEST(ExcelWorksheetTest, APutReplacesTheTextAndAnEmptyOneEmptiesTheCellAndItsRow
     put(sheet, 5, 5, L"");  // nothing there
     EXPECT_EQ(order(sheet), (std::vector<std::pair<long, long>>{{1, 2}}));
     EXPECT_EQ(sheet.count(), 1u);
-    EXPECT_EQ(sheet.rows().count(2), 0u);
+    EXPECT_EQ(sheet.rows().size(), 1u);  // row 2 has gone
     put(sheet, 1, 2, L"");
     EXPECT_TRUE(sheet.rows().empty());
     EXPECT_EQ(sheet.count(), 0u);
@@ -71,11 +72,11 @@ TEST(ExcelWorksheetTest, TextsAreKeptInUtf8OrElseAsTheirWideCharacters) {
     long row = 0;
     for (const auto& [text, utf8] : cases) {
         put(sheet, ++row, 1, text);
-        const ExcelWorksheet::Cell& cell = sheet.rows().at(row).front();
+        const ExcelWorksheet::Cell& cell = sheet.rows().at(static_cast<size_t>(row) - 1).front();
         EXPECT_EQ(cell.wide, !utf8) << row;
         EXPECT_EQ(sheet.text(row, 1), text) << row;
     }
-    EXPECT_EQ(sheet.rows().at(2).front().bytes,
+    EXPECT_EQ(sheet.rows().at(1).front().bytes,
               "Gr\xC3\xB6\xC3\x9F"
               "e \xE2\x82\xAC \xF0\x9F\x98\x80");
 }
