@@ -61,6 +61,13 @@ mkdir -p "$WINEPREFIX"
 wine_reg() { cadutil_quietly "$build/wine.log" "$CADUTIL_ROOT/tools/wine-run.sh" reg "$@"; }
 wine_reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
 wine_reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
+# The desktop stays up for the whole stage. Otherwise each program that makes
+# a window (COM makes one too) starts the desktop's process anew, which takes
+# the program's output with it and holds it open for a second after the
+# program ends: ctest reads a test's output to its end, and would wait that
+# second for every such case.
+"$CADUTIL_ROOT/tools/wine-run.sh" explorer /desktop=Default,1024x768 \
+    </dev/null >"$build/desktop.log" 2>&1 &
 echo "windows: Wine ready ($(cadutil_since $started))"
 
 cadutil_build windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
