@@ -70,7 +70,7 @@ wine_reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
     </dev/null >"$build/desktop.log" 2>&1 &
 echo "windows: Wine ready ($(cadutil_since $started))"
 
-cadutil_build windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cadutil_build windows -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCADUTIL_TESTS_QUICK_BUILD=ON \
     -DCMAKE_TOOLCHAIN_FILE="$CADUTIL_ROOT/cmake/mingw-w64-x86_64.cmake"
 # A test that hangs under Wine fails instead of holding the run.
 cadutil_ctest windows --timeout 120
