@@ -48,22 +48,33 @@ if [ ! -s "$display_number" ]; then
 fi
 export DISPLAY=":$(cat "$display_number")"
 
-# One persistent server serves the build's test discovery and the whole test
-# run, and is stopped at the end. A fresh prefix starts background services on
-# its first program, which can hold that program's output open for seconds; a
-# throw-away program takes that start: it puts the prefix's windows on a
-# virtual desktop of their own. Without a window manager on the display, Wine
-# waits two seconds for each top-level window it hides or destroys there;
-# inside the desktop it waits for none.
+# The prefix's windows go on a virtual desktop of their own. Without a window
+# manager on the display, Wine waits two seconds for each top-level window it
+# hides or destroys there; inside the desktop it waits for none.
 mkdir -p "$WINEPREFIX"
 "$wineserver" -k 2>/dev/null || true  # a server left from an earlier run of the prefix
+"$wineserver" -w
 "$wineserver" -p
 wine_reg() { cadutil_quietly "$build/wine.log" "$CADUTIL_ROOT/tools/wine-run.sh" reg "$@"; }
 wine_reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
 wine_reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f
+
+# One persistent server then serves the build's test discovery and the whole
+# test run. A process that Wine starts for a program (the desktop's, the
+# services) takes the program's standard error along, and ctest reads a test's
+# output until every holder has let go: a test whose program started the
+# desktop waited for it to close, a second after the program or minutes later
+# where the cases that followed kept it open. So the set-up's processes end,
+# and the desktop starts first, with a log of its own that the services take
+# too, and stays up until the server stops.
+"$wineserver" -k
+"$wineserver" -w
+"$wineserver" -p
+"$CADUTIL_ROOT/tools/wine-run.sh" explorer /desktop=Default,1024x768 \
+    </dev/null >"$build/desktop.log" 2>&1 &
 echo "windows: Wine ready ($(cadutil_since $started))"
 
-cadutil_build windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cadutil_build windows -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCADUTIL_TESTS_QUICK_BUILD=ON \
     -DCMAKE_TOOLCHAIN_FILE="$CADUTIL_ROOT/cmake/mingw-w64-x86_64.cmake"
 # A test that hangs under Wine fails instead of holding the run.
 cadutil_ctest windows --timeout 120
