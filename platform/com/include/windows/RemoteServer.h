@@ -23,11 +23,14 @@ class RemoteServer final : public ServerControl {
 
     const wchar_t* program() const { return program_; }
 
-    // A member of the server's own with its arguments, in order (the caller
-    // keeps them); its result.
+    // A member of the server's own, or a control, with its arguments in
+    // order (the caller keeps them); its result.
     unique_variant call(DISPID id, std::initializer_list<VARIANT> arguments = {}) const;
     long number(DISPID id) const;
     bool truth(DISPID id) const;
+    // Arguments for call.
+    static VARIANT numberArgument(long number);
+    static VARIANT truthArgument(bool truth);
 
     // Lets the control object go, so that the program ends with its last
     // object, and waits for it: false when it still runs some seconds later.
@@ -52,7 +55,6 @@ class RemoteServer final : public ServerControl {
 
     // The control object; starts the program when there is none.
     IDispatch* control() const;
-    unique_variant invoke(DISPID id, std::initializer_list<VARIANT> arguments) const;
 
     CLSID controlClass_;
     const wchar_t* controlProgId_;

@@ -28,22 +28,6 @@ VARIANT textArgument(BSTR text) {
     return value;
 }
 
-VARIANT numberArgument(long number) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_I4;
-    value.lVal = number;
-    return value;
-}
-
-VARIANT truthArgument(bool truth) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BOOL;
-    value.boolVal = truth ? VARIANT_TRUE : VARIANT_FALSE;
-    return value;
-}
-
 // An automation string of a narrow ASCII name.
 struct NameArgument {
     explicit NameArgument(const std::string& name)
@@ -56,6 +40,22 @@ struct NameArgument {
 };
 
 }  // namespace
+
+VARIANT RemoteServer::numberArgument(long number) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = number;
+    return value;
+}
+
+VARIANT RemoteServer::truthArgument(bool truth) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BOOL;
+    value.boolVal = truth ? VARIANT_TRUE : VARIANT_FALSE;
+    return value;
+}
 
 void RemoteServer::CloseProcess::operator()(HANDLE process) const noexcept {
     CloseHandle(process);
@@ -74,12 +74,12 @@ IDispatch* RemoteServer::control() const {
     const HRESULT made = CoCreateInstance(controlClass_, nullptr, CLSCTX_LOCAL_SERVER,
                                           IID_IDispatch, control_.put_void());
     if (FAILED(made)) lost(program_, "did not start", made);
-    const auto id = static_cast<DWORD>(invoke(control_member::processId, {}).get().lVal);
+    const auto id = static_cast<DWORD>(call(control_member::processId, {}).get().lVal);
     process_.reset(OpenProcess(SYNCHRONIZE, FALSE, id));
     return control_.get();
 }
 
-unique_variant RemoteServer::invoke(DISPID id, std::initializer_list<VARIANT> arguments) const {
+unique_variant RemoteServer::call(DISPID id, std::initializer_list<VARIANT> arguments) const {
     // Passed last first.
     std::vector<VARIANT> passed(arguments.begin(), arguments.end());
     std::vector<VARIANT> reversed(passed.rbegin(), passed.rend());
@@ -91,16 +91,12 @@ unique_variant RemoteServer::invoke(DISPID id, std::initializer_list<VARIANT> ar
     return result;
 }
 
-unique_variant RemoteServer::call(DISPID id, std::initializer_list<VARIANT> arguments) const {
-    return invoke(id, arguments);
-}
-
 long RemoteServer::number(DISPID id) const {
-    return invoke(id, {}).get().lVal;
+    return call(id, {}).get().lVal;
 }
 
 bool RemoteServer::truth(DISPID id) const {
-    return invoke(id, {}).get().boolVal != VARIANT_FALSE;
+    return call(id, {}).get().boolVal != VARIANT_FALSE;
 }
 
 bool RemoteServer::stop() {
@@ -114,20 +110,20 @@ bool RemoteServer::stop() {
 }
 
 void RemoteServer::refuseQueryInterface(HRESULT hr) {
-    invoke(control_member::refuseQueryInterface, {numberArgument(hr)});
+    call(control_member::refuseQueryInterface, {numberArgument(hr)});
 }
 
 void RemoteServer::goAway(bool gone) {
-    invoke(control_member::goAway, {truthArgument(gone)});
+    call(control_member::goAway, {truthArgument(gone)});
 }
 
 void RemoteServer::resetControls() {
-    invoke(control_member::resetControls, {});
+    call(control_member::resetControls, {});
 }
 
 long RemoteServer::calls(const std::string& member) const {
     const NameArgument name(member);
-    return invoke(control_member::calls, {textArgument(name.text)}).get().lVal;
+    return call(control_member::calls, {textArgument(name.text)}).get().lVal;
 }
 
 long RemoteServer::references() const {
@@ -144,9 +140,9 @@ long RemoteServer::tableReferences() const {
 
 void RemoteServer::failAt(const std::string& sites, long nth, FaultSites::Mode mode, int error) {
     const NameArgument name(sites);
-    invoke(control_member::failAt,
-           {textArgument(name.text), numberArgument(nth),
-            truthArgument(mode == FaultSites::Mode::fromThenOn), numberArgument(error)});
+    call(control_member::failAt,
+         {textArgument(name.text), numberArgument(nth),
+          truthArgument(mode == FaultSites::Mode::fromThenOn), numberArgument(error)});
 }
 
 bool RemoteServer::anyFired() const {
@@ -154,5 +150,5 @@ bool RemoteServer::anyFired() const {
 }
 
 void RemoteServer::resetFaults() {
-    invoke(control_member::resetFaults, {});
+    call(control_member::resetFaults, {});
 }

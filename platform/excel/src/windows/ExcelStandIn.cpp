@@ -44,14 +44,6 @@ const Copy& copyServersWorkbooks() {
     return copy;
 }
 
-VARIANT numberArgument(long number) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_I4;
-    value.lVal = number;
-    return value;
-}
-
 }  // namespace
 
 void ExcelStandIn::install() {
@@ -63,7 +55,7 @@ void ExcelStandIn::uninstall() {
 }
 
 void ExcelStandIn::launch(int openWorkbooks) {
-    server().call(member::launch, {numberArgument(openWorkbooks)});
+    server().call(member::launch, {RemoteServer::numberArgument(openWorkbooks)});
 }
 
 void ExcelStandIn::reset() {
