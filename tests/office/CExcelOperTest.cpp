@@ -9,13 +9,17 @@
 #include "CMemoryException.h"
 #include "COleDispatchException.h"
 #include "COleException.h"
-#include "ExcelServer.h"
+#include "ExcelStandIn.h"
 #include "FaultLoop.h"
 #include "FaultSites.h"
 #include "MessageBoxRecorder.h"
 #include "RaisesInvalidArg.h"
+#include "ServerProgramCheck.h"
 
 namespace {
+
+const auto* const ended = ::testing::AddGlobalTestEnvironment(
+    new ServerProgramCheck("the spreadsheet", ExcelStandIn::stop));
 
 CStringArray texts(const std::vector<const wchar_t*>& items) {
     CStringArray array;
@@ -45,26 +49,34 @@ long raisedCode(F&& f) {
 
 class CExcelOperTest : public ::testing::Test {
   protected:
-    void SetUp() override { ExcelServer::reset(); }
+    void SetUp() override { ExcelStandIn::reset(); }
     void TearDown() override {
         excel.reset();
-        ExcelServer::reset();
+        ExcelStandIn::reset();
+        ExcelStandIn::control().resetFaults();
         FaultSites::reset();
-        EXPECT_EQ(ExcelServer::control().references(), 0);
-        EXPECT_EQ(ExcelServer::control().objects(), 0);
+        EXPECT_EQ(ExcelStandIn::control().references(), 0);
+        EXPECT_EQ(ExcelStandIn::control().objects(), 0);
     }
 
-    // Every reference on the server is one the object holds in a driver, or
-    // one of the running-object table's.
+    // Every object alive on the server is one the object holds in a driver,
+    // or the application the running-object table holds; in this process
+    // every reference too (elsewhere the system holds references of its own).
     void expectOnlyHeldReferences() const {
-        long held = ExcelServer::control().tableReferences();
+        long objects = excel->m_app.m_lpDispatch != nullptr || ExcelStandIn::running() ? 1 : 0;
+        for (const COleDispatchDriver* driver : {&excel->m_books, &excel->m_sheet})
+            if (driver->m_lpDispatch != nullptr) ++objects;
+        EXPECT_EQ(ExcelStandIn::control().objects(), objects);
+#ifndef _WIN32
+        long held = ExcelStandIn::control().tableReferences();
         for (const COleDispatchDriver* driver : {&excel->m_app, &excel->m_books, &excel->m_sheet})
             if (driver->m_lpDispatch != nullptr) ++held;
-        EXPECT_EQ(ExcelServer::control().references(), held);
+        EXPECT_EQ(ExcelStandIn::control().references(), held);
+#endif
     }
 
     std::wstring cell(long row, long column, size_t sheet = 0) const {
-        return ExcelServer::activeWorkbook()->sheets[sheet]->text(row, column);
+        return ExcelStandIn::activeWorkbook()->sheets[sheet]->text(row, column);
     }
 
     // Starts the export and writes four texts in two columns.
@@ -88,40 +100,40 @@ TEST_F(CExcelOperTest, NotInstalledShowsItsBoxAndNothingElseWorks) {
     EXPECT_EQ(excel->AddWorkBook(), 0);
     CStringArray values = texts({L"a"});
     excel->WriteToExcel(1, values);
-    EXPECT_EQ(ExcelServer::started(), 0);
+    EXPECT_EQ(ExcelStandIn::started(), 0);
 }
 
 TEST_F(CExcelOperTest, StartedAnewItIsShownAndGetsAWorkbookOfTwoSheets) {
-    ExcelServer::install();
+    ExcelStandIn::install();
     ASSERT_EQ(excel->InitExcel(), 1);
     expectOnlyHeldReferences();
     EXPECT_EQ(excel->m_bInit, 1);
-    EXPECT_EQ(ExcelServer::started(), 1);
-    EXPECT_TRUE(ExcelServer::visible());
-    EXPECT_EQ(ExcelServer::sheetsInNewWorkbook(), 2);
+    EXPECT_EQ(ExcelStandIn::started(), 1);
+    EXPECT_TRUE(ExcelStandIn::visible());
+    EXPECT_EQ(ExcelStandIn::sheetsInNewWorkbook(), 2);
     EXPECT_EQ(excel->AddWorkBook(), 1);
     expectOnlyHeldReferences();
-    ASSERT_EQ(ExcelServer::workbooks().size(), 1u);
-    const auto& sheets = ExcelServer::workbooks()[0]->sheets;
+    ASSERT_EQ(ExcelStandIn::workbooks().size(), 1u);
+    const auto& sheets = ExcelStandIn::workbooks()[0]->sheets;
     ASSERT_EQ(sheets.size(), 2u);
     EXPECT_EQ(sheets[0]->name, L"Sheet1");
     EXPECT_EQ(sheets[1]->name, L"Sheet2");
     EXPECT_TRUE(boxes.boxes.empty());
 
     excel.reset();  // asks the server to quit
-    EXPECT_EQ(ExcelServer::quitCalls(), 1);
-    EXPECT_FALSE(ExcelServer::running());
-    EXPECT_EQ(ExcelServer::control().references(), 0);
+    EXPECT_EQ(ExcelStandIn::quitCalls(), 1);
+    EXPECT_FALSE(ExcelStandIn::running());
+    EXPECT_EQ(ExcelStandIn::control().references(), 0);
 }
 
 TEST_F(CExcelOperTest, RunningWithAWorkbookIsTakenAndGetsNoNewOne) {
-    ExcelServer::install();
-    ExcelServer::launch(1);
+    ExcelStandIn::install();
+    ExcelStandIn::launch(1);
     ASSERT_EQ(excel->InitExcel(), 1);
-    EXPECT_EQ(ExcelServer::started(), 1);
+    EXPECT_EQ(ExcelStandIn::started(), 1);
     EXPECT_EQ(excel->AddWorkBook(), 0);
     expectOnlyHeldReferences();
-    EXPECT_EQ(ExcelServer::workbooks().size(), 1u);
+    EXPECT_EQ(ExcelStandIn::workbooks().size(), 1u);
     CStringArray values = texts({L"x", L"y"});
     excel->WriteToExcel(2, values);
     EXPECT_EQ(cell(1, 1), L"x");
@@ -130,26 +142,26 @@ TEST_F(CExcelOperTest, RunningWithAWorkbookIsTakenAndGetsNoNewOne) {
 }
 
 TEST_F(CExcelOperTest, RunningWithoutWorkbooksGetsOne) {
-    ExcelServer::install();
-    ExcelServer::launch(0);
+    ExcelStandIn::install();
+    ExcelStandIn::launch(0);
     ASSERT_EQ(excel->InitExcel(), 1);
     EXPECT_EQ(excel->AddWorkBook(), 1);
-    EXPECT_EQ(ExcelServer::workbooks().size(), 1u);
+    EXPECT_EQ(ExcelStandIn::workbooks().size(), 1u);
     expectOnlyHeldReferences();
 }
 
 TEST_F(CExcelOperTest, InitTwiceAttachesAgainAndPutsBothPropertiesAgain) {
-    ExcelServer::install();
+    ExcelStandIn::install();
     ASSERT_EQ(excel->InitExcel(), 1);
     ASSERT_EQ(excel->InitExcel(), 1);
-    EXPECT_EQ(ExcelServer::started(), 1);  // the first one is running now
-    EXPECT_EQ(ExcelServer::control().calls("Application.Visible"), 2);
-    EXPECT_EQ(ExcelServer::control().calls("Application.SheetsInNewWorkbook"), 2);
+    EXPECT_EQ(ExcelStandIn::started(), 1);  // the first one is running now
+    EXPECT_EQ(ExcelStandIn::control().calls("Application.Visible"), 2);
+    EXPECT_EQ(ExcelStandIn::control().calls("Application.SheetsInNewWorkbook"), 2);
     expectOnlyHeldReferences();
 }
 
 TEST_F(CExcelOperTest, WritesRowByRowTrimmedAndDropsTheIncompleteRow) {
-    ExcelServer::install();
+    ExcelStandIn::install();
     ASSERT_EQ(excel->InitExcel(), 1);
     ASSERT_EQ(excel->AddWorkBook(), 1);
     CStringArray values = texts({L"  a b  ", L"2", L"3", L"4", L"5", L"6", L"seventh"});
@@ -159,14 +171,14 @@ TEST_F(CExcelOperTest, WritesRowByRowTrimmedAndDropsTheIncompleteRow) {
     for (long row = 1; row <= 2; ++row)
         for (long column = 1; column <= 3; ++column)
             EXPECT_EQ(cell(row, column), expected[row - 1][column - 1]) << row << "," << column;
-    EXPECT_EQ(ExcelServer::workbooks()[0]->sheets[0]->count(), 6u);
+    EXPECT_EQ(ExcelStandIn::workbooks()[0]->sheets[0]->count(), 6u);
     EXPECT_EQ(values.GetSize(), 7);
     EXPECT_EQ(values[0], L"  a b  ");
     expectOnlyHeldReferences();
 }
 
 TEST_F(CExcelOperTest, ColumnCountsOfZeroAndBelowWriteOneColumn) {
-    ExcelServer::install();
+    ExcelStandIn::install();
     ASSERT_EQ(excel->InitExcel(), 1);
     ASSERT_EQ(excel->AddWorkBook(), 1);
     for (int columns : {0, -5}) {
@@ -174,18 +186,18 @@ TEST_F(CExcelOperTest, ColumnCountsOfZeroAndBelowWriteOneColumn) {
         excel->WriteToExcel(columns, values);
         for (long row = 1; row <= 3; ++row)
             EXPECT_EQ(cell(row, 1), values[row - 1].GetString()) << columns;
-        EXPECT_EQ(ExcelServer::workbooks()[0]->sheets[0]->count(), 3u);
+        EXPECT_EQ(ExcelStandIn::workbooks()[0]->sheets[0]->count(), 3u);
     }
 }
 
 TEST_F(CExcelOperTest, EmptyValuesActivateTheSheetAndWriteNothing) {
-    ExcelServer::install();
+    ExcelStandIn::install();
     ASSERT_EQ(excel->InitExcel(), 1);
     ASSERT_EQ(excel->AddWorkBook(), 1);
     CStringArray none;
     excel->WriteToExcel(2, none);
-    EXPECT_EQ(ExcelServer::control().calls("Worksheet.Activate"), 1);
-    EXPECT_EQ(ExcelServer::control().calls("Worksheet.Range"), 0);
+    EXPECT_EQ(ExcelStandIn::control().calls("Worksheet.Activate"), 1);
+    EXPECT_EQ(ExcelStandIn::control().calls("Worksheet.Range"), 0);
     EXPECT_NE(excel->m_sheet.m_lpDispatch, nullptr);
 }
 
@@ -200,19 +212,19 @@ TEST_F(CExcelOperTest, ColumnNamesAtTheirBounds) {
 }
 
 TEST_F(CExcelOperTest, AnAddressBeyondColumnAzIsRefusedByTheServerAndReachesTheCaller) {
-    ExcelServer::install();
+    ExcelStandIn::install();
     ASSERT_EQ(excel->InitExcel(), 1);
     ASSERT_EQ(excel->AddWorkBook(), 1);
     CStringArray values;
     for (int i = 0; i < 53; ++i) values.Add(L"v");
     EXPECT_EQ(raisedCode([&] { excel->WriteToExcel(53, values); }), -2);
-    EXPECT_EQ(ExcelServer::workbooks()[0]->sheets[0]->count(), 52u);  // A1 to AZ1 stay
+    EXPECT_EQ(ExcelStandIn::workbooks()[0]->sheets[0]->count(), 52u);  // A1 to AZ1 stay
     expectOnlyHeldReferences();
 }
 
 TEST_F(CExcelOperTest, NoSheetOneInTheActiveWorkbookReachesTheCaller) {
-    ExcelServer::install();
-    ExcelServer::launch(0);
+    ExcelStandIn::install();
+    ExcelStandIn::launch(0);
     ASSERT_EQ(excel->InitExcel(), 1);
     CStringArray values = texts({L"a"});
     EXPECT_EQ(raisedCode([&] { excel->WriteToExcel(1, values); }), DISP_E_BADINDEX);
@@ -220,43 +232,44 @@ TEST_F(CExcelOperTest, NoSheetOneInTheActiveWorkbookReachesTheCaller) {
 }
 
 TEST_F(CExcelOperTest, AFailedInitAfterASuccessfulOneCallsNothingThroughTheEmptyDriver) {
-    ExcelServer::install();
+    ExcelStandIn::install();
     ASSERT_EQ(excel->InitExcel(), 1);
     excel->m_app.ReleaseDispatch();  // drop the held server, as the server's user quits it
-    ExcelServer::reset();
+    ExcelStandIn::reset();
     EXPECT_EQ(excel->InitExcel(), 0);
     EXPECT_EQ(boxes.texts(), std::vector<std::wstring>{L"没有安装Excel"});
     EXPECT_EQ(excel->m_bInit, 1);
     EXPECT_EQ(excel->AddWorkBook(), 0);
     CStringArray values = texts({L"a"});
     excel->WriteToExcel(1, values);
-    EXPECT_EQ(ExcelServer::control().calls("Application.Workbooks"), 0);
-    EXPECT_EQ(ExcelServer::control().calls("Application.Worksheets"), 0);
+    EXPECT_EQ(ExcelStandIn::control().calls("Application.Workbooks"), 0);
+    EXPECT_EQ(ExcelStandIn::control().calls("Application.Worksheets"), 0);
 }
 
 TEST_F(CExcelOperTest, AGoneServerFailsEveryCallAndTheDestructorStillReleases) {
-    ExcelServer::install();
+    ExcelStandIn::install();
     ASSERT_EQ(excel->InitExcel(), 1);
-    ExcelServer::control().goAway();
+    ExcelStandIn::control().goAway();
     EXPECT_EQ(raisedCode([&] { excel->AddWorkBook(); }), RPC_E_DISCONNECTED);
     CStringArray values = texts({L"a"});
     EXPECT_EQ(raisedCode([&] { excel->WriteToExcel(1, values); }), RPC_E_DISCONNECTED);
     excel.reset();  // Quit fails inside
-    ExcelServer::control().goAway(false);
-    EXPECT_EQ(ExcelServer::quitCalls(), 0);
+    ExcelStandIn::control().goAway(false);
+    EXPECT_EQ(ExcelStandIn::quitCalls(), 0);
 }
 
 // Each of the server's calls in an export fails in turn: every run either
 // completes or raises the failure, and never leaves a reference behind.
 TEST_F(CExcelOperTest, EveryFailingCallOfAnExportReachesTheCallerWithoutLeaks) {
     for (long n = 1;; ++n) {
-        ExcelServer::reset();
-        ExcelServer::install();
+        ExcelStandIn::reset();
+        ExcelStandIn::install();
         excel = std::make_unique<CExcelOper>();
-        FaultSites::failAt("excel", n, FaultSites::Mode::once, static_cast<int>(E_FAIL));
+        ExcelStandIn::control().failAt("excel", n, FaultSites::Mode::once,
+                                       static_cast<int>(E_FAIL));
         const long code = raisedCode([&] { exportFourTexts(); });
-        const bool fired = FaultSites::anyFired();
-        FaultSites::reset();
+        const bool fired = ExcelStandIn::control().anyFired();
+        ExcelStandIn::control().resetFaults();
         expectOnlyHeldReferences();
         if (!fired) {
             EXPECT_EQ(code, 0);
@@ -267,8 +280,8 @@ TEST_F(CExcelOperTest, EveryFailingCallOfAnExportReachesTheCallerWithoutLeaks) {
             << "call " << n << " gave " << code;
         boxes.boxes.clear();
         excel.reset();
-        ExcelServer::reset();
-        EXPECT_EQ(ExcelServer::control().references(), 0) << "call " << n;
+        ExcelStandIn::reset();
+        EXPECT_EQ(ExcelStandIn::control().references(), 0) << "call " << n;
     }
 }
 
@@ -281,8 +294,8 @@ TEST_F(CExcelOperTest, EveryStringAllocationOfAnExportFailsInTurnWithoutLeaks) {
     GTEST_SKIP() << "the system's automation strings are not a fault site";
 #endif
     fault_loop::walk("alloc.com.string", [&](fault_loop::FaultPoint& point) {
-        ExcelServer::reset();
-        ExcelServer::install();
+        ExcelStandIn::reset();
+        ExcelStandIn::install();
         excel = std::make_unique<CExcelOper>();
         const long code = point.run([&] { return raisedCode([&] { exportFourTexts(); }); });
         expectOnlyHeldReferences();
@@ -294,8 +307,8 @@ TEST_F(CExcelOperTest, EveryStringAllocationOfAnExportFailsInTurnWithoutLeaks) {
         }
         boxes.boxes.clear();
         excel.reset();
-        ExcelServer::reset();
-        EXPECT_EQ(ExcelServer::control().references(), 0);
+        ExcelStandIn::reset();
+        EXPECT_EQ(ExcelStandIn::control().references(), 0);
     });
 }
 

@@ -7,7 +7,7 @@
 // are installed. On Windows a class is entered in the system's registry
 // (HKEY_CLASSES_ROOT, which every process of the machine shares) as an
 // in-process server of this library, which makes the objects through the
-// factory installed in the calling process.
+// factory installed in the calling process, or as a program of its own.
 class ClassRegistry {
   public:
     // Makes an object of the class and asks it for iid.
@@ -16,4 +16,10 @@ class ClassRegistry {
     // Installs (or replaces) the class under progId.
     static void install(const wchar_t* progId, REFCLSID clsid, Factory factory);
     static void uninstall(REFCLSID clsid);
+#ifdef _WIN32
+    // Installs (or replaces) the class under progId as served by a program
+    // of its own (a local server): program, the file name of one that lies
+    // beside this library, which the system starts for the first client.
+    static void installProgram(const wchar_t* progId, REFCLSID clsid, const wchar_t* program);
+#endif
 };

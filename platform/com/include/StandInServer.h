@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "IUnknown.h"
+#include "ServerControl.h"
 #include "WinError.h"
 
 // What a stand-in automation server shares between its objects: the count of
 // references they hold, and the controls a test uses to make the server
 // misbehave. Each member is a fault site "<server>.<member>" (for example
 // "word.Rows.Add"; "word" arms them all), failing with the HRESULT armed.
-class StandInServer {
+class StandInServer final : public ServerControl {
   public:
     // name: the first part of the server's fault sites.
     explicit StandInServer(std::string name) : name_(std::move(name)) {}
@@ -21,15 +22,15 @@ class StandInServer {
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;
 
-    // Every QueryInterface answers hr (and no interface) until called with S_OK.
-    void refuseQueryInterface(HRESULT hr) { queryRefusal_ = hr; }
-    // A server that has gone away answers every call with RPC_E_DISCONNECTED.
-    void goAway(bool gone = true) { gone_ = gone; }
+    void refuseQueryInterface(HRESULT hr) override { queryRefusal_ = hr; }
+    void goAway(bool gone = true) override { gone_ = gone; }
     bool gone() const { return gone_; }
-    // Answers QueryInterface again, comes back, and forgets the call counts.
-    void resetControls();
-    // The number of calls of member since the last resetControls.
-    long calls(const std::string& member) const;
+    void resetControls() override;
+    long calls(const std::string& member) const override;
+    // The server's faults are this process's.
+    void failAt(const std::string& sites, long nth, FaultSites::Mode mode, int error) override;
+    bool anyFired() const override;
+    void resetFaults() override;
 
     // Called by every member first: S_OK to go on, else the result to give.
     HRESULT enter(const char* member);
@@ -42,17 +43,21 @@ class StandInServer {
     void enterRunningTable(IUnknown* object, REFCLSID clsid, DWORD* registration);
     // Takes *registration (0: none) out of the table and sets it to 0.
     void leaveRunningTable(DWORD* registration);
-    // References the running-object table holds on the server's objects.
-    long tableReferences() const { return tableReferences_; }
+    long tableReferences() const override { return tableReferences_; }
 
-    // References held on the server's objects, by anyone.
-    long references() const { return references_; }
-    // Objects alive.
-    long objects() const { return objects_; }
+    long references() const override { return references_; }
+    long objects() const override { return objects_; }
     void referenceAdded() { ++references_; }
     void referenceReleased() { --references_; }
-    void objectMade() { ++objects_; }
-    void objectFreed() { --objects_; }
+    void objectMade();
+    void objectFreed();
+
+    // Where the server is a program of its own, each object alive holds the
+    // program: hold is called as an object is made, release as one is freed.
+    void holdProcessWith(void (*hold)(), void (*release)()) {
+        holdProcess_ = hold;
+        releaseProcess_ = release;
+    }
 
   private:
     std::string name_;
@@ -71,4 +76,6 @@ class StandInServer {
     long references_ = 0;
     long objects_ = 0;
     long tableReferences_ = 0;
+    void (*holdProcess_)() = nullptr;
+    void (*releaseProcess_)() = nullptr;
 };

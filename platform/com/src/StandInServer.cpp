@@ -52,6 +52,29 @@ HRESULT StandInServer::enter(const char* member) {
     return S_OK;
 }
 
+void StandInServer::failAt(const std::string& sites, long nth, FaultSites::Mode mode, int error) {
+    FaultSites::failAt(sites, nth, mode, error);
+}
+
+bool StandInServer::anyFired() const {
+    return FaultSites::anyFired();
+}
+
+void StandInServer::resetFaults() {
+    FaultSites::reset();
+}
+
+void StandInServer::objectMade() {
+    ++objects_;
+    if (holdProcess_ != nullptr) holdProcess_();
+}
+
+// Last: the release may end the program's message loop.
+void StandInServer::objectFreed() {
+    --objects_;
+    if (releaseProcess_ != nullptr) releaseProcess_();
+}
+
 void StandInServer::enterRunningTable(IUnknown* object, REFCLSID clsid, DWORD* registration) {
     const long before = references_;
     if (RegisterActiveObject(object, clsid, ACTIVEOBJECT_STRONG, registration) == S_OK)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "ClassRegistry.h"
 #include "ExcelWorkbook.h"
 #include "Guid.h"
 #include "StandInServer.h"
@@ -26,6 +27,8 @@ class ExcelServer {
 
     static void install();
     static void uninstall();
+    // What makes the application's objects, for a program that serves them.
+    static ClassRegistry::Factory factory();
     // Starts a server with openWorkbooks workbooks and enters it in the
     // running-object table.
     static void launch(int openWorkbooks = 1);

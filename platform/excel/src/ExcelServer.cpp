@@ -401,6 +401,10 @@ void ExcelServer::uninstall() {
     ClassRegistry::uninstall(clsid);
 }
 
+ClassRegistry::Factory ExcelServer::factory() {
+    return create;
+}
+
 void ExcelServer::launch(int openWorkbooks) {
     start(openWorkbooks)->Release();
 }

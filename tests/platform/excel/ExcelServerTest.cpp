@@ -18,14 +18,19 @@
 
 #include "ComRuntime.h"
 #include "ExcelServer.h"
+#include "ExcelStandIn.h"
 #include "IDispatch.h"
 #include "InvokeMember.h"
 #include "PythonCheck.h"
+#include "ServerProgramCheck.h"
 #include "TempFolder.h"
 #include "com_ptr.h"
 #include "unique_variant.h"
 
 namespace {
+
+const auto* const ended = ::testing::AddGlobalTestEnvironment(
+    new ServerProgramCheck("the spreadsheet", ExcelStandIn::stop));
 
 VARIANT text(const wchar_t* value) {
     VARIANT v;
@@ -56,18 +61,18 @@ class ExcelServerTest : public ::testing::Test {
     }
     void TearDown() override {
         application.reset();
-        ExcelServer::reset();
+        ExcelStandIn::reset();
         CoUninitialize();
-        EXPECT_EQ(ExcelServer::control().references(), 0);
+        EXPECT_EQ(ExcelStandIn::control().references(), 0);
     }
 
     // Starts a server with openWorkbooks workbooks and takes its application
     // from the running-object table.
     void connect(int openWorkbooks) {
         application.reset();
-        ExcelServer::reset();
-        ExcelServer::install();
-        ExcelServer::launch(openWorkbooks);
+        ExcelStandIn::reset();
+        ExcelStandIn::install();
+        ExcelStandIn::launch(openWorkbooks);
         com_ptr<IUnknown> running;
         ASSERT_EQ(GetActiveObject(ExcelServer::clsid, nullptr, running.put()), S_OK);
         ASSERT_EQ(running.query(IID_IDispatch, application), S_OK);
@@ -112,7 +117,7 @@ class ExcelServerTest : public ::testing::Test {
     // Fills the first sheet of the active workbook with 4000 rows of texts
     // that compress badly, so that its file takes more than 64 KiB.
     static void fillWithTextsThatCompressBadly() {
-        ExcelWorksheet& first = *ExcelServer::activeWorkbook()->sheets[0];
+        ExcelWorksheet& first = *ExcelStandIn::activeWorkbook()->sheets[0];
         std::mt19937 random(7);
         for (long row = 1; row <= 4000; ++row) {
             std::wstring text;
@@ -234,7 +239,7 @@ TEST_F(ExcelServerTest, SheetsAreFoundIgnoringCaseAndAddressesMustBeA1) {
 TEST_F(ExcelServerTest, AfterQuitEveryCallAnswersDisconnected) {
     unique_variant result;
     EXPECT_EQ(invokeMember(application.get(), 0x12E, DISPATCH_METHOD, nullptr, result.put()), S_OK);
-    EXPECT_FALSE(ExcelServer::running());
+    EXPECT_FALSE(ExcelStandIn::running());
     EXPECT_EQ(invokeMember(application.get(), 0x23C, DISPATCH_PROPERTYGET, nullptr, result.put()),
               RPC_E_DISCONNECTED);
 }
@@ -265,7 +270,7 @@ TEST_F(ExcelServerTest, SaveAsWritesATextUpToItsNulAndRefusesALoneSurrogate) {
     const std::string path = (folder / "odd.xlsx").string();
     com_ptr<IDispatch> book = addWorkbook();
     ASSERT_TRUE(book);
-    ExcelWorksheet& first = *ExcelServer::activeWorkbook()->sheets[0];
+    ExcelWorksheet& first = *ExcelStandIn::activeWorkbook()->sheets[0];
     const std::wstring withNul(L"kept\0dropped", 12);
     first.put(1, 1, withNul.data(), withNul.size());
     const auto listed = saveAndList(book.get(), folder, path, "every SaveAs fails");

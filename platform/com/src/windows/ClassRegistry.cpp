@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ClassFactory.h"
 #include "ComRuntime.h"
 
 namespace {
@@ -24,42 +25,6 @@ const InstalledClass* findClass(REFCLSID clsid) {
     return nullptr;
 }
 
-// The class object the system asks this library for: makes objects through
-// one installed factory.
-class ClassFactory final : public IClassFactory {
-  public:
-    explicit ClassFactory(ClassRegistry::Factory factory) : factory_(factory) {}
-    ClassFactory(const ClassFactory&) = delete;
-    ClassFactory& operator=(const ClassFactory&) = delete;
-    virtual ~ClassFactory() = default;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (object == nullptr) return E_POINTER;
-        *object = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IClassFactory) return E_NOINTERFACE;
-        *object = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-        if (object == nullptr) return E_POINTER;
-        *object = nullptr;
-        if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-        return factory_(iid, object);
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-
-  private:
-    ClassRegistry::Factory factory_;
-    ULONG references_ = 1;
-};
-
 std::wstring braced(REFCLSID clsid) {
     wchar_t text[39] = {};
     StringFromGUID2(clsid, text, 39);
@@ -70,7 +35,8 @@ std::wstring classKey(REFCLSID clsid) {
     return L"CLSID\\" + braced(clsid);
 }
 
-// The path of this library, which the registry names as the classes' server.
+// The path of this library, which the registry names as the classes' server,
+// and beside which the stand-ins' programs lie.
 std::wstring libraryPath() {
     HMODULE self = nullptr;
     GetModuleHandleExW(
@@ -102,17 +68,31 @@ std::wstring registeredProgId(REFCLSID clsid) {
     return text;
 }
 
+// Enters the class under progId, and progId as the class's name.
+void setNames(const wchar_t* progId, REFCLSID clsid) {
+    setValue(std::wstring(progId) + L"\\CLSID", nullptr, braced(clsid));
+    setValue(classKey(clsid) + L"\\ProgID", nullptr, progId);
+}
+
 }  // namespace
 
 void ClassRegistry::install(const wchar_t* progId, REFCLSID clsid, Factory factory) {
     uninstall(clsid);
     installedClasses().push_back({clsid, factory});
-    setValue(std::wstring(progId) + L"\\CLSID", nullptr, braced(clsid));
-    setValue(classKey(clsid) + L"\\ProgID", nullptr, progId);
+    setNames(progId, clsid);
     const std::wstring server = classKey(clsid) + L"\\InprocServer32";
     setValue(server, nullptr, libraryPath());
     // Served directly to a thread of either kind of apartment.
     setValue(server, L"ThreadingModel", L"Both");
+}
+
+void ClassRegistry::installProgram(const wchar_t* progId, REFCLSID clsid, const wchar_t* program) {
+    uninstall(clsid);
+    setNames(progId, clsid);
+    std::wstring path = libraryPath();
+    path.resize(path.find_last_of(L"\\/") + 1);
+    // Quoted, as the system reads the value as a command line.
+    setValue(classKey(clsid) + L"\\LocalServer32", nullptr, L"\"" + path + program + L"\"");
 }
 
 // Takes the class out of the registry too where another process, since
