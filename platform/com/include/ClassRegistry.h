@@ -16,4 +16,15 @@ class ClassRegistry {
     // Installs (or replaces) the class under progId.
     static void install(const wchar_t* progId, REFCLSID clsid, Factory factory);
     static void uninstall(REFCLSID clsid);
+
+#if defined(_WIN32)
+    // Registers the type library that the program or library holding address
+    // keeps as its resource, so that the system marshals the dual and
+    // automation interfaces it describes between apartments and processes;
+    // the result of the system's LoadTypeLibEx. Only the system's COM has
+    // apartments: the stand-in runtime calls every interface directly.
+    static HRESULT installTypeLibrary(const void* address);
+    // Takes that type library and its interfaces out of the registry again.
+    static void uninstallTypeLibrary(const void* address);
+#endif
 };
