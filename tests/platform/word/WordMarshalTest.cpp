@@ -146,7 +146,9 @@ com_ptr<Word::Table> partsTable(Word::_Application* application) {
 }
 
 TEST_F(WordMarshalTest, TheExportsWalkOfATableWorksThroughTheProxies) {
-    withMarshalledApplication([](Word::_Application* word) {
+    // The table as the walk below leaves it.
+    const Texts made = {parts[0], parts[1], {accented, cjk, L""}, parts[2], {L"", L"", L""}};
+    withMarshalledApplication([&](Word::_Application* word) {
         ASSERT_EQ(word->put_Visible(VARIANT_TRUE), S_OK);
         VARIANT_BOOL visible = VARIANT_FALSE;
         ASSERT_EQ(word->get_Visible(&visible), S_OK);
@@ -229,25 +231,12 @@ TEST_F(WordMarshalTest, TheExportsWalkOfATableWorksThroughTheProxies) {
             ASSERT_EQ(cell->get_Next(next.put()), S_OK);
             cell = std::move(next);
         }
-        const std::vector<std::wstring> expected = {L"Part\r\a",
-                                                    L"Qty\r\a",
-                                                    L"Note\r\a",
-                                                    L"Nut\r\a",
-                                                    L"4\r\a",
-                                                    L"\r\a",
-                                                    accented + L"\r\a",
-                                                    cjk + L"\r\a",
-                                                    L"\r\a",
-                                                    L"Total\r\a",
-                                                    L"4\r\a",
-                                                    L"\r\a",
-                                                    L"\r\a",
-                                                    L"\r\a",
-                                                    L"\r\a"};
+        std::vector<std::wstring> expected;
+        for (const auto& row : made)
+            for (const std::wstring& text : row) expected.push_back(text + L"\r\a");
         EXPECT_EQ(walked, expected);
     });
-    const Texts expected = {parts[0], parts[1], {accented, cjk, L""}, parts[2], {L"", L"", L""}};
-    EXPECT_EQ(madeTable(), expected);
+    EXPECT_EQ(madeTable(), made);
     EXPECT_EQ(WordServer::visibleValue(), VARIANT_TRUE);
 }
 
