@@ -9,8 +9,11 @@ CADUTIL_PACKAGES=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev clan
 # sources to build for it, and Wine to run its tests, with its preloader:
 # without it Wine now and then cannot reserve the memory a Windows program
 # needs and ends the program at once, without a word. Wine creates windows
-# only on a display, so the stage runs a virtual one (xvfb).
+# only on a display, so the stage runs a virtual one (xvfb). widl compiles the
+# word processor's type library, against Wine's declarations of the system's
+# interfaces (libwine-dev) and Wine's stdole2.tlb (wine64).
 CADUTIL_PACKAGES+=(mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64 wine64-preloader xvfb)
+CADUTIL_PACKAGES+=(mingw-w64-tools libwine-dev)
 # The independent reader that the tests check drawing files with.
 CADUTIL_PACKAGES+=(python3-ezdxf)
 # The word processor's and spreadsheet's file formats (Linux build), and the

@@ -21,5 +21,13 @@ class ClassRegistry {
     // of its own (a local server): program, the file name of one that lies
     // beside this library, which the system starts for the first client.
     static void installProgram(const wchar_t* progId, REFCLSID clsid, const wchar_t* program);
+    // Registers the type library that the program or library holding address
+    // keeps as its resource, so that the system marshals the dual and
+    // automation interfaces it describes between apartments and processes;
+    // the result of the system's LoadTypeLibEx. Only the system's COM has
+    // apartments: the stand-in runtime calls every interface directly.
+    static HRESULT installTypeLibrary(const void* address);
+    // Takes that type library and its interfaces out of the registry again.
+    static void uninstallTypeLibrary(const void* address);
 #endif
 };

@@ -5,6 +5,7 @@
 
 #include "ClassFactory.h"
 #include "ComRuntime.h"
+#include "com_ptr.h"
 
 namespace {
 
@@ -35,13 +36,12 @@ std::wstring classKey(REFCLSID clsid) {
     return L"CLSID\\" + braced(clsid);
 }
 
-// The path of this library, which the registry names as the classes' server,
-// and beside which the stand-ins' programs lie.
-std::wstring libraryPath() {
+// The path of the program or library that holds address.
+std::wstring modulePath(const void* address) {
     HMODULE self = nullptr;
     GetModuleHandleExW(
         GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-        reinterpret_cast<LPCWSTR>(&libraryPath), &self);
+        static_cast<LPCWSTR>(address), &self);
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(self, path.data(), static_cast<DWORD>(path.size()));
@@ -51,6 +51,12 @@ std::wstring libraryPath() {
         }
         path.resize(path.size() * 2);
     }
+}
+
+// The path of this library, which the registry names as the classes' server,
+// and beside which the stand-ins' programs lie.
+std::wstring libraryPath() {
+    return modulePath(reinterpret_cast<const void*>(&libraryPath));
 }
 
 void setValue(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
@@ -107,6 +113,22 @@ void ClassRegistry::uninstall(REFCLSID clsid) {
             classes.erase(it);
             return;
         }
+}
+
+HRESULT ClassRegistry::installTypeLibrary(const void* address) {
+    com_ptr<ITypeLib> library;
+    return LoadTypeLibEx(modulePath(address).c_str(), REGKIND_REGISTER, library.put());
+}
+
+void ClassRegistry::uninstallTypeLibrary(const void* address) {
+    com_ptr<ITypeLib> library;
+    TLIBATTR* attributes = nullptr;
+    if (LoadTypeLibEx(modulePath(address).c_str(), REGKIND_NONE, library.put()) != S_OK ||
+        library->GetLibAttr(&attributes) != S_OK)
+        return;
+    const TLIBATTR kept = *attributes;
+    library->ReleaseTLibAttr(attributes);
+    UnRegisterTypeLib(kept.guid, kept.wMajorVerNum, kept.wMinorVerNum, kept.lcid, kept.syskind);
 }
 
 // What the system calls for the class object of a class the registry names
