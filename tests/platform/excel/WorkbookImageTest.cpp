@@ -28,9 +28,10 @@ std::wstring listed(const WorkbookImage::Workbooks& books) {
         out += L"[" + each->name + L"]";
         for (const auto& sheet : each->sheets) {
             out += L"<" + sheet->name + L">";
-            for (const auto& [row, cells] : sheet->rows())
-                for (const ExcelWorksheet::Cell& cell : cells)
-                    out += std::to_wstring(row) + L"," + std::to_wstring(cell.column) + L"=" +
+            const auto& rows = sheet->rows();
+            for (size_t place = 0; place < rows.size(); ++place)
+                for (const ExcelWorksheet::Cell& cell : rows[place])
+                    out += std::to_wstring(place + 1) + L"," + std::to_wstring(cell.column) + L"=" +
                            cell.text() + L";";
         }
     }

@@ -74,10 +74,11 @@ std::wstring WorkbookImage::write(const Workbooks& books,
         for (const auto& sheet : book->sheets) {
             out += L'S';
             writeText(out, sheet->name);
-            for (const auto& [row, cells] : sheet->rows())
-                for (const ExcelWorksheet::Cell& cell : cells) {
+            const auto& rows = sheet->rows();
+            for (size_t place = 0; place < rows.size(); ++place)
+                for (const ExcelWorksheet::Cell& cell : rows[place]) {
                     out += L'C';
-                    writeNumber(out, row);
+                    writeNumber(out, static_cast<long>(place) + 1);  // rows()[n - 1] is row n
                     writeNumber(out, cell.column);
                     writeText(out, cell.text());
                 }
