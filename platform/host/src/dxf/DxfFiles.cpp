@@ -21,7 +21,7 @@
 #include "HostFile.h"
 
 void AcDbObject::FreeRecord::operator()(DxfRecord* record) const {
-    delete record;
+    DxfRecord::Free()(record);
 }
 
 void AcDbDatabase::FreeFileParts::operator()(DxfFileParts* parts) const {

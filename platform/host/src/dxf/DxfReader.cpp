@@ -721,19 +721,19 @@ bool DxfReader::recordOf(const Item& item, std::unique_ptr<AcDbObject>& object) 
     const size_t ownFirst =
         taken.empty() ? item.record.end : *std::min_element(taken.begin(), taken.end());
 
-    auto record = std::make_unique<DxfRecord>();
-    if (!nameOf(kind, lineOf(groups_[item.record.first]) + 1, record->kind)) return false;
-    record->section = item.section;
-    record->outsideTable = item.outsideTable;
-    // Also when the file gave none, so that the handle reads back as the record's.
-    record->handleCode = handleCodeOf(kind);
     const size_t end = xdataStart(item.record);
     // Room for the groups kept, not for the handle and values taken.
     const size_t own = end - item.record.first - 1;
     const bool ownHandle = item.handleGroup != 0 && item.handleGroup < end;
     size_t valueBytes = 0;
     for (size_t i = item.record.first + 1; i < end; ++i) valueBytes += groups_[i].size;
-    record->groups.reserve(own - taken.size() - (ownHandle ? 1 : 0), valueBytes);
+    DxfRecord::Owned record = DxfRecord::make(
+        DxfKeptGroups::bytesFor(own - taken.size() - (ownHandle ? 1 : 0), valueBytes));
+    if (!nameOf(kind, lineOf(groups_[item.record.first]) + 1, record->kind)) return false;
+    record->section = item.section;
+    record->outsideTable = item.outsideTable;
+    // Also when the file gave none, so that the handle reads back as the record's.
+    record->handleCode = handleCodeOf(kind);
     for (size_t i = item.record.first + 1; i < end; ++i) {
         const auto size = static_cast<uint32_t>(record->groups.size());
         if (i == item.handleGroup) record->handleAt = size;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,24 @@ struct DxfRecord {
     uint32_t handleAt = 0;
     uint32_t ownAt = 0;
     DxfKeptGroups groups;
+
+    struct Free {
+        void operator()(DxfRecord* record) const noexcept {
+            record->~DxfRecord();
+            ::operator delete(record);
+        }
+    };
+    using Owned = std::unique_ptr<DxfRecord, Free>;
+    // A record and the room of its kept groups, groupBytes long, in one
+    // block: a file has a record per object. Throws std::bad_alloc.
+    static Owned make(size_t groupBytes) {
+        void* block = ::operator new(sizeof(DxfRecord) + groupBytes);
+        char* room = static_cast<char*>(block) + sizeof(DxfRecord);
+        return Owned(new (block) DxfRecord(room, groupBytes));
+    }
+
+  private:
+    DxfRecord(char* room, size_t groupBytes) : groups(room, groupBytes) {}
 };
 
 // What a drawing file holds beside its objects: the header's variables (but
