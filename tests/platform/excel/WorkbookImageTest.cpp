@@ -28,9 +28,9 @@ std::wstring listed(const WorkbookImage::Workbooks& books) {
         out += L"[" + each->name + L"]";
         for (const auto& sheet : each->sheets) {
             out += L"<" + sheet->name + L">";
-            for (const auto& [row, cells] : sheet->rows())
-                for (const ExcelWorksheet::Cell& cell : cells)
-                    out += std::to_wstring(row) + L"," + std::to_wstring(cell.column) + L"=" +
+            for (size_t row = 0; row < sheet->rows().size(); ++row)
+                for (const ExcelWorksheet::Cell& cell : sheet->rows()[row])
+                    out += std::to_wstring(row + 1) + L"," + std::to_wstring(cell.column) + L"=" +
                            cell.text() + L";";
         }
     }
