@@ -6,12 +6,16 @@
 #include "CWord9_F.h"
 #include "ComRuntime.h"
 #include "PythonCheck.h"
+#include "ServerProgramCheck.h"
 #include "TempFolder.h"
 #include "WordFiles.h"
-#include "WordServer.h"
+#include "WordStandIn.h"
 #include "com_ptr.h"
 
 namespace {
+
+const auto* const ended = ::testing::AddGlobalTestEnvironment(
+    new ServerProgramCheck("the word processor", WordStandIn::stop));
 
 // A template with text, a header, styles and two tables around it: a priced
 // list whose last row is bold, and a table of keys with a nested table.
@@ -112,15 +116,15 @@ class CWord9_FFileTest : public ::testing::Test {
         if (!CADUTIL_OFFICE_FILES)
             GTEST_SKIP() << "this build has no word-processor file format (libzip and pugixml "
                             "are not part of the Windows build)";
-        WordServer::reset();
+        WordStandIn::reset();
         CoInitialize(nullptr);
-        WordServer::install();
+        WordStandIn::install();
     }
     void TearDown() override {
         if (!CADUTIL_OFFICE_FILES) return;
-        WordServer::reset();
+        WordStandIn::reset();
         CoUninitialize();
-        EXPECT_EQ(WordServer::control().references(), 0);
+        EXPECT_EQ(WordStandIn::control().references(), 0);
     }
 
     // A template whose body is the table given and an empty paragraph, made
@@ -258,7 +262,7 @@ TEST_F(CWord9_FFileTest, CellsKeepTheirMarksAndControlsAroundTheTextFilledIn) {
     EXPECT_EQ(outlines, expected);
     com_ptr<IDispatch> reopened = newDocumentFrom(word, savedPath);
     ASSERT_TRUE(reopened);
-    const auto& read = WordServer::documents().back()->tables[0]->rows;
+    const auto& read = WordStandIn::documents().back()->tables[0]->rows;
     ASSERT_EQ(read.size(), std::size(cases));
     for (size_t i = 0; i < read.size(); ++i)
         EXPECT_EQ(read[i]->cells, std::vector<std::wstring>{cases[i].value}) << cases[i].outline;

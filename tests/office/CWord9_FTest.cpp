@@ -11,12 +11,17 @@
 #include "FaultLoop.h"
 #include "FaultSites.h"
 #include "MessageBoxRecorder.h"
+#include "ServerProgramCheck.h"
 #include "TempFolder.h"
 #include "WordServer.h"
+#include "WordStandIn.h"
 #include "_com_error.h"
 #include "com_ptr.h"
 
 namespace {
+
+const auto* const ended = ::testing::AddGlobalTestEnvironment(
+    new ServerProgramCheck("the word processor", WordStandIn::stop));
 
 using Texts = std::vector<std::vector<std::wstring>>;
 
@@ -24,6 +29,8 @@ using Texts = std::vector<std::vector<std::wstring>>;
 class WordExport : public CWord9_F {
   public:
     using CWord9_F::SetDataToCells;
+    bool holdsApplication() const { return static_cast<bool>(m_pApp); }
+    bool holdsDocuments() const { return static_cast<bool>(m_pDocs); }
     long heldReferences() const { return (m_pApp ? 1 : 0) + (m_pDocs ? 1 : 0); }
 };
 
@@ -31,6 +38,19 @@ class WordExport : public CWord9_F {
 std::wstring message(HRESULT code) {
     const _com_error error(code);
     return error.ErrorMessage() != nullptr ? error.ErrorMessage() : L"";
+}
+
+// The box of one of the word processor's own failures shows its description.
+// Where the server is a program of its own, the system (Wine 8) does not
+// carry the description across: the system's text for the code then.
+void expectDescribedBox(const std::vector<std::wstring>& shown, HRESULT code,
+                        const std::wstring& description) {
+#ifdef _WIN32
+    if (shown == std::vector<std::wstring>{message(code)}) return;
+#else
+    (void)code;
+#endif
+    EXPECT_EQ(shown, std::vector<std::wstring>{description});
 }
 
 const std::wstring installPrefix = L"请安装 Word!\n错误:";
@@ -44,23 +64,24 @@ CStringArray texts(const std::vector<const wchar_t*>& items) {
 class CWord9_FTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        WordServer::reset();
+        WordStandIn::reset();
         CoInitialize(nullptr);
         addReportTemplate();
-        WordServer::addTemplate(L"Empty", {});
+        WordStandIn::addTemplate(L"Empty", {});
     }
     void TearDown() override {
         releaseHanded();
         word.reset();
-        WordServer::reset();
+        WordStandIn::reset();
+        WordStandIn::control().resetFaults();
         FaultSites::reset();
         CoUninitialize();
-        EXPECT_EQ(WordServer::control().references(), 0);
-        EXPECT_EQ(WordServer::control().objects(), 0);
+        EXPECT_EQ(WordStandIn::control().references(), 0);
+        EXPECT_EQ(WordStandIn::control().objects(), 0);
     }
 
     static void addReportTemplate() {
-        WordServer::addTemplate(
+        WordStandIn::addTemplate(
             L"Report",
             {{{L"A", L"B", L"a"}, {L"1", L"2", L"3"}, {L"x", L"y", L"z"}}, {{L"second"}}});
     }
@@ -72,15 +93,23 @@ class CWord9_FTest : public ::testing::Test {
         for (IDispatch* object : handed) object->Release();
         handed.clear();
     }
-    // Every reference on the server is the export's, the running-object
-    // table's, or one handed out and kept by the test.
+    // Every object alive on the server is the application (the export's or
+    // the running-object table's), the export's documents, or one handed out
+    // and kept by the test; in this process every reference is the export's,
+    // the table's or the test's too (elsewhere the system holds references of
+    // its own).
     void expectOnlyHeldReferences(const char* where = "") const {
-        const long expected = WordServer::control().tableReferences() + word->heldReferences() +
+        const long objects = (word->holdsApplication() || WordStandIn::running() ? 1 : 0) +
+                             (word->holdsDocuments() ? 1 : 0) + static_cast<long>(handed.size());
+        EXPECT_EQ(WordStandIn::control().objects(), objects) << where;
+#ifndef _WIN32
+        const long expected = WordStandIn::control().tableReferences() + word->heldReferences() +
                               static_cast<long>(handed.size());
-        EXPECT_EQ(WordServer::control().references(), expected) << where;
+        EXPECT_EQ(WordStandIn::control().references(), expected) << where;
+#endif
     }
     void connect() {
-        WordServer::install();
+        WordStandIn::install();
         ASSERT_TRUE(word->Init(true));
     }
     // The first table of a new document made from "Report".
@@ -89,7 +118,7 @@ class CWord9_FTest : public ::testing::Test {
         return keep(word->GetTable(document, 1));
     }
     Texts tableTexts(size_t table = 0) const {
-        return WordServer::documents().back()->tables[table]->texts();
+        return WordStandIn::documents().back()->tables[table]->texts();
     }
 
     MessageBoxRecorder boxes;
@@ -98,22 +127,22 @@ class CWord9_FTest : public ::testing::Test {
 };
 
 TEST_F(CWord9_FTest, InitTakesTheRunningWordAndHidesIt) {
-    WordServer::install();
-    WordServer::launch(true);
+    WordStandIn::install();
+    WordStandIn::launch(true);
     EXPECT_TRUE(word->Init(false));
-    EXPECT_EQ(WordServer::started(), 1);
-    EXPECT_EQ(WordServer::visibleValue(), 0);
+    EXPECT_EQ(WordStandIn::started(), 1);
+    EXPECT_EQ(WordStandIn::visibleValue(), 0);
     EXPECT_TRUE(boxes.boxes.empty());
     expectOnlyHeldReferences();
 }
 
 TEST_F(CWord9_FTest, InitStartsWordOnceAndShowsItWithOne) {
-    WordServer::install();
+    WordStandIn::install();
     EXPECT_TRUE(word->Init(true));
     EXPECT_TRUE(word->Init(true));
-    EXPECT_EQ(WordServer::started(), 1);
-    EXPECT_EQ(WordServer::control().calls("Create"), 1);
-    EXPECT_EQ(WordServer::visibleValue(), 1);  // 1, not VARIANT_TRUE
+    EXPECT_EQ(WordStandIn::started(), 1);
+    EXPECT_EQ(WordStandIn::control().calls("Create"), 1);
+    EXPECT_EQ(WordStandIn::visibleValue(), 1);  // 1, not VARIANT_TRUE
     expectOnlyHeldReferences();
 }
 
@@ -125,30 +154,30 @@ TEST_F(CWord9_FTest, InitThatCannotConnectShowsTheInstallTextAndTheSystemText) {
     EXPECT_EQ(boxes.boxes[0].style, MB_OK);
     EXPECT_EQ(boxes.boxes[0].owner, nullptr);
 
-    WordServer::install();
-    FaultSites::failAt("word.Create", 1, FaultSites::Mode::once, REGDB_E_CLASSNOTREG);
+    WordStandIn::install();
+    WordStandIn::control().failAt("word.Create", 1, FaultSites::Mode::once, REGDB_E_CLASSNOTREG);
     FaultSites::failAt("alloc.com.message", 1);  // no text: the prefix alone
     EXPECT_FALSE(word->Init(true));
     EXPECT_EQ(boxes.boxes.back().text, installPrefix);
 }
 
 TEST_F(CWord9_FTest, InitFailingAfterConnectingNeverConnectsAgain) {
-    WordServer::install();
-    FaultSites::failAt("word.Application.Documents", 1, FaultSites::Mode::once, E_FAIL);
+    WordStandIn::install();
+    WordStandIn::control().failAt("word.Application.Documents", 1, FaultSites::Mode::once, E_FAIL);
     EXPECT_FALSE(word->Init(true));
     EXPECT_EQ(boxes.texts(), std::vector<std::wstring>{installPrefix + message(E_FAIL)});
     EXPECT_EQ(keep(word->NewDoc(L"")), nullptr);  // no documents collection yet
     EXPECT_EQ(boxes.texts().back(), message(E_POINTER));
     EXPECT_TRUE(word->Init(true));
-    EXPECT_EQ(WordServer::control().calls("Create"), 1);
+    EXPECT_EQ(WordStandIn::control().calls("Create"), 1);
     expectOnlyHeldReferences();
 
-    WordServer::control().goAway();  // the user closed Word
+    WordStandIn::control().goAway();  // the user closed Word
     EXPECT_EQ(keep(word->NewDoc(L"")), nullptr);
     EXPECT_EQ(boxes.texts().back(), message(RPC_E_DISCONNECTED));
     EXPECT_FALSE(word->Init(true));
     EXPECT_EQ(boxes.texts().back(), installPrefix + message(RPC_E_DISCONNECTED));
-    EXPECT_EQ(WordServer::control().calls("Create"), 1);
+    EXPECT_EQ(WordStandIn::control().calls("Create"), 1);
 }
 
 TEST_F(CWord9_FTest, NewDocBeforeInitShowsThePointerText) {
@@ -160,17 +189,17 @@ TEST_F(CWord9_FTest, NewDocMakesDocumentsFromTemplates) {
     connect();
     IDispatch* blank = keep(word->NewDoc(nullptr));
     ASSERT_NE(blank, nullptr);
-    EXPECT_TRUE(WordServer::documents().back()->tables.empty());
+    EXPECT_TRUE(WordStandIn::documents().back()->tables.empty());
     ASSERT_NE(keep(word->NewDoc(L"")), nullptr);
     ASSERT_NE(keep(word->NewDoc(L"REPORT")), nullptr);
-    EXPECT_EQ(WordServer::documents().back()->templateName, L"REPORT");
+    EXPECT_EQ(WordStandIn::documents().back()->templateName, L"REPORT");
     EXPECT_EQ(tableTexts(1), Texts{{L"second"}});
-    EXPECT_EQ(WordServer::documents().size(), 3u);
+    EXPECT_EQ(WordStandIn::documents().size(), 3u);
     EXPECT_TRUE(boxes.boxes.empty());
     expectOnlyHeldReferences();
 
     EXPECT_EQ(word->NewDoc(L"missing"), nullptr);
-    EXPECT_EQ(boxes.texts(), std::vector<std::wstring>{L"This file could not be found."});
+    expectDescribedBox(boxes.texts(), WordServer::fileNotFound, L"This file could not be found.");
     expectOnlyHeldReferences();
 }
 
@@ -183,10 +212,9 @@ TEST_F(CWord9_FTest, AFailureShowsTheDescriptionTheWordProcessorGivesIt) {
     TempFolder::write(folder / "text.docx", "not a document");
     const std::string path = (folder / "text.docx").string();
     EXPECT_EQ(word->NewDoc(std::wstring(path.begin(), path.end()).c_str()), nullptr);
-    EXPECT_EQ(boxes.texts(),
-              std::vector<std::wstring>{
-                  L"This file could not be opened as a document: it is damaged or of another "
-                  L"kind."});
+    expectDescribedBox(
+        boxes.texts(), WordServer::cannotOpen,
+        L"This file could not be opened as a document: it is damaged or of another kind.");
 
     com_ptr<ICreateErrorInfo> created;
     com_ptr<IErrorInfo> left;
@@ -195,7 +223,7 @@ TEST_F(CWord9_FTest, AFailureShowsTheDescriptionTheWordProcessorGivesIt) {
     ASSERT_EQ(created.query(IID_IErrorInfo, left), S_OK);
     SetErrorInfo(0, left.get());
     WordExport unconnected;
-    WordServer::uninstall();
+    WordStandIn::uninstall();
     EXPECT_FALSE(unconnected.Init(true));
     EXPECT_EQ(boxes.texts().back(), installPrefix + message(CO_E_CLASSSTRING));
     expectOnlyHeldReferences();
@@ -236,6 +264,13 @@ TEST_F(CWord9_FTest, ArgumentsThatAreNotTablesAreQuietFailures) {
 }
 
 TEST_F(CWord9_FTest, AFailingQuestionForTheInterfaceReachesTheCaller) {
+#ifdef _WIN32
+    // Across processes the question is put to the system's proxy: a refusal
+    // armed in the server reaches none of the export's calls, and the server,
+    // refusing the system's own questions too, keeps objects alive and its
+    // program running for good (Wine 8).
+    GTEST_SKIP() << "across processes the system's proxy answers the question";
+#endif
     connect();
     IDispatch* document = keep(word->NewDoc(L"report"));
     IDispatch* table = keep(word->GetTable(document, 1));
@@ -250,7 +285,7 @@ TEST_F(CWord9_FTest, AFailingQuestionForTheInterfaceReachesTheCaller) {
         [&] { word->SetDataToTable(table, map); },
     };
     for (HRESULT refusal : {RPC_E_DISCONNECTED, E_FAIL}) {
-        WordServer::control().refuseQueryInterface(refusal);
+        WordStandIn::control().refuseQueryInterface(refusal);
         for (const auto& operation : operations) {
             HRESULT caught = S_OK;
             try {
@@ -261,10 +296,10 @@ TEST_F(CWord9_FTest, AFailingQuestionForTheInterfaceReachesTheCaller) {
             EXPECT_EQ(caught, refusal);
         }
     }
-    WordServer::control().refuseQueryInterface(E_NOINTERFACE);
+    WordStandIn::control().refuseQueryInterface(E_NOINTERFACE);
     EXPECT_FALSE(word->NewRows(table, 1));
     EXPECT_TRUE(boxes.boxes.empty());
-    WordServer::control().refuseQueryInterface(S_OK);
+    WordStandIn::control().refuseQueryInterface(S_OK);
     expectOnlyHeldReferences();
 }
 
@@ -353,8 +388,8 @@ TEST_F(CWord9_FTest, RowsAndColumnsAreWrittenFromTheirStartCellAndNeverGrow) {
 }
 
 TEST_F(CWord9_FTest, TableTextsAreReplacedByExactKeysWithoutTheirCellMarks) {
-    WordServer::addTemplate(L"marks",
-                            {{{L"A", L"B", L"a"}, {L"A\r\r", L"错", L""}, {L"", L"Ab", L"\a"}}});
+    WordStandIn::addTemplate(L"marks",
+                             {{{L"A", L"B", L"a"}, {L"A\r\r", L"错", L""}, {L"", L"Ab", L"\a"}}});
     connect();
     IDispatch* document = keep(word->NewDoc(L"marks"));
     IDispatch* table = keep(word->GetTable(document, 1));
@@ -373,7 +408,7 @@ TEST_F(CWord9_FTest, TableTextsAreReplacedByExactKeysWithoutTheirCellMarks) {
 TEST_F(CWord9_FTest, APositiveResultIsAFailure) {
     connect();
     IDispatch* table = reportTable();
-    FaultSites::failAt("word.Rows.Count", 1, FaultSites::Mode::once, S_FALSE);
+    WordStandIn::control().failAt("word.Rows.Count", 1, FaultSites::Mode::once, S_FALSE);
     EXPECT_FALSE(word->NewRows(table, 1, 1));
     EXPECT_EQ(boxes.texts(), std::vector<std::wstring>{message(S_FALSE)});
     expectOnlyHeldReferences();
@@ -435,10 +470,10 @@ TEST_F(CWord9_FTest, EveryWordCallOfEveryOperationFailsInTurn) {
             IDispatch* document = keep(word->NewDoc(L"report"));
             IDispatch* table = keep(word->GetTable(document, 1));
             boxes.boxes.clear();
-            FaultSites::failAt("word", n, FaultSites::Mode::once, E_FAIL);
+            WordStandIn::control().failAt("word", n, FaultSites::Mode::once, E_FAIL);
             const long result = op.run(*word, document, table);
-            const auto fired = FaultSites::fired();
-            FaultSites::reset();
+            const std::string fired = WordStandIn::control().firstFired();
+            WordStandIn::control().resetFaults();
             const std::string where = std::string(op.name) + " call " + std::to_string(n);
             expectOnlyHeldReferences(where.c_str());
             if (fired.empty()) {
@@ -446,22 +481,22 @@ TEST_F(CWord9_FTest, EveryWordCallOfEveryOperationFailsInTurn) {
                 EXPECT_TRUE(boxes.boxes.empty()) << where;
                 break;
             }
-            if (fired[0].site == "word.Cells.Item") {  // a cell that cannot be fetched: quiet
+            if (fired == "word.Cells.Item") {  // a cell that cannot be fetched: quiet
                 EXPECT_EQ(result, op.success) << where;
                 EXPECT_TRUE(boxes.boxes.empty()) << where;
             } else {
                 // Inside the cells the failure is reported, then raised again.
-                const std::string& site = fired[0].site;
+                const std::string& site = fired;
                 const bool inCells = site.rfind("word.Cell", 0) == 0 || site == "word.Range.Text";
                 std::vector<std::wstring> expected{message(E_FAIL)};
                 if (op.secondBox && inCells) expected.push_back(message(1));
-                EXPECT_EQ(result, op.failure) << where << " at " << fired[0].site;
-                EXPECT_EQ(boxes.texts(), expected) << where << " at " << fired[0].site;
+                EXPECT_EQ(result, op.failure) << where << " at " << fired;
+                EXPECT_EQ(boxes.texts(), expected) << where << " at " << fired;
             }
             releaseHanded();
             word.reset();
-            WordServer::reset();
-            EXPECT_EQ(WordServer::control().references(), 0) << where;
+            WordStandIn::reset();
+            EXPECT_EQ(WordStandIn::control().references(), 0) << where;
             addReportTemplate();
         }
     }
@@ -470,15 +505,15 @@ TEST_F(CWord9_FTest, EveryWordCallOfEveryOperationFailsInTurn) {
 TEST_F(CWord9_FTest, EveryWordCallOfInitFailsInTurn) {
     for (bool running : {true, false}) {
         for (long n = 1;; ++n) {
-            WordServer::reset();
-            WordServer::install();
-            if (running) WordServer::launch(false);
+            WordStandIn::reset();
+            WordStandIn::install();
+            if (running) WordStandIn::launch(false);
             word = std::make_unique<WordExport>();
             boxes.boxes.clear();
-            FaultSites::failAt("word", n, FaultSites::Mode::once, E_FAIL);
+            WordStandIn::control().failAt("word", n, FaultSites::Mode::once, E_FAIL);
             const bool result = word->Init(true);
-            const bool fired = FaultSites::anyFired();
-            FaultSites::reset();
+            const bool fired = WordStandIn::control().anyFired();
+            WordStandIn::control().resetFaults();
             expectOnlyHeldReferences();
             if (!fired) {
                 EXPECT_TRUE(result);
@@ -522,7 +557,7 @@ TEST_F(CWord9_FTest, EveryStringAllocationFailsInTurn) {
             }
             releaseHanded();
             word.reset();
-            WordServer::reset();
+            WordStandIn::reset();
             addReportTemplate();
         });
     }

@@ -29,6 +29,8 @@ class ServerControl {
     // The fault sites of the server's process (see FaultSites).
     virtual void failAt(const std::string& sites, long nth, FaultSites::Mode mode, int error) = 0;
     virtual bool anyFired() const = 0;
+    // The site of the first fault that fired since the last reset, or empty.
+    virtual std::string firstFired() const = 0;
     virtual void resetFaults() = 0;
 
   protected:

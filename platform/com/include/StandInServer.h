@@ -30,6 +30,7 @@ class StandInServer final : public ServerControl {
     // The server's faults are this process's.
     void failAt(const std::string& sites, long nth, FaultSites::Mode mode, int error) override;
     bool anyFired() const override;
+    std::string firstFired() const override;
     void resetFaults() override;
 
     // Called by every member first: S_OK to go on, else the result to give.

@@ -60,6 +60,11 @@ bool StandInServer::anyFired() const {
     return FaultSites::anyFired();
 }
 
+std::string StandInServer::firstFired() const {
+    const auto& fired = FaultSites::fired();
+    return fired.empty() ? std::string() : fired.front().site;
+}
+
 void StandInServer::resetFaults() {
     FaultSites::reset();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ClassRegistry.h"
 #include "Guid.h"
 #include "StandInServer.h"
 #include "Variant.h"
@@ -59,6 +60,8 @@ class WordServer {
 
     static void install();
     static void uninstall();
+    // What makes the application's objects, for a program that serves them.
+    static ClassRegistry::Factory factory();
     // Starts a server, its window shown or not, and enters it in the
     // running-object table.
     static void launch(bool visible = true);

@@ -565,6 +565,10 @@ void WordServer::uninstall() {
     ClassRegistry::uninstall(clsid);
 }
 
+ClassRegistry::Factory WordServer::factory() {
+    return create;
+}
+
 void WordServer::launch(bool visible) {
     start(visible ? 1 : 0)->Release();
 }

@@ -28,10 +28,9 @@ std::wstring listed(const WorkbookImage::Workbooks& books) {
         out += L"[" + each->name + L"]";
         for (const auto& sheet : each->sheets) {
             out += L"<" + sheet->name + L">";
-            const auto& rows = sheet->rows();
-            for (size_t place = 0; place < rows.size(); ++place)
-                for (const ExcelWorksheet::Cell& cell : rows[place])
-                    out += std::to_wstring(place + 1) + L"," + std::to_wstring(cell.column) + L"=" +
+            for (size_t row = 0; row < sheet->rows().size(); ++row)
+                for (const ExcelWorksheet::Cell& cell : sheet->rows()[row])
+                    out += std::to_wstring(row + 1) + L"," + std::to_wstring(cell.column) + L"=" +
                            cell.text() + L";";
         }
     }

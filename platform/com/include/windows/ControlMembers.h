@@ -18,7 +18,8 @@ constexpr DISPID resetControls = 7;
 constexpr DISPID references = 8;
 constexpr DISPID objects = 9;
 constexpr DISPID tableReferences = 10;
-constexpr DISPID processId = 11;  // the program's process
+constexpr DISPID processId = 11;   // the program's process
+constexpr DISPID firstFired = 12;  // the site of the first fault that fired
 constexpr DISPID firstOfServer = 100;
 
 }  // namespace control_member

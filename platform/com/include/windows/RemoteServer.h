@@ -31,6 +31,7 @@ class RemoteServer final : public ServerControl {
     // Arguments for call.
     static VARIANT numberArgument(long number);
     static VARIANT truthArgument(bool truth);
+    static VARIANT textArgument(BSTR text);
 
     // Lets the control object go, so that the program ends with its last
     // object, and waits for it: false when it still runs some seconds later.
@@ -46,6 +47,7 @@ class RemoteServer final : public ServerControl {
     long tableReferences() const override;
     void failAt(const std::string& sites, long nth, FaultSites::Mode mode, int error) override;
     bool anyFired() const override;
+    std::string firstFired() const override;
     void resetFaults() override;
 
   private:

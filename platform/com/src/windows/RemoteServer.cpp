@@ -20,14 +20,6 @@ constexpr DWORD endingTime = 10000;
     std::abort();
 }
 
-VARIANT textArgument(BSTR text) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = text;
-    return value;
-}
-
 // An automation string of a narrow ASCII name.
 struct NameArgument {
     explicit NameArgument(const std::string& name)
@@ -46,6 +38,14 @@ VARIANT RemoteServer::numberArgument(long number) {
     VariantInit(&value);
     value.vt = VT_I4;
     value.lVal = number;
+    return value;
+}
+
+VARIANT RemoteServer::textArgument(BSTR text) {
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = text;
     return value;
 }
 
@@ -147,6 +147,13 @@ void RemoteServer::failAt(const std::string& sites, long nth, FaultSites::Mode m
 
 bool RemoteServer::anyFired() const {
     return truth(control_member::anyFired);
+}
+
+std::string RemoteServer::firstFired() const {
+    const unique_variant site = call(control_member::firstFired, {});
+    const BSTR text = site.get().bstrVal;
+    // Site names are ASCII.
+    return std::string(text, text + SysStringLen(text));
 }
 
 void RemoteServer::resetFaults() {

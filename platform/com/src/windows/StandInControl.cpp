@@ -86,6 +86,10 @@ HRESULT StandInControl::controlMember(DISPID id, const DISPPARAMS& parameters, V
             return arm(parameters);
         case member::anyFired:
             return answerTruth(result, server_.anyFired());
+        case member::firstFired: {
+            const std::string site = server_.firstFired();
+            return answerText(result, std::wstring(site.begin(), site.end()));
+        }
         case member::resetFaults:
             server_.resetFaults();
             return S_OK;

@@ -8,10 +8,9 @@
 
 // The workbooks of a spreadsheet server written out as one text, and read
 // back into copies of them, so that they can cross to another process in an
-// automation string: the active workbook's place, then each workbook's name,
-// each sheet's name and each cell's row, column and text. A number is its
-// digits and ';', a text its length, ':' and its characters as they are
-// (a NUL or a lone surrogate among them).
+// automation string (fields as ImageText writes them): the active workbook's
+// place, then each workbook's name, each sheet's name and each cell's row,
+// column and text.
 class WorkbookImage {
   public:
     using Workbooks = std::vector<std::shared_ptr<ExcelWorkbook>>;
