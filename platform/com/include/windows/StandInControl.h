@@ -23,6 +23,16 @@ class StandInControl : public IDispatch {
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters,
                                      VARIANT* result, EXCEPINFO*, UINT*) override;
 
+    // The factory a server's program registers for its control class:
+    // makes a Control (derived from this class) and asks it for iid.
+    template <class Control>
+    static HRESULT make(REFIID iid, void** object) {
+        auto* made = new Control;
+        const HRESULT asked = made->QueryInterface(iid, object);
+        made->Release();
+        return asked;
+    }
+
   protected:
     explicit StandInControl(StandInServer& server);
     StandInControl(const StandInControl&) = delete;

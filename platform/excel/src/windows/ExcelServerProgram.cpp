@@ -15,12 +15,7 @@ namespace member = excel_control::member;
 
 class ExcelControlObject final : public StandInControl {
   public:
-    static HRESULT make(REFIID iid, void** object) {
-        auto* made = new ExcelControlObject;
-        const HRESULT asked = made->QueryInterface(iid, object);
-        made->Release();
-        return asked;
-    }
+    ExcelControlObject() : StandInControl(ExcelServer::control()) {}
 
   protected:
     HRESULT serverMember(DISPID id, const DISPPARAMS& parameters, VARIANT* result) override {
@@ -51,9 +46,6 @@ class ExcelControlObject final : public StandInControl {
                 return DISP_E_MEMBERNOTFOUND;
         }
     }
-
-  private:
-    ExcelControlObject() : StandInControl(ExcelServer::control()) {}
 };
 
 }  // namespace
@@ -61,5 +53,5 @@ class ExcelControlObject final : public StandInControl {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return LocalServer::serve(ExcelServer::control(),
                               {{ExcelServer::clsid, ExcelServer::factory()},
-                               {excel_control::clsid, ExcelControlObject::make}});
+                               {excel_control::clsid, StandInControl::make<ExcelControlObject>}});
 }

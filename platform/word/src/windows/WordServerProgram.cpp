@@ -28,12 +28,7 @@ HRESULT addTemplate(const VARIANT* image) {
 
 class WordControlObject final : public StandInControl {
   public:
-    static HRESULT make(REFIID iid, void** object) {
-        auto* made = new WordControlObject;
-        const HRESULT asked = made->QueryInterface(iid, object);
-        made->Release();
-        return asked;
-    }
+    WordControlObject() : StandInControl(WordServer::control()) {}
 
   protected:
     HRESULT serverMember(DISPID id, const DISPPARAMS& parameters, VARIANT* result) override {
@@ -64,9 +59,6 @@ class WordControlObject final : public StandInControl {
                 return DISP_E_MEMBERNOTFOUND;
         }
     }
-
-  private:
-    WordControlObject() : StandInControl(WordServer::control()) {}
 };
 
 }  // namespace
@@ -74,5 +66,5 @@ class WordControlObject final : public StandInControl {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return LocalServer::serve(WordServer::control(),
                               {{WordServer::clsid, WordServer::factory()},
-                               {word_control::clsid, WordControlObject::make}});
+                               {word_control::clsid, StandInControl::make<WordControlObject>}});
 }
